@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the game and its data folder, then starts the game inside that folder.
+set -euo pipefail
+source "$(dirname "$0")/scripts/common.sh"
+ensure_packages
+build_tree "$root_dir/build"
+cd "$root_dir/build/data"
+exec ../guppex

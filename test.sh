@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once in a normal build, once under ASan and UBSan.
+# Starts Xvfb when there is no display. Exits non-zero on any failure.
+set -euo pipefail
+source "$(dirname "$0")/scripts/common.sh"
+ensure_packages
+
+xvfb_pid=
+cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 91 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    break
+  done
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+export LIBGL_ALWAYS_SOFTWARE=1
+
+build_tree "$root_dir/build"
+ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)"
+
+build_tree "$root_dir/build-sanitize" -DGUPPEX_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+LSAN_OPTIONS=suppressions="$root_dir/tests/support/lsan.supp":print_suppressions=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$root_dir/build-sanitize" --output-on-failure -j "$(jobs)"
