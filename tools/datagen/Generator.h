@@ -1,0 +1,23 @@
+#pragma once
+// The parts of the data generator. Each writes its files below dataDir, with the game's own
+// relative paths, and produces the same bytes on every run.
+
+#include <string>
+
+namespace datagen {
+
+class Preview;
+
+// game.config: the resolution and the ordered levels.
+bool GenerateConfig(const std::string& dataDir);
+
+// Models/: the fish kind files, their GPXF and MD2 models and their DDS skins.
+bool GenerateFish(const std::string& dataDir, Preview& preview);
+
+// Textures/ and the floor: screen and HUD pictures, digits, intro pictures, sand, caustics.
+bool GeneratePictures(const std::string& dataDir, Preview& preview);
+
+// Audio/: bites, scream and one music file per level.
+bool GenerateAudio(const std::string& dataDir);
+
+}  // namespace datagen

@@ -1,0 +1,7 @@
+#include "Generator.h"
+
+namespace datagen {
+
+bool GenerateFish(const std::string&, Preview&) { return true; }
+
+}  // namespace datagen

@@ -1,0 +1,22 @@
+// guppex-datagen DATA_DIR PREVIEW_PNG: writes the game's data folder and the artwork preview.
+#include "Generator.h"
+#include "Preview.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s DATA_DIR PREVIEW_PNG\n", argv[0]);
+    return 2;
+  }
+  const std::string dataDir = argv[1];
+  datagen::Preview preview;
+  const bool ok = datagen::GenerateConfig(dataDir) && datagen::GenerateFish(dataDir, preview) &&
+                  datagen::GeneratePictures(dataDir, preview) && datagen::GenerateAudio(dataDir) &&
+                  preview.WritePng(argv[2]);
+  if (!ok) {
+    std::fprintf(stderr, "guppex-datagen: could not write the data folder %s\n", dataDir.c_str());
+    return 1;
+  }
+  return 0;
+}
