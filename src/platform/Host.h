@@ -1,0 +1,96 @@
+#pragma once
+// What the application shell needs of a platform, as one table of operations: window class,
+// window and OpenGL context, display mode, message queue, tick counter and buffer swap. The
+// shell's logic only calls through this table, so tests drive it with a fake host that feeds
+// synthetic messages and a fake clock. SdlHost is the real one.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+using WindowHandle = void*;   // the native window; null = none
+using SurfaceHandle = void*;  // what buffers are swapped on (the window's device context)
+using ContextHandle = void*;  // the OpenGL rendering context
+
+// Window messages, with the Windows message names the shell's window procedure handles.
+enum class MessageType : uint32_t {
+  Activate,        // wParam low 16 bits: 0 = deactivated, else activated
+  Close,           // the window's close button
+  KeyDown,         // wParam: Windows virtual-key code
+  KeyUp,           // wParam: Windows virtual-key code
+  SysCommand,      // wParam: system command (0xF140 screen saver, 0xF170 monitor power)
+  EnterSizeMove,   // the user starts dragging the window
+  ExitSizeMove,    // the drag has ended
+  Quit,            // the quit request that ends the main loop
+  Other,           // anything else: default handling
+};
+
+struct Message {
+  WindowHandle window = nullptr;
+  MessageType type = MessageType::Other;
+  uint32_t wParam = 0;
+  int32_t lParam = 0;
+};
+
+struct WindowRequest {
+  std::string className;
+  std::string caption;
+  int x = 0;
+  int y = 0;
+  int width = 0;   // outer size (windowed) or display size (fullscreen)
+  int height = 0;
+  bool fullscreen = false;  // borderless, top-most, covering the display
+  bool visible = true;      // tests make hidden windows
+};
+
+struct PixelFormatRequest {
+  int colorBits = 32;  // 8 bits each of red, green and blue; no alpha
+  int depthBits = 16;
+  bool doubleBuffer = true;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Window class: false when it cannot be registered.
+  virtual bool RegisterWindowClass(const std::string& className) = 0;
+  virtual void UnregisterWindowClass(const std::string& className) = 0;
+
+  // Grows a client rectangle to the outer rectangle of a fixed-size captioned window.
+  virtual void AdjustWindowRect(int& left, int& top, int& right, int& bottom) = 0;
+
+  // Display mode: true when the display now runs at width x height x bits.
+  virtual bool SwitchDisplayMode(int width, int height, int bits) = 0;
+  virtual void RestoreDisplayMode() = 0;
+  virtual void ShowCursor(bool show) = 0;
+
+  // Window and context; each Create returns null on failure.
+  virtual WindowHandle CreateWindow(const WindowRequest& request) = 0;
+  virtual void ShowWindow(WindowHandle window) = 0;
+  virtual void DestroyWindow(WindowHandle window) = 0;
+  virtual SurfaceHandle GetSurface(WindowHandle window) = 0;
+  virtual void ReleaseSurface(WindowHandle window, SurfaceHandle surface) = 0;
+  virtual bool SetPixelFormat(SurfaceHandle surface, const PixelFormatRequest& format) = 0;
+  virtual ContextHandle CreateContext(SurfaceHandle surface) = 0;
+  virtual bool MakeCurrent(SurfaceHandle surface, ContextHandle context) = 0;  // null, null: none
+  virtual void DeleteContext(ContextHandle context) = 0;
+  virtual void SwapBuffers(SurfaceHandle surface) = 0;
+
+  // Messages: the next message for window without waiting (false when none), a blocking wait
+  // for any message, and posting the quit request to a window.
+  virtual bool PeekMessage(WindowHandle window, Message& message) = 0;
+  virtual void WaitMessage() = 0;
+  virtual void PostQuit(WindowHandle window) = 0;
+
+  // Milliseconds since some fixed start, unsigned 32-bit, wrapping.
+  virtual uint32_t GetTickCount() = 0;
+};
+
+// The process-wide host: the SDL host unless a test installed another.
+Host& host();
+// Installs a host (not owned) in place of the SDL one; null restores the SDL host.
+void SetHost(Host* replacement);
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+// The real host: SDL2 windows with an OpenGL compatibility context, SDL's event queue and tick
+// counter.
+#include "platform/Host.h"
+#include "platform/KeyMap.h"
+
+#include <SDL.h>
+
+#include <deque>
+
+namespace platform {
+namespace {
+
+SDL_Window* AsWindow(WindowHandle window) { return static_cast<SDL_Window*>(window); }
+
+class SdlHost final : public Host {
+ public:
+  bool RegisterWindowClass(const std::string&) override {
+    // SDL has no window classes; starting its video part is what can fail here.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+  }
+
+  void UnregisterWindowClass(const std::string&) override {
+    pending_.clear();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // SDL sizes the client area itself and the window manager adds the frame, so the rectangle
+  // handed to CreateWindow already is the client rectangle.
+  void AdjustWindowRect(int&, int&, int&, int&) override {}
+
+  bool SwitchDisplayMode(int width, int height, int bits) override {
+    haveFullscreenMode_ = false;
+    const int modes = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < modes; ++i) {
+      SDL_DisplayMode mode;
+      if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+      const int modeBits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+      // A 32-bit request is met by the 24-bit colour modes that X servers report.
+      const bool bitsMatch = modeBits == bits || (bits == 32 && modeBits == 24);
+      if (mode.w == width && mode.h == height && bitsMatch) {
+        fullscreenMode_ = mode;
+        haveFullscreenMode_ = true;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void RestoreDisplayMode() override { haveFullscreenMode_ = false; }
+
+  void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+  WindowHandle CreateWindow(const WindowRequest& request) override {
+    // The pixel format belongs to the window on X11, so it is fixed here: 8 bits each of red,
+    // green and blue, no alpha, a 16-bit depth buffer, double-buffered, compatibility context.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    SDL_Window* window = SDL_CreateWindow(request.caption.c_str(), request.x, request.y,
+                                          request.width, request.height, flags);
+    if (!window) return nullptr;
+    if (request.fullscreen && haveFullscreenMode_) SDL_SetWindowDisplayMode(window, &fullscreenMode_);
+    return window;
+  }
+
+  void ShowWindow(WindowHandle window) override {
+    SDL_ShowWindow(AsWindow(window));
+    SDL_RaiseWindow(AsWindow(window));
+  }
+
+  void DestroyWindow(WindowHandle window) override {
+    const Uint32 id = SDL_GetWindowID(AsWindow(window));
+    SDL_DestroyWindow(AsWindow(window));
+    for (auto it = pending_.begin(); it != pending_.end();)
+      it = it->windowId == id ? pending_.erase(it) : it + 1;
+  }
+
+  // SDL has no device contexts: buffers are swapped on the window itself.
+  SurfaceHandle GetSurface(WindowHandle window) override { return window; }
+  void ReleaseSurface(WindowHandle, SurfaceHandle) override {}
+
+  bool SetPixelFormat(SurfaceHandle surface, const PixelFormatRequest& format) override {
+    // Fixed at window creation; only a request for that same format can be met.
+    return surface != nullptr && format.colorBits == 32 && format.depthBits == 16 && format.doubleBuffer;
+  }
+
+  ContextHandle CreateContext(SurfaceHandle surface) override {
+    return SDL_GL_CreateContext(AsWindow(surface));
+  }
+
+  bool MakeCurrent(SurfaceHandle surface, ContextHandle context) override {
+    return SDL_GL_MakeCurrent(AsWindow(surface), context) == 0;
+  }
+
+  void DeleteContext(ContextHandle context) override { SDL_GL_DeleteContext(context); }
+
+  void SwapBuffers(SurfaceHandle surface) override { SDL_GL_SwapWindow(AsWindow(surface)); }
+
+  bool PeekMessage(WindowHandle window, Message& message) override {
+    const Uint32 id = SDL_GetWindowID(AsWindow(window));
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+      if (it->windowId != id) continue;
+      message = it->message;
+      pending_.erase(it);
+      return true;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (Translate(event, id, window, message)) return true;
+    }
+    return false;
+  }
+
+  void WaitMessage() override {
+    if (pending_.empty()) SDL_WaitEvent(nullptr);
+  }
+
+  void PostQuit(WindowHandle window) override {
+    Message quit;
+    quit.window = window;
+    quit.type = MessageType::Quit;
+    pending_.push_back({SDL_GetWindowID(AsWindow(window)), quit});
+  }
+
+  uint32_t GetTickCount() override { return SDL_GetTicks(); }
+
+ private:
+  struct Pending {
+    Uint32 windowId;
+    Message message;
+  };
+
+  // Turns an SDL event for the window into a window message; false for events that have none.
+  static bool Translate(const SDL_Event& event, Uint32 id, WindowHandle window, Message& message) {
+    message = Message{};
+    message.window = window;
+    switch (event.type) {
+      case SDL_QUIT:
+        message.type = MessageType::Close;
+        return true;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        // SDL's own auto-repeat is dropped; the held-key array ignores repeats anyway.
+        if (event.key.windowID != id || event.key.repeat) return false;
+        const uint32_t key = VirtualKeyFromSdl(event.key.keysym.sym);
+        if (key == 0) return false;
+        message.type = event.type == SDL_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp;
+        message.wParam = key;
+        return true;
+      }
+      case SDL_WINDOWEVENT:
+        if (event.window.windowID != id) return false;
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            message.type = MessageType::Close;
+            return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            message.type = MessageType::Activate;
+            message.wParam = 1;
+            return true;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            message.type = MessageType::Activate;
+            message.wParam = 0;
+            return true;
+          default:
+            return false;
+        }
+      default:
+        return false;
+    }
+  }
+
+  std::deque<Pending> pending_;
+  SDL_DisplayMode fullscreenMode_{};
+  bool haveFullscreenMode_ = false;
+};
+
+Host* g_replacement = nullptr;
+
+}  // namespace
+
+Host& host() {
+  static SdlHost sdlHost;
+  return g_replacement ? *g_replacement : sdlHost;
+}
+
+void SetHost(Host* replacement) { g_replacement = replacement; }
+
+}  // namespace platform
