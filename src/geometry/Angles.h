@@ -1,0 +1,7 @@
+#pragma once
+// Angle units: the game keeps degrees, transforms take radians.
+
+constexpr float Pi = 3.1415927f;  // π rounded to single precision
+
+// degrees / 180 × π, in single precision.
+constexpr float DegreesToRadians(float degrees) { return degrees / 180.0f * Pi; }
