@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "app/Entry.h"
+#include "game/Guppex.h"
+
+int main() {
+  return RunApplication([] { return std::make_unique<Guppex>(); });
+}

@@ -1,0 +1,151 @@
+#include "app/GLApplication.h"
+
+#include "config/GameSettings.h"
+#include "platform/MessageBox.h"
+
+#include <cstring>
+
+namespace {
+GLApplication* g_application = nullptr;
+}
+
+GLApplication::GLApplication() { g_application = this; }
+
+GLApplication::~GLApplication() {
+  if (g_application == this) g_application = nullptr;
+}
+
+GLApplication* GLApplication::Instance() { return g_application; }
+
+int GLApplication::Run() {
+  platform::Host& host = platform::host();
+  if (!host.RegisterWindowClass(name)) {
+    platform::ShowMessageBox(name, "Error while registering the window class!\nTerminating...",
+                             platform::BoxIcon::Error);
+    return 1;
+  }
+  try {
+    const GameSettings* settings = gameSettings();
+    if (!settings) {
+      host.UnregisterWindowClass(name);
+      platform::ShowMessageBox(name, gameSettingsFailure(), platform::BoxIcon::Error);
+      return 1;
+    }
+    window = CreateGLWindow(settings->fullscreen);
+    if (!window) {
+      host.UnregisterWindowClass(name);
+      platform::ShowMessageBox(name, "Error while creating the window!\nTerminating...",
+                               platform::BoxIcon::Error);
+      return 1;
+    }
+    if (!Init()) {
+      Shutdown();
+      CloseWindow();
+      return 1;
+    }
+    ResetTimers();
+    MainLoop();
+    Shutdown();
+    CloseWindow();
+    return 0;
+  } catch (...) {
+    // An error nobody handles ends the game: take the window (and a fullscreen display mode)
+    // down first so the error box that follows is seen.
+    CloseWindow();
+    throw;
+  }
+}
+
+void GLApplication::CloseWindow() {
+  if (window) {
+    window->Destroy();
+    window.reset();
+  }
+  platform::host().UnregisterWindowClass(name);
+}
+
+void GLApplication::Quit() {
+  if (window) platform::host().PostQuit(window->hwnd);
+}
+
+void GLApplication::ResetTimers() {
+  const uint32_t now = platform::host().GetTickCount();
+  lastFrameTime = now;
+  fpsPeriodStart = now;
+  frameCount = 0;
+}
+
+void GLApplication::MainLoop() {
+  platform::Host& host = platform::host();
+  for (;;) {
+    platform::Message message;
+    if (host.PeekMessage(window->hwnd, message)) {
+      if (message.type == platform::MessageType::Quit) return;
+      WindowProc(message);
+      continue;
+    }
+    if (!active) {
+      host.WaitMessage();
+      if (hooks.pauseMusic) hooks.pauseMusic();
+      continue;
+    }
+    if (hooks.resumeMusic) hooks.resumeMusic();
+    uint32_t now = host.GetTickCount();
+    const uint32_t period = now - fpsPeriodStart;
+    if (period >= 1000) {
+      if (hooks.setFrameRate)
+        hooks.setFrameRate(static_cast<float>(static_cast<double>(frameCount) * 1000.0 /
+                                              static_cast<double>(period)));
+      now = host.GetTickCount();
+      fpsPeriodStart = now;
+      frameCount = 0;
+    }
+    // Unsigned difference: still right across a wrap of the tick counter.
+    Update(now - lastFrameTime);
+    lastFrameTime = now;
+    Draw();
+    host.SwapBuffers(window->hdc);
+    ++frameCount;
+  }
+}
+
+bool GLApplication::WindowProc(const platform::Message& message) {
+  using platform::MessageType;
+  switch (message.type) {
+    case MessageType::Activate:
+      active = (message.wParam & 0xFFFF) != 0;
+      if (active) {
+        ResetTimers();
+        std::memset(keys, 0, sizeof keys);
+      }
+      return true;
+    case MessageType::Close:
+      Quit();
+      return true;
+    case MessageType::KeyDown:
+      if (message.wParam < 256) {
+        if (keys[message.wParam]) return true;  // auto-repeat of a held key
+        keys[message.wParam] = 1;
+      }
+      OnKeyDown(message.wParam);
+      return true;
+    case MessageType::KeyUp:
+      if (message.wParam < 256) keys[message.wParam] = 0;
+      OnKeyUp(message.wParam);
+      return true;
+    case MessageType::SysCommand:
+      // Neither the screen saver nor monitor power-down starts while the game runs.
+      return message.wParam == kScreenSaveCommand || message.wParam == kMonitorPowerCommand;
+    case MessageType::EnterSizeMove:
+      active = false;
+      return true;
+    case MessageType::ExitSizeMove:
+      active = true;
+      ResetTimers();
+      return true;
+    case MessageType::Quit:
+    case MessageType::Other:
+      return false;
+  }
+  return false;
+}

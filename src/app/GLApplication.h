@@ -1,0 +1,65 @@
+#pragma once
+// The application shell: owns the window, runs the timed main loop and turns window messages
+// into key state and key commands. The game fills in the seven virtual operations.
+
+#include "app/GLWindow.h"
+#include "platform/Host.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// What the main loop hands to other parts of the game: the music pauses while the window is
+// inactive and resumes when it is active again, and the measured frame rate goes to the text
+// overlay. Unset hooks are skipped.
+struct ShellHooks {
+  void (*pauseMusic)() = nullptr;
+  void (*resumeMusic)() = nullptr;
+  void (*setFrameRate)(float framesPerSecond) = nullptr;
+};
+
+class GLApplication {
+ public:
+  GLApplication();
+  virtual ~GLApplication();
+  GLApplication(const GLApplication&) = delete;
+  GLApplication& operator=(const GLApplication&) = delete;
+
+  // The one application object of the process, or null.
+  static GLApplication* Instance();
+
+  // Starts the game, runs it until the quit request and shuts it down: 0 after a normal quit,
+  // 1 after a start-up failure (shown in a box where the failure has a message).
+  int Run();
+
+  // Posts the quit request to the window, which ends the loop at its next message read.
+  void Quit();
+
+  // Handles one window message; false when it is left to the default handling.
+  bool WindowProc(const platform::Message& message);
+
+  virtual std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) = 0;
+  virtual bool Init() = 0;
+  virtual void Shutdown() = 0;
+  virtual void Update(uint32_t elapsedMs) = 0;
+  virtual void Draw() = 0;
+  virtual void OnKeyDown(uint32_t virtualKey) = 0;
+  virtual void OnKeyUp(uint32_t virtualKey) = 0;
+
+  uint8_t keys[256] = {};  // 1 while the key with that virtual-key code is held
+  std::string name = "Guppex";
+  std::unique_ptr<GLWindow> window;
+  bool active = false;
+  uint32_t fpsPeriodStart = 0;  // tick count at which the frame-rate period began
+  uint32_t frameCount = 0;      // frames drawn since fpsPeriodStart
+  uint32_t lastFrameTime = 0;   // tick count at the previous update
+  ShellHooks hooks;
+
+ private:
+  void MainLoop();
+  void ResetTimers();
+  void CloseWindow();
+};
+
+constexpr uint32_t kScreenSaveCommand = 0xF140;
+constexpr uint32_t kMonitorPowerCommand = 0xF170;

@@ -1,0 +1,105 @@
+#include "app/GLWindow.h"
+
+#include "platform/MessageBox.h"
+
+#include <epoxy/gl.h>
+#include <GL/glu.h>
+
+bool SwitchDisplayMode(int32_t width, int32_t height, int32_t bits) {
+  return platform::host().SwitchDisplayMode(width, height, bits);
+}
+
+std::unique_ptr<GLWindow> GLWindow::Create(int32_t width, int32_t height, bool fullscreen,
+                                           float fieldOfView, float nearPlane, float farPlane,
+                                           const std::string& caption,
+                                           const std::string& className) {
+  platform::Host& host = platform::host();
+  auto window = std::make_unique<GLWindow>();
+  window->width = width;
+  window->height = height;
+  window->fullscreen = fullscreen;
+  window->fieldOfView = fieldOfView;
+  window->nearPlane = nearPlane;
+  window->farPlane = farPlane;
+
+  if (window->fullscreen) {
+    if (SwitchDisplayMode(width, height, window->colorBits)) {
+      host.ShowCursor(false);
+    } else {
+      platform::ShowMessageBox(caption,
+                               "Switch to fullscreen mode failed.\nContinuing in windowed mode.",
+                               platform::BoxIcon::Warning);
+      window->fullscreen = false;
+    }
+  }
+
+  int left = window->x, top = window->y;
+  int right = window->x + width, bottom = window->y + height;
+  if (!window->fullscreen) {
+    // Keep the whole frame on screen: a frame that grew past the top-left corner moves in.
+    host.AdjustWindowRect(left, top, right, bottom);
+    if (left < 0) {
+      right -= left;
+      left = 0;
+    }
+    if (top < 0) {
+      bottom -= top;
+      top = 0;
+    }
+  }
+
+  platform::WindowRequest request;
+  request.className = className;
+  request.caption = caption;
+  request.x = left;
+  request.y = top;
+  request.width = right - left;
+  request.height = bottom - top;
+  request.fullscreen = window->fullscreen;
+  window->hwnd = host.CreateWindow(request);
+  if (!window->hwnd) return nullptr;
+  window->hdc = host.GetSurface(window->hwnd);
+  if (!window->hdc) return nullptr;
+  if (!host.SetPixelFormat(window->hdc, platform::PixelFormatRequest{window->colorBits, 16, true}))
+    return nullptr;
+  window->hglrc = host.CreateContext(window->hdc);
+  if (!window->hglrc || !host.MakeCurrent(window->hdc, window->hglrc)) return nullptr;
+
+  host.ShowWindow(window->hwnd);
+  window->SetupProjection();
+  return window;
+}
+
+GLWindow::~GLWindow() { Destroy(); }
+
+void GLWindow::Destroy() {
+  platform::Host& host = platform::host();
+  if (hwnd) {
+    if (hdc) {
+      host.MakeCurrent(nullptr, nullptr);
+      if (hglrc) {
+        host.DeleteContext(hglrc);
+        hglrc = nullptr;
+      }
+      host.ReleaseSurface(hwnd, hdc);
+      hdc = nullptr;
+    }
+    host.DestroyWindow(hwnd);
+    hwnd = nullptr;
+  }
+  if (fullscreen) {
+    host.RestoreDisplayMode();
+    host.ShowCursor(true);
+    fullscreen = false;
+  }
+}
+
+void GLWindow::SetupProjection() {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(fieldOfView, static_cast<double>(width) / static_cast<double>(height), nearPlane,
+                 farPlane);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The game's one window with its OpenGL context.
+
+#include "platform/Host.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct GLWindow {
+  platform::WindowHandle hwnd = nullptr;
+  platform::SurfaceHandle hdc = nullptr;
+  platform::ContextHandle hglrc = nullptr;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t colorBits = 32;
+  bool fullscreen = false;
+  float fieldOfView = 90.0f;  // vertical, degrees
+  float nearPlane = 1.0f;
+  float farPlane = 600.0f;
+
+  // Opens the window (fullscreen falls back to windowed with a warning box) with a current
+  // OpenGL context and the projection set up; null when any step fails.
+  static std::unique_ptr<GLWindow> Create(int32_t width, int32_t height, bool fullscreen,
+                                          float fieldOfView, float nearPlane, float farPlane,
+                                          const std::string& caption, const std::string& className);
+
+  ~GLWindow();
+
+  // Releases context, surface and window and restores the display mode; harmless to repeat.
+  void Destroy();
+
+  // Viewport over the whole client area and the perspective projection; model-view = identity.
+  void SetupProjection();
+};
+
+// True when the display now runs at width x height x bits.
+bool SwitchDisplayMode(int32_t width, int32_t height, int32_t bits);

@@ -1,0 +1,69 @@
+#include "support/TextureFixtures.h"
+
+#include <epoxy/gl.h>
+#include <IL/il.h>
+
+namespace testsupport {
+
+void EnsureImageLibrary() {
+  static const bool started = [] {
+    ilInit();
+    ilEnable(IL_FILE_OVERWRITE);
+    return true;
+  }();
+  (void)started;
+}
+
+writers::RgbaImage PatternImage(int width, int height) {
+  writers::RgbaImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(size_t(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* pixel = &image.pixels[(size_t(y) * width + x) * 4];
+      pixel[0] = uint8_t(x * 37 + y * 11);
+      pixel[1] = uint8_t(y * 53 + x * 7);
+      pixel[2] = uint8_t((x ^ y) * 29);
+      pixel[3] = uint8_t(255 - (x + y) * 5);
+    }
+  }
+  return image;
+}
+
+bool WritePicture(const std::string& path, int width, int height, int bytesPerPixel) {
+  EnsureImageLibrary();
+  static const ILenum kFormats[] = {IL_LUMINANCE, IL_LUMINANCE_ALPHA, IL_RGB, IL_RGBA};
+  std::vector<uint8_t> pixels(size_t(width) * height * bytesPerPixel);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 41 + 3);
+  ILuint image = 0;
+  ilGenImages(1, &image);
+  ilBindImage(image);
+  const bool written =
+      ilTexImage(width, height, 1, ILubyte(bytesPerPixel), kFormats[bytesPerPixel - 1],
+                 IL_UNSIGNED_BYTE, pixels.data()) &&
+      ilSaveImage(path.c_str());
+  ilDeleteImages(1, &image);
+  return written;
+}
+
+int LiveTextureCount() {
+  GLuint next = 0;
+  glGenTextures(1, &next);
+  glDeleteTextures(1, &next);
+  int live = 0;
+  for (GLuint name = 1; name <= next; ++name) live += glIsTexture(name) ? 1 : 0;
+  return live;
+}
+
+int LiveImageCount() {
+  EnsureImageLibrary();
+  ILuint next = 0;
+  ilGenImages(1, &next);
+  ilDeleteImages(1, &next);
+  int live = 0;
+  for (ILuint name = 1; name <= next; ++name) live += ilIsImage(name) ? 1 : 0;
+  return live;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,266 @@
+// The shell's loop and window procedure, driven by synthetic messages and a fake clock.
+#include "app/GLApplication.h"
+#include "config/GameSettings.h"
+#include "game/Guppex.h"
+#include "platform/VirtualKeys.h"
+#include "support/FakeHost.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using platform::MessageType;
+using testsupport::FakeHost;
+using testsupport::MessageBoxRecorder;
+using testsupport::TempDir;
+
+namespace {
+
+// Records what the shell calls; the test scripts the world from Update and Draw.
+class ScriptedApp : public GLApplication {
+ public:
+  std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) override {
+    if (!windowSucceeds) return nullptr;
+    auto created = std::make_unique<GLWindow>();
+    created->fullscreen = fullscreen;
+    created->hwnd = platform::host().CreateWindow(platform::WindowRequest{});
+    created->hdc = platform::host().GetSurface(created->hwnd);
+    return created;
+  }
+  bool Init() override {
+    ++inits;
+    return initSucceeds;
+  }
+  void Shutdown() override { ++shutdowns; }
+  void Update(uint32_t elapsed) override {
+    updates.push_back(elapsed);
+    if (onUpdate) onUpdate(static_cast<int>(updates.size()));
+  }
+  void Draw() override { ++draws; }
+  void OnKeyDown(uint32_t key) override { keyDowns.push_back(key); }
+  void OnKeyUp(uint32_t key) override { keyUps.push_back(key); }
+
+  bool windowSucceeds = true;
+  bool initSucceeds = true;
+  int inits = 0, shutdowns = 0, draws = 0;
+  std::vector<uint32_t> updates, keyDowns, keyUps;
+  std::function<void(int)> onUpdate;  // called with the number of updates so far
+};
+
+std::vector<float> g_frameRates;
+int g_pauses = 0, g_resumes = 0;
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("game.config", testsupport::MinimalGameConfig());
+    resetGameSettings();
+    g_frameRates.clear();
+    g_pauses = g_resumes = 0;
+    app.hooks.setFrameRate = [](float rate) { g_frameRates.push_back(rate); };
+    app.hooks.pauseMusic = [] { ++g_pauses; };
+    app.hooks.resumeMusic = [] { ++g_resumes; };
+  }
+  void TearDown() override { resetGameSettings(); }
+
+  platform::Message Msg(MessageType type, uint32_t wParam = 0) {
+    platform::Message message;
+    message.type = type;
+    message.wParam = wParam;
+    return message;
+  }
+
+  TempDir dir{true};
+  FakeHost host;
+  MessageBoxRecorder boxes;
+  ScriptedApp app;
+};
+
+TEST_F(ShellTest, HeldKeyGivesOneKeyDownAndAPressAfterReleaseGivesAnother) {
+  app.WindowProc(Msg(MessageType::KeyDown, vk::Letter('A')));
+  app.WindowProc(Msg(MessageType::KeyDown, vk::Letter('A')));  // auto-repeat
+  app.WindowProc(Msg(MessageType::KeyDown, vk::Letter('A')));
+  EXPECT_EQ(app.keys[vk::Letter('A')], 1);
+  app.WindowProc(Msg(MessageType::KeyUp, vk::Letter('A')));
+  EXPECT_EQ(app.keys[vk::Letter('A')], 0);
+  app.WindowProc(Msg(MessageType::KeyDown, vk::Letter('A')));
+  EXPECT_EQ(app.keyDowns, (std::vector<uint32_t>{vk::Letter('A'), vk::Letter('A')}));
+  EXPECT_EQ(app.keyUps, (std::vector<uint32_t>{vk::Letter('A')}));
+}
+
+TEST_F(ShellTest, KeyCodesAbove255ReachTheGameWithoutTouchingTheKeyArray) {
+  app.WindowProc(Msg(MessageType::KeyDown, 300));
+  app.WindowProc(Msg(MessageType::KeyDown, 300));
+  EXPECT_EQ(app.keyDowns.size(), 2u);
+}
+
+TEST_F(ShellTest, ScreenSaverAndMonitorPowerAreSwallowedOtherCommandsAreNot) {
+  EXPECT_TRUE(app.WindowProc(Msg(MessageType::SysCommand, kScreenSaveCommand)));
+  EXPECT_TRUE(app.WindowProc(Msg(MessageType::SysCommand, kMonitorPowerCommand)));
+  EXPECT_FALSE(app.WindowProc(Msg(MessageType::SysCommand, 0xF060)));
+  EXPECT_FALSE(app.WindowProc(Msg(MessageType::SysCommand, kScreenSaveCommand | 0x10000)));
+}
+
+TEST_F(ShellTest, ActivationClearsKeysAndTheNextUpdateGetsOnlyTheTimeSinceActivation) {
+  host.now = 1000;
+  host.Push(MessageType::Activate, 1);
+  host.Push(MessageType::KeyDown, vk::Left);
+  host.onWait = [this] {
+    if (host.waits > 1) return;
+    host.now += 60000;  // a minute in another window
+    host.Push(MessageType::Activate, 1);
+  };
+  int afterReturn = 0;
+  app.onUpdate = [this, &afterReturn](int n) {
+    host.now += 10;
+    if (n == 2) host.Push(MessageType::Activate, 0);  // lose focus while holding Left
+    if (n == 3) {
+      afterReturn = app.keys[vk::Left];
+      host.Push(MessageType::Close);
+    }
+  };
+  EXPECT_EQ(app.Run(), 0);
+  ASSERT_EQ(app.updates.size(), 3u);
+  EXPECT_EQ(app.updates[0], 0u);
+  EXPECT_EQ(app.updates[1], 10u);
+  EXPECT_EQ(app.updates[2], 0u) << "the time spent inactive must not reach Update";
+  EXPECT_EQ(afterReturn, 0) << "held keys are cleared on activation";
+  EXPECT_GE(g_pauses, 1);
+  EXPECT_EQ(g_resumes, 3);
+}
+
+TEST_F(ShellTest, ADragPausesTheLoopAndResetsTheTimersAfterwards) {
+  host.Push(MessageType::Activate, 1);
+  app.onUpdate = [this](int n) {
+    host.now += 5;
+    if (n == 1) {
+      host.Push(MessageType::EnterSizeMove);
+      host.onWait = [this] {
+        host.now += 3000;
+        host.Push(MessageType::ExitSizeMove);
+        host.onWait = nullptr;
+      };
+    }
+    if (n == 2) host.Push(MessageType::Close);
+  };
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.updates, (std::vector<uint32_t>{0, 0}));
+  EXPECT_EQ(app.draws, 2);
+  EXPECT_EQ(host.swaps, 2);
+}
+
+TEST_F(ShellTest, FrameRateOverOnePeriod) {
+  struct Case {
+    int frames;
+    uint32_t lastFrameAt;  // when the last of the frames was drawn
+    uint32_t periodEnd;    // when the loop next looks at the clock
+    float expected;
+  };
+  for (const Case& c : {Case{60, 984, 1000, 60.0f}, Case{45, 900, 1500, 30.0f}}) {
+    SCOPED_TRACE(c.frames);
+    FakeHost local;
+    ScriptedApp runner;
+    runner.hooks.setFrameRate = [](float rate) { g_frameRates.push_back(rate); };
+    g_frameRates.clear();
+    local.Push(MessageType::Activate, 1);
+    runner.onUpdate = [&](int n) {
+      if (n < c.frames) local.now = c.lastFrameAt * static_cast<uint32_t>(n) / (c.frames - 1);
+      if (n == c.frames) local.now = c.periodEnd;
+      if (n == c.frames + 1) local.Push(MessageType::Close);
+    };
+    EXPECT_EQ(runner.Run(), 0);
+    ASSERT_EQ(g_frameRates.size(), 1u);
+    EXPECT_FLOAT_EQ(g_frameRates[0], c.expected);
+  }
+}
+
+TEST_F(ShellTest, ElapsedTimeIsRightAcrossAWrapOfTheTickCounter) {
+  host.now = 0xFFFFFF00u;
+  host.Push(MessageType::Activate, 1);
+  app.onUpdate = [this](int n) {
+    if (n == 1) host.now = 0x100;
+    if (n == 2) host.Push(MessageType::Close);
+  };
+  EXPECT_EQ(app.Run(), 0);
+  ASSERT_EQ(app.updates.size(), 2u);
+  EXPECT_EQ(app.updates[1], 0x200u);
+}
+
+TEST_F(ShellTest, InactiveWindowNeitherUpdatesNorDrawsAndPausesTheMusic) {
+  host.onWait = [this] {
+    host.now += 1000;
+    host.Push(host.waits == 3 ? MessageType::Close : MessageType::Other);
+  };
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_TRUE(app.updates.empty());
+  EXPECT_EQ(app.draws, 0);
+  EXPECT_EQ(g_pauses, 3);
+  EXPECT_EQ(g_resumes, 0);
+}
+
+TEST_F(ShellTest, CloseButtonAndQuitEndTheLoopAfterShutdown) {
+  host.Push(MessageType::Activate, 1);
+  app.onUpdate = [this](int) { app.Quit(); };
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.updates.size(), 1u) << "the frame in progress finishes, then the loop ends";
+  EXPECT_EQ(app.shutdowns, 1);
+  EXPECT_EQ(host.calls.back(), "Unregister");
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(ShellTest, StartUpFailures) {
+  struct Case {
+    const char* name;
+    bool registerSucceeds, windowSucceeds, initSucceeds;
+    const char* box;  // null: no box
+    int shutdowns;
+  };
+  const Case cases[] = {
+      {"class", false, true, true, "Error while registering the window class!\nTerminating...", 0},
+      {"window", true, false, true, "Error while creating the window!\nTerminating...", 0},
+      {"init", true, true, false, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHost local;
+    MessageBoxRecorder recorder;
+    ScriptedApp runner;
+    local.registerSucceeds = c.registerSucceeds;
+    runner.windowSucceeds = c.windowSucceeds;
+    runner.initSucceeds = c.initSucceeds;
+    EXPECT_EQ(runner.Run(), 1);
+    EXPECT_EQ(runner.shutdowns, c.shutdowns);
+    EXPECT_TRUE(runner.updates.empty());
+    EXPECT_FALSE(runner.window);
+    if (c.box) {
+      ASSERT_EQ(recorder.boxes().size(), 1u);
+      EXPECT_EQ(recorder.boxes()[0].text, c.box);
+      EXPECT_EQ(recorder.boxes()[0].caption, "Guppex");
+      EXPECT_EQ(recorder.boxes()[0].icon, platform::BoxIcon::Error);
+    } else {
+      EXPECT_TRUE(recorder.boxes().empty());
+    }
+    if (c.registerSucceeds) {
+      EXPECT_EQ(local.calls.back(), "Unregister");
+    }
+  }
+}
+
+TEST(ShellWithoutSettings, MissingGameConfigShowsOneBoxAndReturnsOne) {
+  TempDir empty(true);
+  resetGameSettings();
+  FakeHost host;
+  MessageBoxRecorder boxes;
+  Guppex game;
+  EXPECT_EQ(game.Run(), 1);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "Guppex");
+  EXPECT_NE(boxes.boxes()[0].text.find("game.config"), std::string::npos) << boxes.boxes()[0].text;
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "CreateWindow"), 0);
+  resetGameSettings();
+}
+
+}  // namespace
