@@ -1,4 +1,5 @@
 // The shell's loop and window procedure, driven by synthetic messages and a fake clock.
+#include "app/Entry.h"
 #include "app/GLApplication.h"
 #include "config/GameSettings.h"
 #include "game/Guppex.h"
@@ -260,6 +261,46 @@ TEST(ShellWithoutSettings, MissingGameConfigShowsOneBoxAndReturnsOne) {
   EXPECT_EQ(boxes.boxes()[0].caption, "Guppex");
   EXPECT_NE(boxes.boxes()[0].text.find("game.config"), std::string::npos) << boxes.boxes()[0].text;
   EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "CreateWindow"), 0);
+  resetGameSettings();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramEntry, AnUncaughtErrorEndsInOneBoxWithItsTextAndCode) {
+  TempDir dir(true);
+  std::string config = testsupport::MinimalGameConfig();
+  config.replace(config.find("width=\"800\""), 11, "");
+  dir.Write("game.config", config);
+  resetGameSettings();
+  FakeHost host;
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(RunApplication([] { return std::make_unique<Guppex>(); }), 1);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "Guppex");
+  EXPECT_NE(boxes.boxes()[0].text.find("@width"), std::string::npos) << boxes.boxes()[0].text;
+  EXPECT_NE(boxes.boxes()[0].text.find("0x80004003"), std::string::npos) << boxes.boxes()[0].text;
+  EXPECT_EQ(host.calls.back(), "Unregister");
+  resetGameSettings();
+}
+
+TEST(ProgramEntry, PlainTextErrorsAndMissingApplicationsEndInOneBox) {
+  struct ThrowingApp : ScriptedApp {
+    bool Init() override { throw std::runtime_error("Level is null."); }
+  };
+  TempDir dir(true);
+  dir.Write("game.config", testsupport::MinimalGameConfig());
+  resetGameSettings();
+  FakeHost host;
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(RunApplication([] { return std::make_unique<ThrowingApp>(); }), 1);
+  EXPECT_EQ(RunApplication([] { return std::unique_ptr<GLApplication>(); }), 1);
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Level is null.");
+  EXPECT_EQ(boxes.boxes()[1].text, "Error while creating the application instance!\nTerminating...");
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "DestroyWindow"), 1)
+      << "the window goes before the box shows";
   resetGameSettings();
 }
 
