@@ -1,0 +1,217 @@
+#include "config/GameSettings.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testsupport::TempDir;
+
+namespace {
+
+const char* const kConfig =
+    "<config><resolution width='800' height='600'/><fullscreen>0</fullscreen></config>";
+
+// The elements of one level element, each overridable by a test.
+struct LevelText {
+  std::string introTexture = "<introTexture></introTexture>";
+  std::string player = "<player>guppy.xml</player>";
+  std::string fishes = "<fishes><fish>minnow.xml</fish><fish>pike.xml</fish></fishes>";
+  std::string values =
+      "<oceanHeight>300</oceanHeight><maxFeed>2000</maxFeed><scaleFactor>1.5</scaleFactor>"
+      "<maxVisisbleFishes>10</maxVisisbleFishes><foodRatio>0.6</foodRatio>"
+      "<backgroundmusic>Audio\\music1.ogg</backgroundmusic>";
+
+  std::string Xml() const { return "<level>" + introTexture + player + fishes + values + "</level>"; }
+};
+
+std::string GameConfig(const std::string& config, const std::string& levels) {
+  return "<?xml version='1.0'?>\n<game>" + config + levels + "</game>\n";
+}
+
+std::string OneLevel(const LevelText& level = {}) { return "<levels>" + level.Xml() + "</levels>"; }
+
+// Every case starts in an empty working directory with no settings held.
+class GameSettingsTest : public ::testing::Test {
+ protected:
+  GameSettingsTest() { resetGameSettings(); }
+  ~GameSettingsTest() override { resetGameSettings(); }
+
+  void WriteConfig(const std::string& text) { dir_.Write("game.config", text); }
+
+  TempDir dir_{true};
+};
+
+// The text of the E_POINTER error that loading raises; empty when it raises nothing.
+std::string MissingNodeError() {
+  try {
+    loadGameSettings();
+  } catch (const XmlError& e) {
+    EXPECT_EQ(e.code(), E_POINTER);
+    return e.what();
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST_F(GameSettingsTest, MinimalFileGivesOneLevelWithEveryValue) {
+  WriteConfig(GameConfig(kConfig, OneLevel()));
+  const GameSettings* settings = gameSettings();
+  ASSERT_NE(settings, nullptr) << gameSettingsFailure();
+  EXPECT_EQ(settings->width, 800);
+  EXPECT_EQ(settings->height, 600);
+  EXPECT_FALSE(settings->fullscreen);
+  ASSERT_EQ(settings->levels.size(), 1u);
+  const LevelDesc& level = *settings->levels[0];
+  EXPECT_FALSE(level.introTexture.has_value());
+  EXPECT_EQ(level.player, "guppy.xml");
+  EXPECT_EQ(level.fishes, (std::vector<std::string>{"minnow.xml", "pike.xml"}));
+  EXPECT_FLOAT_EQ(level.oceanHeight, 300.0f);
+  EXPECT_FLOAT_EQ(level.maxFeed, 2000.0f);
+  EXPECT_FLOAT_EQ(level.scaleFactor, 1.5f);
+  EXPECT_EQ(level.maxVisisbleFishes, 10);
+  EXPECT_FLOAT_EQ(level.foodRatio, 0.6f);
+  EXPECT_EQ(level.backgroundmusic, "Audio\\music1.ogg");
+  EXPECT_EQ(level.introPicture, nullptr);
+  EXPECT_EQ(level.playerKind, nullptr);
+  EXPECT_FALSE(level.fishKinds.has_value());
+  EXPECT_EQ(gameSettingsFailure(), "");
+}
+
+TEST_F(GameSettingsTest, FullscreenIsTrueOnlyAboveZero) {
+  struct Case {
+    const char* text;
+    bool fullscreen;
+  };
+  const Case cases[] = {{"1", true}, {"2", true}, {"0", false}, {"-1", false}, {"", false}, {"yes", false}};
+  for (const Case& c : cases) {
+    WriteConfig(GameConfig(std::string("<config><resolution width='1' height='2'/><fullscreen>") +
+                               c.text + "</fullscreen></config>",
+                           OneLevel()));
+    const auto settings = loadGameSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->fullscreen, c.fullscreen) << '"' << c.text << '"';
+  }
+}
+
+TEST_F(GameSettingsTest, OnlyTheFirstFullscreenElementCounts) {
+  WriteConfig(GameConfig(
+      "<config><resolution width='1' height='2'/><fullscreen>1</fullscreen>"
+      "<fullscreen>0</fullscreen></config><config><fullscreen>0</fullscreen></config>",
+      OneLevel()));
+  const auto settings = loadGameSettings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->fullscreen);
+}
+
+TEST_F(GameSettingsTest, IntroTextureIsNoneWhenEmptyElseItsText) {
+  struct Case {
+    const char* element;
+    std::optional<std::string> introTexture;
+  };
+  const Case cases[] = {
+      {"<introTexture></introTexture>", std::nullopt},
+      {"<introTexture/>", std::nullopt},
+      {"<introTexture>  </introTexture>", std::nullopt},
+      {"<introTexture>Pictures\\level1.png</introTexture>", "Pictures\\level1.png"},
+  };
+  for (const Case& c : cases) {
+    LevelText level;
+    level.introTexture = c.element;
+    WriteConfig(GameConfig(kConfig, OneLevel(level)));
+    const auto settings = loadGameSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->levels[0]->introTexture, c.introTexture) << c.element;
+  }
+}
+
+TEST_F(GameSettingsTest, LevelWithoutFishStillLoads) {
+  for (const char* fishes : {"", "<fishes></fishes>"}) {
+    LevelText level;
+    level.fishes = fishes;
+    WriteConfig(GameConfig(kConfig, OneLevel(level)));
+    const auto settings = loadGameSettings();
+    ASSERT_NE(settings, nullptr) << '"' << fishes << '"';
+    EXPECT_TRUE(settings->levels[0]->fishes.empty());
+  }
+}
+
+TEST_F(GameSettingsTest, LevelsKeepDocumentOrderAcrossLevelsElements) {
+  LevelText first, second, third;
+  first.player = "<player>one.xml</player>";
+  second.player = "<player>two.xml</player>";
+  third.player = "<player>three.xml</player>";
+  WriteConfig(GameConfig(kConfig, "<levels>" + first.Xml() + second.Xml() + "</levels><levels>" +
+                                      third.Xml() + "</levels>"));
+  const auto settings = loadGameSettings();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_EQ(settings->levels.size(), 3u);
+  EXPECT_EQ(settings->levels[0]->player, "one.xml");
+  EXPECT_EQ(settings->levels[1]->player, "two.xml");
+  EXPECT_EQ(settings->levels[2]->player, "three.xml");
+}
+
+TEST_F(GameSettingsTest, LongStringsAreKeptWhole) {
+  const std::string music = "Audio\\" + std::string(400, 'x') + ".ogg";
+  LevelText level;
+  level.values = "<oceanHeight>1</oceanHeight><maxFeed>1</maxFeed><scaleFactor>1</scaleFactor>"
+                 "<maxVisisbleFishes>1</maxVisisbleFishes><foodRatio>1</foodRatio>"
+                 "<backgroundmusic>" + music + "</backgroundmusic>";
+  WriteConfig(GameConfig(kConfig, OneLevel(level)));
+  const auto settings = loadGameSettings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->levels[0]->backgroundmusic, music);
+}
+
+TEST_F(GameSettingsTest, MissingValueRaisesEPointerNamingFileAndPath) {
+  WriteConfig(GameConfig("<config><resolution height='600'/><fullscreen>0</fullscreen></config>",
+                         OneLevel()));
+  EXPECT_EQ(MissingNodeError(), "game.config: missing ./config/resolution/@width");
+
+  WriteConfig(GameConfig("", OneLevel()));
+  EXPECT_EQ(MissingNodeError(), "game.config: missing ./config/resolution/@width");
+
+  LevelText misspelt;
+  misspelt.values = "<oceanHeight>1</oceanHeight><maxFeed>1</maxFeed><scaleFactor>1</scaleFactor>"
+                    "<maxVisibleFishes>1</maxVisibleFishes><foodRatio>1</foodRatio>"
+                    "<backgroundmusic>m.ogg</backgroundmusic>";
+  WriteConfig(GameConfig(kConfig, "<levels>" + LevelText().Xml() + misspelt.Xml() + "</levels>"));
+  EXPECT_EQ(MissingNodeError(), "game.config: missing (./levels/level)[2]/maxVisisbleFishes");
+}
+
+TEST_F(GameSettingsTest, RaisedErrorLeavesTheAccessorEmpty) {
+  WriteConfig(GameConfig("", OneLevel()));
+  EXPECT_THROW(gameSettings(), XmlError);
+  WriteConfig(GameConfig(kConfig, OneLevel()));
+  EXPECT_NE(gameSettings(), nullptr);
+}
+
+TEST_F(GameSettingsTest, FileWithoutLevelGivesNoSettings) {
+  WriteConfig(GameConfig(kConfig, "<levels></levels><level/>"));
+  EXPECT_EQ(gameSettings(), nullptr);
+  EXPECT_EQ(gameSettingsFailure(), "game.config names no level");
+}
+
+TEST_F(GameSettingsTest, MissingFileGivesNoneAndTheAccessorTriesAgain) {
+  EXPECT_EQ(gameSettings(), nullptr);
+  EXPECT_EQ(gameSettingsFailure(), "game.config could not be opened: file not found");
+
+  WriteConfig(GameConfig(kConfig, OneLevel()));
+  const GameSettings* settings = gameSettings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(gameSettingsFailure(), "");
+
+  // Once held, the settings serve the whole run: the file is not read again.
+  WriteConfig("not xml");
+  EXPECT_EQ(gameSettings(), settings);
+}
+
+TEST_F(GameSettingsTest, MalformedFileGivesNoneWithTheParserReason) {
+  WriteConfig("<game><config><resolution width='800' height='600'></config></game>");
+  EXPECT_EQ(gameSettings(), nullptr);
+  const std::string& failure = gameSettingsFailure();
+  EXPECT_EQ(failure.rfind("game.config is not well-formed XML: ", 0), 0u) << failure;
+  EXPECT_NE(failure.find(" at offset "), std::string::npos) << failure;
+}
