@@ -55,9 +55,6 @@ class XmlNode {
   // space at both ends. Raises E_POINTER when this node is empty.
   std::string text() const;
 
-  // The path from the document's root that reached this node, for error texts.
-  const std::string& path() const { return path_; }
-
  private:
   void RequireNode() const;
   std::string PathBelow(const std::string& relative) const;
