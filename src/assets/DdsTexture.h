@@ -1,0 +1,12 @@
+#pragma once
+// A texture read from a DDS file of DXT1, DXT3 or DXT5 blocks, handed to OpenGL as stored.
+
+#include "assets/Texture.h"
+
+class DdsTexture : public Texture {
+ public:
+  // Uploads the file's levels (or its top level with driver-built mipmaps when the header
+  // names fewer than two); false for a file that is missing, not DDS, of another format,
+  // truncated or of sides the driver cannot take.
+  bool Load(const std::string& path) override;
+};
