@@ -4,6 +4,13 @@
 #include <IL/il.h>
 
 namespace testsupport {
+namespace {
+
+// Names handed out again after a delete may sit below live ones, so the counts look well past
+// the next name.
+constexpr unsigned kNameMargin = 1024;
+
+}  // namespace
 
 void EnsureImageLibrary() {
   static const bool started = [] {
@@ -52,7 +59,7 @@ int LiveTextureCount() {
   glGenTextures(1, &next);
   glDeleteTextures(1, &next);
   int live = 0;
-  for (GLuint name = 1; name <= next; ++name) live += glIsTexture(name) ? 1 : 0;
+  for (GLuint name = 1; name <= next + kNameMargin; ++name) live += glIsTexture(name) ? 1 : 0;
   return live;
 }
 
@@ -62,7 +69,7 @@ int LiveImageCount() {
   ilGenImages(1, &next);
   ilDeleteImages(1, &next);
   int live = 0;
-  for (ILuint name = 1; name <= next; ++name) live += ilIsImage(name) ? 1 : 0;
+  for (ILuint name = 1; name <= next + kNameMargin; ++name) live += ilIsImage(name) ? 1 : 0;
   return live;
 }
 

@@ -20,10 +20,10 @@ writers::RgbaImage PatternImage(int width, int height);
 // bytesPerPixel 1 (grey), 2 (grey with alpha), 3 (RGB) or 4 (RGBA). False when that fails.
 bool WritePicture(const std::string& path, int width, int height, int bytesPerPixel);
 
-// Texture names 1..n (n = the name OpenGL hands out next) that are live texture objects.
+// How many texture names are live texture objects.
 int LiveTextureCount();
 
-// Image names 1..n (n = the name the image library hands out next) that hold an image.
+// How many image names hold an image in the image library.
 int LiveImageCount();
 
 }  // namespace testsupport
