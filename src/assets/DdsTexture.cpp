@@ -53,9 +53,9 @@ bool DdsTexture::Load(const std::string& path) {
   ApplyFilterToBoundTexture();
   if (layout.driverMipmaps) glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
   for (size_t level = 0; level < layout.levels.size(); ++level) {
-    const DdsLevel& l = layout.levels[level];
-    glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), header.format, l.width, l.height, 0,
-                           l.size, data.data() + l.offset);
+    const DdsLevel& stored = layout.levels[level];
+    glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), header.format, stored.width,
+                           stored.height, 0, stored.size, data.data() + stored.offset);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
   fileName = path;

@@ -128,7 +128,9 @@ RgbaImage HalveImage(const RgbaImage& source) {
 
 std::vector<RgbaImage> BuildMipChain(const RgbaImage& top) {
   std::vector<RgbaImage> chain{top};
-  while (chain.back().width > 1 || chain.back().height > 1) chain.push_back(HalveImage(chain.back()));
+  while (chain.back().width > 1 || chain.back().height > 1) {
+    chain.push_back(HalveImage(chain.back()));
+  }
   return chain;
 }
 
