@@ -1,0 +1,14 @@
+#pragma once
+// The game's own model format, GPXF version 1: an indexed triangle mesh with separately indexed
+// texture coordinates and vertex-animation frames whose positions and normals are 16-bit values
+// relative to each frame's box. Coordinates are the game's own (+y up); nothing is converted.
+
+#include "assets/Model.h"
+
+class GpxModel : public Model {
+ public:
+  // Reads a GPXF file; false for another magic or version, no triangles or frames, blocks that
+  // run past the end of the file, indices beyond the header's counts, or more drawn vertices
+  // than 16-bit indices hold.
+  bool Load(const char* path) override;
+};

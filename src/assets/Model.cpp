@@ -1,0 +1,229 @@
+#include "assets/Model.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "assets/FileBytes.h"
+#include "assets/ModelCache.h"
+#include "geometry/Vec3.h"
+
+void AlignedFree::operator()(float* floats) const { std::free(floats); }
+
+AlignedFloats AllocateAlignedFloats(size_t count) {
+  constexpr size_t alignment = 16;
+  // aligned_alloc wants a whole number of alignment units, and at least one.
+  const size_t bytes = (count * sizeof(float) + alignment - 1) / alignment * alignment;
+  return AlignedFloats(static_cast<float*>(std::aligned_alloc(alignment, bytes ? bytes : alignment)));
+}
+
+void NormalizeNormals(float* vertices, size_t count) {
+  for (size_t vertex = 0; vertex < count; ++vertex) {
+    float* normal = vertices + vertex * FloatsPerVertex;
+    Vec3 unit{normal[0], normal[1], normal[2]};
+    Normalize(unit);
+    normal[0] = unit.x;
+    normal[1] = unit.y;
+    normal[2] = unit.z;
+  }
+}
+
+Model::~Model() {
+  ReleaseArrays();
+  DeleteBuffers();
+  if (fileName.empty()) return;
+  // Only the entry that holds this model: a model loaded outside the cache under a cached path
+  // must not take another model's entry with it.
+  ModelCache& cache = GetModelCache();
+  const auto entry = cache.find(fileName);
+  if (entry != cache.end() && entry->second == this) cache.erase(entry);
+  fileName.clear();
+}
+
+void Model::ReleaseArrays() {
+  indices.reset();
+  triangleCount = 0;
+  vertexCount = 0;
+  extraVertexSources.reset();
+  extraVertexCount = 0;
+  texCoords.reset();
+  frames.reset();
+  frameCount = 0;
+}
+
+void Model::DeleteBuffers() {
+  for (uint32_t* buffer : {&vertexBuffer, &texCoordBuffer, &indexBuffer}) {
+    if (*buffer == 0) continue;
+    glDeleteBuffers(1, buffer);
+    *buffer = 0;
+  }
+}
+
+void Model::AppendExtraVertices(float* drawnVertices) const {
+  for (int extra = 0; extra < extraVertexCount; ++extra) {
+    const float* source = drawnVertices + extraVertexSources[extra] * FloatsPerVertex;
+    float* target = drawnVertices + (vertexCount + extra) * FloatsPerVertex;
+    std::memcpy(target, source, FloatsPerVertex * sizeof(float));
+  }
+}
+
+void Model::FillFrameZero(float* drawnVertices) const {
+  std::memcpy(drawnVertices, frames[0].vertices.get(),
+              static_cast<size_t>(vertexCount) * FloatsPerVertex * sizeof(float));
+  AppendExtraVertices(drawnVertices);
+}
+
+uint32_t Model::GetVertexBuffer() {
+  if (vertexBuffer != 0) return vertexBuffer;
+  const size_t floats = static_cast<size_t>(DrawnVertexCount()) * FloatsPerVertex;
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(floats * sizeof(float));
+  glGenBuffers(1, &vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STATIC_DRAW);
+  if (auto* mapped = static_cast<float*>(glMapBuffer(GL_ARRAY_BUFFER, GL_READ_WRITE))) {
+    FillFrameZero(mapped);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  } else {
+    // A driver that cannot map still takes the data the plain way.
+    std::vector<float> staged(floats);
+    FillFrameZero(staged.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staged.data());
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return vertexBuffer;
+}
+
+namespace {
+
+uint32_t MakeStaticBuffer(GLenum target, size_t bytes, const void* data) {
+  uint32_t buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(target, buffer);
+  glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+  glBindBuffer(target, 0);
+  return buffer;
+}
+
+}  // namespace
+
+uint32_t Model::GetTexCoordBuffer() {
+  if (texCoordBuffer == 0)
+    texCoordBuffer = MakeStaticBuffer(
+        GL_ARRAY_BUFFER, static_cast<size_t>(DrawnVertexCount()) * 2 * sizeof(float), texCoords.get());
+  return texCoordBuffer;
+}
+
+uint32_t Model::GetIndexBuffer() {
+  if (indexBuffer == 0)
+    indexBuffer = MakeStaticBuffer(GL_ELEMENT_ARRAY_BUFFER,
+                                   static_cast<size_t>(triangleCount) * 3 * sizeof(uint16_t),
+                                   indices.get());
+  return indexBuffer;
+}
+
+namespace {
+
+// Hands out drawn vertices for (position, texture coordinate) pairs: the first texture
+// coordinate met for a position keeps the position's own index, every further one gets one
+// extra vertex shared by all corners with that pairing.
+class VertexSplitter {
+ public:
+  explicit VertexSplitter(int vertexCount)
+      : texCoordOf_(static_cast<size_t>(vertexCount), Unassigned) {}
+
+  // The drawn vertex for the pair; nullopt when one more would not fit 16-bit indices.
+  std::optional<uint16_t> VertexFor(uint16_t position, uint16_t texCoord) {
+    int32_t& assigned = texCoordOf_[position];
+    if (assigned == Unassigned) assigned = texCoord;
+    if (assigned == texCoord) return position;
+    const uint32_t key = static_cast<uint32_t>(position) << 16 | texCoord;
+    const auto found = extraOf_.find(key);
+    if (found != extraOf_.end()) return found->second;
+    if (texCoordOf_.size() >= static_cast<size_t>(Model::MaxDrawnVertices)) return std::nullopt;
+    const auto extra = static_cast<uint16_t>(texCoordOf_.size());
+    sources_.push_back(position);
+    texCoordOf_.push_back(texCoord);
+    extraOf_.emplace(key, extra);
+    return extra;
+  }
+
+  // Moves the extra vertices and the drawn texture coordinates into the model.
+  void Commit(Model& model, const std::vector<TexCoord>& fileTexCoords) {
+    model.extraVertexCount = static_cast<int32_t>(sources_.size());
+    model.extraVertexSources.reset();
+    if (!sources_.empty()) {
+      model.extraVertexSources = std::make_unique<uint16_t[]>(sources_.size());
+      std::copy(sources_.begin(), sources_.end(), model.extraVertexSources.get());
+    }
+    model.texCoords = std::make_unique<float[]>(texCoordOf_.size() * 2);
+    for (size_t vertex = 0; vertex < texCoordOf_.size(); ++vertex) {
+      const int32_t source = texCoordOf_[vertex];
+      const TexCoord uv = source == Unassigned ? TexCoord{0.0f, 0.0f} : fileTexCoords[source];
+      model.texCoords[vertex * 2] = uv[0];
+      model.texCoords[vertex * 2 + 1] = uv[1];
+    }
+  }
+
+ private:
+  static constexpr int32_t Unassigned = -1;  // a position no corner has used yet
+
+  std::vector<int32_t> texCoordOf_;  // file texture coordinate of every drawn vertex
+  std::vector<uint16_t> sources_;    // base vertex of every extra vertex
+  std::map<uint32_t, uint16_t> extraOf_;  // (position << 16 | texture coordinate) -> extra vertex
+};
+
+}  // namespace
+
+std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offset, size_t count) {
+  std::vector<FileTriangle> triangles(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint64_t at = offset + FileTriangleBytes * i;
+    for (int corner = 0; corner < 3; ++corner) {
+      triangles[i].position[corner] = file.U16(at + 2 * corner);
+      triangles[i].texCoord[corner] = file.U16(at + 6 + 2 * corner);
+    }
+  }
+  return triangles;
+}
+
+bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileTriangle>& triangles,
+                     const std::vector<TexCoord>& fileTexCoords, CornerOrder order, int frameTotal,
+                     const std::function<ModelFrame(int)>& readFrame) {
+  vertexCount = baseVertices;
+  triangleCount = static_cast<int32_t>(triangles.size());
+  frameCount = frameTotal;
+  if (!SplitVertices(*this, triangles, fileTexCoords, order)) {
+    ReleaseArrays();
+    return false;
+  }
+  frames = std::make_unique<ModelFrame[]>(static_cast<size_t>(frameCount));
+  for (int i = 0; i < frameCount; ++i) frames[i] = readFrame(i);
+  fileName = path;
+  return true;
+}
+
+bool SplitVertices(Model& model, const std::vector<FileTriangle>& triangles,
+                   const std::vector<TexCoord>& texCoords, CornerOrder order) {
+  const int vertexCount = model.vertexCount;
+  if (vertexCount < 0 || vertexCount > Model::MaxDrawnVertices) return false;
+  VertexSplitter splitter(vertexCount);
+  auto indices = std::make_unique<uint16_t[]>(triangles.size() * 3);
+  for (size_t triangle = 0; triangle < triangles.size(); ++triangle) {
+    for (int visit = 0; visit < 3; ++visit) {
+      const int corner = order == CornerOrder::Forward ? visit : 2 - visit;
+      const uint16_t position = triangles[triangle].position[corner];
+      const uint16_t texCoord = triangles[triangle].texCoord[corner];
+      if (position >= vertexCount || texCoord >= texCoords.size()) return false;
+      const std::optional<uint16_t> vertex = splitter.VertexFor(position, texCoord);
+      if (!vertex) return false;
+      indices[triangle * 3 + visit] = *vertex;
+    }
+  }
+  model.indices = std::move(indices);
+  splitter.Commit(model, texCoords);
+  return true;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The shared, read-only geometry of one kind of fish: triangles over indexed vertices, one
+// texture coordinate per drawn vertex and one or more animation frames. Loaded once per file
+// through the model cache; instances only point to it.
+//
+// The drawn vertex set is the vertexCount base vertices, whose normal and position every frame
+// stores, followed by extraVertexCount extra vertices. Both file formats index positions and
+// texture coordinates separately; a position met with a second texture coordinate needs a drawn
+// vertex of its own, which copies the normal and position of its base vertex in whatever frame
+// is drawn.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/BoundingBox.h"
+
+class ByteView;
+
+struct AlignedFree {
+  void operator()(float* floats) const;
+};
+// Floats whose first element starts on a 16-byte boundary, for four-at-a-time loads.
+using AlignedFloats = std::unique_ptr<float[], AlignedFree>;
+
+// Room for count floats starting on a 16-byte boundary.
+AlignedFloats AllocateAlignedFloats(size_t count);
+
+// Floats per vertex of a frame and of a drawn vertex array: normal x, y, z, then position x, y, z.
+constexpr int FloatsPerVertex = 6;
+
+// Scales the normal of each of the first count vertices of a vertex array to unit length; a
+// zero normal stays zero.
+void NormalizeNormals(float* vertices, size_t count);
+
+struct ModelFrame {
+  AlignedFloats vertices;  // FloatsPerVertex floats per base vertex, 24 bytes each
+  BoundingBox box;         // this frame's box in model space
+};
+
+// One triangle as both formats store it: three position indices, then three texture-coordinate
+// indices, 16 bits each.
+constexpr uint64_t FileTriangleBytes = 12;
+struct FileTriangle {
+  std::array<uint16_t, 3> position;  // indices of base vertices
+  std::array<uint16_t, 3> texCoord;  // indices into the file's texture coordinates
+};
+
+// A texture coordinate u, v.
+using TexCoord = std::array<float, 2>;
+
+// The count triangles stored from offset on; the caller has checked that they lie in the file.
+std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offset, size_t count);
+
+// The order in which a format's corners are visited and drawn: GPXF keeps the file's order 0, 1,
+// 2; MD2 reverses it to 2, 1, 0.
+enum class CornerOrder { Forward, Reversed };
+
+class Model {
+ public:
+  // Drawn vertex indices are 16 bits and 0xFFFF is kept free, so at most this many drawn vertices.
+  static constexpr int MaxDrawnVertices = 65534;
+
+  Model() = default;
+  // Frees the arrays and buffer objects and takes the model out of the model cache.
+  virtual ~Model();
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // Reads the file at path into the fields; on false the file was refused and the model is empty.
+  virtual bool Load(const char* path) = 0;
+
+  // vertexCount + extraVertexCount.
+  int DrawnVertexCount() const { return vertexCount + extraVertexCount; }
+
+  // Copies the normal and position of each extra vertex's base vertex within the drawn array.
+  void AppendExtraVertices(float* drawnVertices) const;
+
+  // The static buffer object with frame 0 of every drawn vertex, made on first call.
+  uint32_t GetVertexBuffer();
+  // The static buffer object with texCoords, made on first call.
+  uint32_t GetTexCoordBuffer();
+  // The static element buffer object with indices, made on first call.
+  uint32_t GetIndexBuffer();
+
+  std::string fileName;                            // as passed to Load; empty until loaded
+  std::unique_ptr<uint16_t[]> indices;             // 3 drawn vertices per triangle
+  int32_t triangleCount = 0;
+  int32_t vertexCount = 0;                         // base vertices, stored by every frame
+  std::unique_ptr<uint16_t[]> extraVertexSources;  // base vertex copied by each extra vertex
+  int32_t extraVertexCount = 0;
+  std::unique_ptr<float[]> texCoords;              // u, v of every drawn vertex
+  std::unique_ptr<ModelFrame[]> frames;
+  int32_t frameCount = 0;
+  uint32_t vertexBuffer = 0;
+  uint32_t texCoordBuffer = 0;
+  uint32_t indexBuffer = 0;
+
+ protected:
+  // The last steps of a load, the same for both formats: sets the counts, splits the vertices
+  // and reads frameCount frames with readFrame(i); then the model takes path as its name. False,
+  // with the model left as new, when the split refuses the triangles.
+  bool Assemble(const char* path, int vertexCount, const std::vector<FileTriangle>& triangles,
+                const std::vector<TexCoord>& texCoords, CornerOrder order, int frameCount,
+                const std::function<ModelFrame(int)>& readFrame);
+
+ private:
+  // Back to the state of a new model.
+  void ReleaseArrays();
+
+  void DeleteBuffers();
+  void FillFrameZero(float* drawnVertices) const;
+};
+
+// Gives every corner one drawn vertex, adding an extra vertex for each further texture
+// coordinate that a position is paired with, and fills indices, extraVertexSources,
+// extraVertexCount and texCoords. model.triangleCount must equal triangles.size() and
+// model.vertexCount be set. A position that no triangle uses gets the texture coordinate (0, 0).
+// False, with the model untouched, when a triangle indexes beyond vertexCount or texCoords or
+// the drawn vertices would exceed Model::MaxDrawnVertices.
+bool SplitVertices(Model& model, const std::vector<FileTriangle>& triangles,
+                   const std::vector<TexCoord>& texCoords, CornerOrder order);

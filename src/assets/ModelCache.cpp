@@ -1,0 +1,40 @@
+#include "assets/ModelCache.h"
+
+#include <memory>
+
+#include "assets/GpxModel.h"
+#include "assets/MD2Model.h"
+
+namespace {
+
+template <typename Format>
+Model* GetOrLoad(const std::string& path) {
+  ModelCache& models = GetModelCache();
+  const auto cached = models.find(path);
+  if (cached != models.end()) return cached->second;
+  auto model = std::make_unique<Format>();
+  if (!model->Load(path.c_str())) return nullptr;
+  models.emplace(path, model.get());
+  return model.release();
+}
+
+}  // namespace
+
+ModelCache& GetModelCache() {
+  // Never destroyed, so a model deleted late at exit still finds it.
+  static ModelCache* const cache = new ModelCache;
+  return *cache;
+}
+
+Model* GetGpxModel(const std::string& path) { return GetOrLoad<GpxModel>(path); }
+
+Model* GetMD2Model(const std::string& path) { return GetOrLoad<MD2Model>(path); }
+
+void ClearModelCache() {
+  ModelCache& models = GetModelCache();
+  // Each model's destructor erases its own entry, so step past an entry before deleting it.
+  for (auto entry = models.begin(); entry != models.end();) {
+    Model* model = (entry++)->second;
+    delete model;
+  }
+}

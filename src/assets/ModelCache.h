@@ -1,0 +1,26 @@
+#pragma once
+// The process-wide models, one per path. The key is the path exactly as the caller wrote it:
+// byte-wise and case-sensitive, with no normalisation, so one file named by two strings is
+// loaded twice. Models belong to the cache; deleting one takes its entry out.
+
+#include <map>
+#include <string>
+
+#include "assets/Model.h"
+
+using ModelCache = std::map<std::string, Model*>;
+
+// The cache itself, made empty before first use and never destroyed.
+ModelCache& GetModelCache();
+
+// The model cached for path whatever its format, else path loaded as GPXF and cached; null when
+// the file cannot be loaded as GPXF (nothing is cached then).
+Model* GetGpxModel(const std::string& path);
+
+// The model cached for path whatever its format, else path loaded as MD2 and cached; null when
+// the file cannot be loaded as MD2 (nothing is cached then).
+Model* GetMD2Model(const std::string& path);
+
+// Deletes every cached model once, leaving the cache empty; needs the GL context current when
+// models have buffer objects.
+void ClearModelCache();
