@@ -1,6 +1,8 @@
 #include "support/ModelFixtures.h"
 
 #include "FileWriter.h"
+#include "ModelWriter.h"
+#include "assets/GpxModel.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -54,6 +56,15 @@ writers::MeshData LargestMesh(bool oneMore) {
   const uint16_t last = oneMore ? 1 : 0;
   mesh.triangles.push_back({{positions - 2, positions - 1, 0}, {0, 0, last}});
   return mesh;
+}
+
+std::unique_ptr<Model> LoadAnimatedSquare(const TempDir& dir, int frameCount, bool withSeam) {
+  const std::string path = WriteModelFile(
+      dir, "square" + std::to_string(frameCount) + (withSeam ? "seam" : "") + ".gpx",
+      writers::EncodeGpxf(AnimatedSquareMesh(frameCount, withSeam)));
+  auto model = std::make_unique<GpxModel>();
+  if (!model->Load(path.c_str())) std::abort();
+  return model;
 }
 
 std::string WriteModelFile(const TempDir& dir, const std::string& name,

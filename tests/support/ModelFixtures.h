@@ -3,9 +3,11 @@
 // for making malformed files out of valid ones.
 
 #include "MeshData.h"
+#include "assets/Model.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ writers::MeshData AnimatedSquareMesh(int frameCount, bool withSeam = false);
 // with oneMore the last triangle meets position 0 with a second texture coordinate and so needs
 // one drawn vertex beyond the limit.
 writers::MeshData LargestMesh(bool oneMore);
+
+// The animated square written as GPXF into dir and loaded outside the model cache.
+std::unique_ptr<Model> LoadAnimatedSquare(const TempDir& dir, int frameCount, bool withSeam = false);
 
 // Writes bytes to the file name inside dir and returns its path.
 std::string WriteModelFile(const TempDir& dir, const std::string& name,

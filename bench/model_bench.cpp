@@ -1,0 +1,107 @@
+#include "assets/FrameInterpolation.h"
+#include "assets/GpxModel.h"
+
+#include "FileWriter.h"
+#include "ModelWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int GridSide = 32;  // 1024 positions, about a detailed fish
+
+// A rippling sheet of GridSide × GridSide positions over frameCount frames.
+writers::MeshData RipplingSheet(int frameCount) {
+  writers::MeshData mesh;
+  for (int y = 0; y < GridSide; ++y)
+    for (int x = 0; x < GridSide; ++x)
+      mesh.texCoords.push_back({x / float(GridSide - 1), y / float(GridSide - 1)});
+  for (int y = 0; y + 1 < GridSide; ++y) {
+    for (int x = 0; x + 1 < GridSide; ++x) {
+      const auto corner = static_cast<uint16_t>(y * GridSide + x);
+      const auto right = static_cast<uint16_t>(corner + 1);
+      const auto up = static_cast<uint16_t>(corner + GridSide);
+      const auto across = static_cast<uint16_t>(up + 1);
+      mesh.triangles.push_back({{corner, right, across}, {corner, right, across}});
+      mesh.triangles.push_back({{corner, across, up}, {corner, across, up}});
+    }
+  }
+  for (int f = 0; f < frameCount; ++f) {
+    writers::MeshFrame frame;
+    for (int y = 0; y < GridSide; ++y) {
+      for (int x = 0; x < GridSide; ++x) {
+        const float wave = std::sin(0.3f * x + 0.7f * f);
+        frame.positions.push_back({float(x), float(y), wave});
+        frame.normals.push_back({-0.3f * std::cos(0.3f * x + 0.7f * f), 0.0f, 1.0f});
+      }
+    }
+    mesh.frames.push_back(frame);
+  }
+  return mesh;
+}
+
+// The sheet written once into the temporary folder.
+const std::string& SheetFile() {
+  static const std::string path = [] {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "guppex-model-bench.gpx").string();
+    writers::WriteBytes(file, writers::EncodeGpxf(RipplingSheet(10)));
+    return file;
+  }();
+  return path;
+}
+
+const GpxModel& Sheet() {
+  static const std::unique_ptr<GpxModel> model = [] {
+    auto loaded = std::make_unique<GpxModel>();
+    loaded->Load(SheetFile().c_str());
+    return loaded;
+  }();
+  return *model;
+}
+
+template <void (*Lerp)(const float*, const float*, float, float*, size_t)>
+void BM_BlendTwoFrames(benchmark::State& state) {
+  const GpxModel& model = Sheet();
+  const size_t floats = static_cast<size_t>(model.vertexCount) * FloatsPerVertex;
+  std::vector<float> drawn(floats);
+  for (auto _ : state) {
+    Lerp(model.frames[3].vertices.get(), model.frames[4].vertices.get(), 0.37f, drawn.data(),
+         floats);
+    benchmark::DoNotOptimize(drawn.data());
+  }
+  state.SetItemsProcessed(state.iterations() * model.vertexCount);
+}
+
+}  // namespace
+
+// The blend alone, four floats at a time against one at a time.
+BENCHMARK_TEMPLATE(BM_BlendTwoFrames, LerpFloats);
+BENCHMARK_TEMPLATE(BM_BlendTwoFrames, LerpFloatsScalar);
+
+// A whole animated frame as an instance draws it: blend, renormalise, append extra vertices.
+static void BM_InterpolateFrames(benchmark::State& state) {
+  const GpxModel& model = Sheet();
+  std::vector<float> drawn(static_cast<size_t>(model.DrawnVertexCount()) * FloatsPerVertex);
+  for (auto _ : state) {
+    InterpolateFrames(model, 3, 4, 0.37f, drawn.data());
+    benchmark::DoNotOptimize(drawn.data());
+  }
+  state.SetItemsProcessed(state.iterations() * model.vertexCount);
+}
+BENCHMARK(BM_InterpolateFrames);
+
+// Loading a ten-frame GPXF model of 1024 positions from the file.
+static void BM_LoadGpxf(benchmark::State& state) {
+  const std::string& path = SheetFile();
+  for (auto _ : state) {
+    GpxModel model;
+    benchmark::DoNotOptimize(model.Load(path.c_str()));
+  }
+}
+BENCHMARK(BM_LoadGpxf);

@@ -1,0 +1,21 @@
+#pragma once
+// Linear blending of two key frames of a model into a drawn vertex array, once per drawn frame
+// of every animated instance. Key frames start on 16-byte boundaries, so on x86-64 the blend
+// runs four floats at a time with aligned loads; the destination (a heap array or a mapped
+// buffer object) may lie anywhere.
+
+#include <cstddef>
+
+#include "assets/Model.h"
+
+// dest[k] = a[k] + (b[k] - a[k]) × t for k < count; a and b start on 16-byte boundaries.
+void LerpFloats(const float* a, const float* b, float t, float* dest, size_t count);
+
+// The same one float at a time, with the same result to the bit: the path of machines without
+// SSE, and the reference that the four-wide path is checked against.
+void LerpFloatsScalar(const float* a, const float* b, float t, float* dest, size_t count);
+
+// Fills dest, room for model.DrawnVertexCount() vertices, with frames from and to of model
+// blended by weight (0 gives from, 1 gives to): base vertices blended, their normals made unit
+// length again (a zero normal stays zero), then the extra vertices appended.
+void InterpolateFrames(const Model& model, int from, int to, float weight, float* dest);

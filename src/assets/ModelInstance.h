@@ -1,0 +1,79 @@
+#pragma once
+// One fish in the scene: a shared model, a skin, a placement, an animation position, a forward
+// speed and a size, with the vertex storage it needs to draw an animated model. Animated
+// instances blend two key frames into their own storage every drawn frame; static ones draw
+// frame 0, in the buffer-object mode straight from the model's shared buffer.
+
+#include <cstdint>
+#include <memory>
+
+#include "assets/Model.h"
+#include "geometry/BoundingBox.h"
+#include "geometry/Transform.h"
+
+class ModelInstance {
+ public:
+  // The renderer's drawing modes.
+  static constexpr int ImmediateMode = 0;
+  static constexpr int VertexArrays = 1;
+  static constexpr int BufferObjects = 2;
+
+  // An evasive turn's rates: radians per millisecond about the vertical axis, and units per
+  // millisecond of sideways drift along the instance's -x axis (its matrix column, so the drift
+  // grows with the scale).
+  static constexpr float TurnRate = 0.00067f;
+  static constexpr float DriftRate = -0.01f;
+
+  // A visible, still, unprotected instance showing frame 0 of model (which stays borrowed and
+  // must outlive it); framesPerSecond 0 does not animate, speed is in units per second, texture
+  // 0 draws untextured in white.
+  ModelInstance(Model* model, float framesPerSecond, uint32_t texture, const Transform& transform,
+                float speed, float size);
+  // Frees the vertex storage and, if animated, the instance's own buffer object.
+  virtual ~ModelInstance();
+  ModelInstance(const ModelInstance&) = delete;
+  ModelInstance& operator=(const ModelInstance&) = delete;
+
+  // True when the instance plays its model's frames: a rate other than 0 and more than one frame.
+  bool IsAnimated() const;
+
+  // Advances by elapsed milliseconds: animation and box, forward swim, evasive turn, and one
+  // step of the invulnerability blink.
+  void Update(uint32_t elapsed);
+
+  // Draws with the current GL state and modelview matrix in the given mode, if visible.
+  void Draw(int renderMode);
+
+  Model* model;
+  float size;                   // the fish's size as configured, compared by the collisions
+  int16_t turnTime = 0;         // milliseconds left of an evasive turn; 0 = not turning
+  float framesPerMs;            // animation speed; 0 = not animated
+  float frame = 0.0f;           // animation position, in [0, model->frameCount)
+  std::unique_ptr<float[]> vertices;  // drawn vertices for modes 0 and 1; made on first use
+  BoundingBox box;              // model-space box of the current animation position
+  uint32_t vertexBuffer = 0;    // drawn from in mode 2: own if animated, else the model's
+  uint32_t texture;             // the skin; 0 = untextured white
+  Transform transform;          // placement
+  float speed;                  // units per millisecond along the instance's +z axis
+  bool visible = true;
+  int32_t invulnerableUpdates = 0;  // updates left of the blinking protection
+
+ private:
+  struct FramePair {
+    int from;
+    int to;
+    float weight;
+  };
+  FramePair CurrentFramePair() const;
+  void Animate(uint32_t elapsed);
+  void Swim(uint32_t elapsed);
+  void Turn(uint32_t elapsed);
+  void Blink();
+
+  void PrepareBufferObject();
+  void PrepareClientVertices();
+  void Submit(int renderMode) const;
+  void SubmitImmediate(bool textured) const;
+  void SubmitArrays(bool textured) const;
+  void SubmitBufferObjects(bool textured) const;
+};
