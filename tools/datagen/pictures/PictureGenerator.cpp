@@ -1,7 +1,66 @@
+// Writes every picture of the game below the data folder and adds each to the preview.
 #include "Generator.h"
+#include "Preview.h"
+#include "pictures/ImageFile.h"
+#include "pictures/Pictures.h"
+
+#include "platform/FileSystem.h"
+
+#include <cstdio>
+#include <string>
 
 namespace datagen {
 
-bool GeneratePictures(const std::string&, Preview&) { return true; }
+namespace {
+
+// Each kind of file is written so that the game's image library hands it over with the
+// picture's bottom row first (see ImageFile.h).
+bool WriteTiff(const std::string& dataDir, const std::string& gamePath,
+               const writers::RgbaImage& picture, Preview& preview) {
+  preview.Add(gamePath, picture);
+  if (WriteTextureTiff(platform::NativePath(dataDir + "/" + gamePath), picture)) return true;
+  std::fprintf(stderr, "guppex-datagen: cannot write %s\n", gamePath.c_str());
+  return false;
+}
+
+bool WritePng(const std::string& dataDir, const std::string& gamePath,
+              const writers::RgbaImage& picture, int channels, Preview& preview) {
+  preview.Add(gamePath, picture);
+  if (WriteTexturePng(platform::NativePath(dataDir + "/" + gamePath), picture, channels)) {
+    return true;
+  }
+  std::fprintf(stderr, "guppex-datagen: cannot write %s\n", gamePath.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool GeneratePictures(const std::string& dataDir, Preview& preview) {
+  const std::unique_ptr<Fonts> fonts = Fonts::Open();
+  if (!fonts) return false;
+  bool ok =
+      WriteTiff(dataDir, "Textures/gamestart.tif", MakeStartScreen(*fonts).ToImage(), preview);
+  ok = ok &&
+       WriteTiff(dataDir, "Textures/NextLevel.tif", MakeNextLevelLabels(*fonts).ToImage(), preview);
+  ok = ok &&
+       WriteTiff(dataDir, "Textures/Victory.tif", MakeVictoryScreen(*fonts).ToImage(), preview);
+  ok = ok &&
+       WriteTiff(dataDir, "Textures/gameover.tif", MakeGameOverScreen(*fonts).ToImage(), preview);
+  ok = ok && WriteTiff(dataDir, "Textures/HudTopLeft.tif", MakeHudPanel(*fonts).ToImage(), preview);
+  ok = ok && WriteTiff(dataDir, "Textures/Life.tif", MakeLifeIcon().ToImage(), preview);
+  ok = ok && WriteTiff(dataDir, "Textures/Numbers.tif", MakeDigits(*fonts).ToImage(), preview);
+  for (int level = 2; ok && level <= 5; ++level) {
+    ok = WriteTiff(dataDir, "Textures\\intro" + std::to_string(level) + ".tif",
+                   MakeIntroPicture(*fonts, level).ToImage(), preview);
+  }
+  ok = ok && WritePng(dataDir, "Textures\\sand.png", MakeSand(), 3, preview);
+  const std::vector<writers::RgbaImage> caustics = MakeCaustics();
+  for (size_t i = 0; ok && i < caustics.size(); ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Models\\Caustics\\caust%02zu.png", i);
+    ok = WritePng(dataDir, name, caustics[i], 1, preview);
+  }
+  return ok;
+}
 
 }  // namespace datagen

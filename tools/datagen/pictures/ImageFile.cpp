@@ -1,0 +1,110 @@
+#include "pictures/ImageFile.h"
+
+#include "FileWriter.h"
+
+#include <png.h>
+#include <tiffio.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace datagen {
+
+namespace {
+
+void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+// Encodes the picture's rows in the given order (bottom first or top first) with the channel
+// count 1 (the red channel as grey) or 3 (RGB).
+bool EncodePng(const writers::RgbaImage& picture, int channels, bool bottomFirst,
+               std::vector<uint8_t>& bytes) {
+  // Allocated before the error jump point, so that a jump back skips no destructor.
+  std::vector<uint8_t> row(static_cast<size_t>(picture.width) * channels);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &bytes, AppendToVector, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), 8,
+               channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 6);
+  png_write_info(png, info);
+  for (int i = 0; i < picture.height; ++i) {
+    const int y = bottomFirst ? picture.height - 1 - i : i;
+    const uint8_t* source = &picture.pixels[static_cast<size_t>(y) * picture.width * 4];
+    for (int x = 0; x < picture.width; ++x) {
+      for (int c = 0; c < channels; ++c) {
+        row[static_cast<size_t>(x) * channels + c] = source[x * 4 + c];
+      }
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool IsWellFormed(const writers::RgbaImage& picture) {
+  return picture.width > 0 && picture.height > 0 &&
+         picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height * 4;
+}
+
+}  // namespace
+
+bool WriteTextureTiff(const std::string& path, const writers::RgbaImage& picture) {
+  if (!IsWellFormed(picture)) return false;
+  const std::filesystem::path target(path);
+  std::error_code error;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  if (tiff == nullptr) return false;
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(picture.width));
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.height));
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+  TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+  // The fourth sample is marked unspecified rather than unassociated alpha: for unassociated
+  // alpha the image library would premultiply the colours, darkening every soft edge once the
+  // game blends the picture with its own alpha. Unspecified, it hands the values over as they
+  // are, and the game still reads the fourth channel as opacity.
+  const uint16_t extra = EXTRASAMPLE_UNSPECIFIED;
+  TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
+  std::vector<uint8_t> row;
+  bool ok = true;
+  for (int y = 0; y < picture.height && ok; ++y) {
+    const auto begin = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width * 4;
+    row.assign(begin, begin + picture.width * 4);
+    ok = TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0) == 1;
+  }
+  TIFFClose(tiff);
+  return ok;
+}
+
+bool WriteTexturePng(const std::string& path, const writers::RgbaImage& picture, int channels) {
+  if (!IsWellFormed(picture) || (channels != 1 && channels != 3)) return false;
+  std::vector<uint8_t> bytes;
+  return EncodePng(picture, channels, true, bytes) && writers::WriteBytes(path, bytes);
+}
+
+bool WriteViewablePng(const std::string& path, const writers::RgbaImage& picture) {
+  if (!IsWellFormed(picture)) return false;
+  std::vector<uint8_t> bytes;
+  return EncodePng(picture, 3, false, bytes) && writers::WriteBytes(path, bytes);
+}
+
+}  // namespace datagen
