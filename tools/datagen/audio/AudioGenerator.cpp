@@ -1,7 +1,83 @@
 #include "Generator.h"
 
+#include "FileWriter.h"
+#include "LevelMusic.h"
+#include "OggVorbisEncoder.h"
+#include "SoundEffects.h"
+#include "WavEncoder.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace datagen {
 
-bool GenerateAudio(const std::string&) { return true; }
+namespace {
+
+using audio::Samples;
+
+// Vorbis quality: about 128 kbit/s for stereo, small files that still sound clean.
+constexpr float kMusicQuality = 0.4f;
+// Each level's stream gets its own fixed serial number, so every run writes the same bytes.
+constexpr int kFirstSerialNumber = 0x47505831;
+
+bool WriteGameFile(const std::string& dataDir, const std::string& gamePath, const std::vector<uint8_t>& bytes) {
+  return !bytes.empty() && writers::WriteBytes(dataDir + "/" + platform::NativePath(gamePath), bytes);
+}
+
+bool GenerateEffects(const std::string& dataDir) {
+  struct Effect {
+    const char* path;
+    Samples (*render)();
+  };
+  const Effect effects[] = {{"Audio\\bite1.wav", audio::RenderBiteSnap},
+                            {"Audio\\bite2.wav", audio::RenderBiteChomp},
+                            {"Audio\\bite3.wav", audio::RenderBiteCrunch},
+                            {"Audio\\scream.wav", audio::RenderScream}};
+  for (const Effect& effect : effects) {
+    if (!WriteGameFile(dataDir, effect.path, audio::EncodeWav16(effect.render(), audio::kSampleRate))) return false;
+  }
+  return true;
+}
+
+std::vector<uint8_t> EncodeLevelMusic(int level) {
+  const std::string title = "Guppex level " + std::to_string(level);
+  return audio::EncodeOggVorbis(audio::ComposeLevelMusic(level), kMusicQuality,
+                                kFirstSerialNumber + level - 1, title.c_str());
+}
+
+// Every level's music, composed and encoded on as many threads as there are cores. Each piece
+// depends on nothing but its level, so the bytes do not depend on the threads.
+std::vector<std::vector<uint8_t>> EncodeAllMusic() {
+  std::vector<std::vector<uint8_t>> files(audio::kMusicLevels);
+  std::atomic<int> nextLevel{1};
+  const auto work = [&]() {
+    for (int level = nextLevel++; level <= audio::kMusicLevels; level = nextLevel++) {
+      files[static_cast<size_t>(level - 1)] = EncodeLevelMusic(level);
+    }
+  };
+  const unsigned threadCount = std::clamp(std::thread::hardware_concurrency(), 1u,
+                                          static_cast<unsigned>(audio::kMusicLevels));
+  std::vector<std::thread> threads;
+  for (unsigned i = 1; i < threadCount; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+  return files;
+}
+
+}  // namespace
+
+bool GenerateAudio(const std::string& dataDir) {
+  if (!GenerateEffects(dataDir)) return false;
+  const std::vector<std::vector<uint8_t>> music = EncodeAllMusic();
+  for (int level = 1; level <= audio::kMusicLevels; ++level) {
+    const std::string path = "Audio\\music" + std::to_string(level) + ".ogg";
+    if (!WriteGameFile(dataDir, path, music[static_cast<size_t>(level - 1)])) return false;
+  }
+  return true;
+}
 
 }  // namespace datagen
