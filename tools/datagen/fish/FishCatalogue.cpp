@@ -1,0 +1,451 @@
+// The game's fish kinds, from the smallest to the largest. Sizes are spaced so that each
+// level's player kind sits between the kinds it eats and the kinds it flees (see the level
+// tuning in ConfigGenerator.cpp); speeds are in world units per second against the player's
+// constant 100, so everything but the swordfish can be outswum; fps is the rate at which the
+// swimming cycle's frames play, so frames / fps is the time of one tail beat.
+#include "fish/FishDesign.h"
+#include "fish/SkinPatterns.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace datagen {
+namespace {
+
+constexpr float kTau = 6.2831853f;
+
+// A clear fin membrane of the given tint, more transparent toward its edge.
+FinLook Membrane(uint32_t root, uint32_t tip, uint32_t edge, float rootAlpha = 0.85f, float tipAlpha = 0.5f) {
+  FinLook look;
+  look.root = Hex(root);
+  look.tip = Hex(tip);
+  look.edge = Hex(edge);
+  look.rootAlpha = rootAlpha;
+  look.tipAlpha = tipAlpha;
+  return look;
+}
+
+// A solid fin of the body's kind of colour.
+FinLook Solid(uint32_t root, uint32_t tip, uint32_t edge, float edgeWidth = 0.08f) {
+  FinLook look = Membrane(root, tip, edge, 1.0f, 1.0f);
+  look.edgeWidth = edgeWidth;
+  return look;
+}
+
+// Round dots over a fin's membrane.
+std::function<Colour(float, float, const Colour&)> FinDots(uint32_t colour, float perAlong, float radius,
+                                                           float from = 0.2f) {
+  return [=](float along, float out, const Colour& base) {
+    const BodyTexel t{along, out, 1.0f};
+    const float dots = Spots(t, perAlong, radius, 7u) * SmoothStep(from, from + 0.1f, out);
+    return Mix(base, Hex(colour), dots);
+  };
+}
+
+FishDesign Neon() {
+  FishDesign d;
+  d.name = "neon";
+  d.size = 0.35f;
+  d.randomScaleRange = 0.15f;
+  d.fps = 30.0f;
+  d.speed = 30.0f;
+  d.body = {0.2f, 0.11f, 0.05f, 1.05f, 0.35f, 0.7f, 1.2f, 0.3f, 2.0f};
+  d.caudal = {0.09f, 0.35f, 1.0f, false};
+  d.medianFins = {{0.0f, 0.42f, 0.55f, 0.09f, 0.3f, 0.5f},
+                  {1.0f, 0.55f, 0.78f, 0.07f, 0.25f, 0.4f, 0.0f, 0, FinCell::Anal}};
+  d.pairedFins = {{0.22f, 0.03f, 0.62f, 0.09f, 25.0f, 45.0f, 0.35f},
+                  {0.45f, 0.025f, 0.88f, 0.06f, 55.0f, 50.0f, 0.15f}};
+  d.eye = {0.1f, 0.38f, 0.042f};
+  d.swim = {12, 0.09f, 0.12f, 0.9f, 2.0f};
+  d.detail = {22.0f, 0.6f, 0.2f};
+  SkinDesign skin;
+  skin.name = "neon";
+  skin.format = writers::DdsFormat::Dxt5;
+  skin.body = [](const BodyTexel& t) {
+    Colour c = Countershade(t.f, Hex(0x3c4a36), Hex(0xb8c4c8), Hex(0xeef2f4), 0.3f, 0.72f);
+    const float red = SmoothStep(0.36f, 0.48f, t.s) * SmoothStep(0.42f, 0.5f, t.f) *
+                      (1.0f - SmoothStep(0.84f, 0.92f, t.f));
+    c = Mix(c, Hex(0xe8203c), red);
+    const float stripe = Band(t.f, 0.37f - 0.03f * t.s, 0.05f, 0.015f) * SmoothStep(0.05f, 0.12f, t.s) *
+                         (1.0f - SmoothStep(0.86f, 0.96f, t.s));
+    const float shimmer = 0.5f + 0.5f * std::sin(kTau * (3.0f * t.s + 6.0f * t.f));
+    return Mix(c, Mix(Hex(0x18b8ff), Hex(0x70f4ff), shimmer), stripe);
+  };
+  skin.caudal = Membrane(0xd04050, 0xd8dce0, 0xe8eef0, 0.7f, 0.35f);
+  skin.dorsal = Membrane(0xc8d0d8, 0xe0e6ea, 0xf4f8fa, 0.6f, 0.3f);
+  skin.anal = Membrane(0xe0e8ee, 0xf0f4f6, 0xffffff, 0.6f, 0.3f);
+  skin.pectoral = Membrane(0xd8e0e6, 0xe8eef2, 0xf4f8fa, 0.5f, 0.25f);
+  skin.iris = Hex(0x60c8e8);
+  d.skins = {skin};
+  return d;
+}
+
+FishDesign Sprat() {
+  FishDesign d;
+  d.name = "sprat";
+  d.size = 0.55f;
+  d.fps = 26.0f;
+  d.speed = 45.0f;
+  d.body = {0.2f, 0.11f, 0.05f, 1.1f, 0.38f, 0.9f, 1.3f, 0.22f, 2.0f};
+  d.caudal = {0.11f, 0.6f, 1.0f, false};
+  d.medianFins = {{0.0f, 0.38f, 0.5f, 0.08f, 0.3f, 0.5f},
+                  {1.0f, 0.66f, 0.82f, 0.04f, 0.2f, 0.4f, 0.0f, 0, FinCell::Anal}};
+  d.pairedFins = {{0.2f, 0.03f, 0.75f, 0.08f, 35.0f, 45.0f, 0.3f},
+                  {0.5f, 0.02f, 0.92f, 0.05f, 55.0f, 50.0f, 0.15f}};
+  d.eye = {0.09f, 0.42f, 0.032f};
+  d.swim = {12, 0.08f, 0.1f, 0.85f, 2.2f};
+  d.detail = {40.0f, 0.8f, 0.2f};
+  SkinDesign skin;
+  skin.name = "sprat";
+  skin.body = [](const BodyTexel& t) {
+    Colour c = Countershade(t.f, Hex(0x1d5a6e), Hex(0xc4d2da), Hex(0xf4f7f8), 0.3f, 0.66f, 0.08f);
+    // A green-gold sheen where the back meets the silver.
+    c = Mix(c, Hex(0x7ab0a0), 0.5f * Band(t.f, 0.31f, 0.04f, 0.04f));
+    c = Mix(c, Hex(0x173c48), 0.8f * Spots(t, 18.0f, 0.25f, 11u, 0.2f, 0.3f) * SmoothStep(0.15f, 0.2f, t.s));
+    return Shade(c, 1.0f + 0.06f * BodyNoise(t, 6, 3u));
+  };
+  skin.caudal = Membrane(0x8a9ca8, 0xa8b6c0, 0x34434e, 0.9f, 0.7f);
+  skin.dorsal = Membrane(0x6a8490, 0x98aab4, 0x50646e);
+  skin.anal = Membrane(0xd8e0e4, 0xe8eef0, 0xf0f4f6, 0.7f, 0.45f);
+  skin.pectoral = Membrane(0xc8d2d8, 0xdce4e8, 0xe8eef0, 0.7f, 0.45f);
+  skin.iris = Hex(0xd0d8e0);
+  d.skins = {skin};
+  return d;
+}
+
+// The guppy's two colour forms share the body and its fins' shapes.
+SkinDesign GuppySkin(const std::string& name, uint32_t back, uint32_t flank, uint32_t belly, uint32_t patch,
+                     uint32_t tailRoot, uint32_t tailTip, uint32_t tailEdge, uint32_t dots) {
+  SkinDesign skin;
+  skin.name = name;
+  skin.format = writers::DdsFormat::Dxt5;
+  skin.body = [=](const BodyTexel& t) {
+    Colour c = Countershade(t.f, Hex(back), Hex(flank), Hex(belly), 0.28f, 0.72f);
+    c = Mix(c, Hex(patch), 0.85f * Spots(t, 5.0f, 0.38f, 21u, 0.3f, 0.62f) * SmoothStep(0.3f, 0.4f, t.s));
+    return Mix(c, Hex(0x101010), Spots(t, 14.0f, 0.22f, 5u, 0.15f, 0.7f) * SmoothStep(0.5f, 0.6f, t.s));
+  };
+  skin.caudal = Membrane(tailRoot, tailTip, tailEdge, 0.95f, 0.75f);
+  skin.caudal.rays = 0.15f;
+  skin.caudal.rayCount = 18;
+  skin.caudal.pattern = FinDots(dots, 6.0f, 0.3f);
+  skin.dorsal = Membrane(tailRoot, tailTip, tailEdge, 0.9f, 0.7f);
+  skin.dorsal.pattern = FinDots(dots, 5.0f, 0.3f);
+  skin.anal = Membrane(flank, tailRoot, tailEdge, 0.8f, 0.6f);
+  skin.pectoral = Membrane(0xe8ece0, 0xf0f2ea, 0xf8f8f4, 0.5f, 0.3f);
+  skin.iris = Hex(0xe0c040);
+  return skin;
+}
+
+FishDesign Guppy() {
+  FishDesign d;
+  d.name = "guppy";
+  d.size = 1.0f;
+  d.fps = 24.0f;
+  d.speed = 35.0f;
+  d.body = {0.4f, 0.1f, 0.05f, 1.15f, 0.32f, 0.6f, 1.1f, 0.42f, 2.0f};
+  d.caudal = {0.2f, -0.5f, 1.0f, false};
+  d.medianFins = {{0.0f, 0.52f, 0.82f, 0.11f, 0.25f, 0.9f},
+                  {1.0f, 0.62f, 0.8f, 0.06f, 0.3f, 0.5f, 0.0f, 0, FinCell::Anal}};
+  d.pairedFins = {{0.24f, 0.03f, 0.6f, 0.07f, 20.0f, 40.0f, 0.4f}};
+  d.eye = {0.1f, 0.38f, 0.036f};
+  d.swim = {12, 0.1f, 0.12f, 0.8f, 2.5f};
+  d.detail = {25.0f, 0.6f, 0.2f};
+  d.skins = {GuppySkin("guppy", 0x7e7a3a, 0xe8a040, 0xf6e8c8, 0x3aa8e8, 0xf05a20, 0xff8a30, 0xffd060, 0x181010),
+             GuppySkin("guppy_blue", 0x24606a, 0x48bcc8, 0xe2f0ec, 0xf0e060, 0x2048c8, 0x3a7cf0, 0xf0f060, 0x081030)};
+  return d;
+}
+
+FishDesign Perch() {
+  FishDesign d;
+  d.name = "perch";
+  d.size = 1.25f;
+  d.fps = 20.0f;
+  d.speed = 40.0f;
+  d.body = {0.18f, 0.15f, 0.065f, 0.85f, 0.35f, 0.75f, 1.2f, 0.25f, 2.0f};
+  d.caudal = {0.12f, 0.3f, 1.0f, false};
+  d.medianFins = {{0.0f, 0.22f, 0.48f, 0.13f, 0.25f, 0.35f, 0.45f, 9},
+                  {0.0f, 0.52f, 0.72f, 0.09f, 0.25f, 0.4f},
+                  {1.0f, 0.64f, 0.8f, 0.07f, 0.3f, 0.4f, 0.0f, 0, FinCell::Anal}};
+  d.pairedFins = {{0.24f, 0.03f, 0.6f, 0.09f, 25.0f, 40.0f, 0.3f},
+                  {0.27f, 0.03f, 0.9f, 0.08f, 60.0f, 40.0f, 0.12f, FinCell::Anal}};
+  d.eye = {0.09f, 0.36f, 0.035f};
+  d.swim = {12, 0.08f, 0.1f, 0.9f, 2.0f};
+  d.detail = {45.0f, 0.7f, 0.25f};
+  SkinDesign skin;
+  skin.name = "perch";
+  skin.body = [](const BodyTexel& t) {
+    Colour c = Countershade(t.f, Hex(0x46561e), Hex(0xb4ae3c), Hex(0xf0ead0), 0.3f, 0.7f);
+    c = Mix(c, Hex(0x262c14), 0.85f * Bars(t, 7, 0.22f, 0.86f, 0.06f, 0.72f));
+    return Shade(c, 1.0f + 0.07f * BodyNoise(t, 5, 9u));
+  };
+  skin.caudal = Solid(0x8a7a3a, 0xd0782a, 0x5a3a1a);
+  skin.dorsal = Membrane(0x6a7040, 0x8a8a58, 0x2a2a18, 1.0f, 0.85f);
+  skin.dorsal.rays = 0.45f;
+  skin.anal = Solid(0xe85a20, 0xf07a30, 0xf0a060);
+  skin.pectoral = Membrane(0xc89a40, 0xe0b060, 0xe8c880, 0.9f, 0.6f);
+  skin.iris = Hex(0xe0a020);
+  d.skins = {skin};
+  return d;
+}
+
+FishDesign Flounder() {
+  FishDesign d;
+  d.name = "flounder";
+  d.md2 = true;
+  d.size = 1.4f;
+  d.fps = 12.0f;
+  d.speed = 22.0f;
+  d.body = {0.16f, 0.035f, 0.24f, 0.6f, 0.45f, 0.5f, 0.9f, 0.15f, 2.0f};
+  d.caudal = {0.09f, -0.4f, 1.0f, true};
+  d.medianFins = {{0.5f, 0.08f, 0.96f, 0.045f, 0.5f, 0.2f}};
+  d.eye = {0.12f, 0.12f, 0.03f};
+  d.swim = {12, 0.06f, 0.1f, 1.0f, 1.5f, true};
+  d.detail = {60.0f, 0.3f, 0.5f};
+  SkinDesign skin;
+  skin.name = "flounder";
+  skin.body = [](const BodyTexel& t) {
+    // The eyed upper side is mottled sand with the plaice's orange spots; the blind side white.
+    Colour top = Shade(Hex(0x7a6040), 1.0f + 0.22f * BodyNoise(t, 8, 17u));
+    top = Mix(top, Hex(0x4a3a26), 0.7f * Spots(t, 16.0f, 0.3f, 23u));
+    top = Mix(top, Hex(0xe86a20), Spots(t, 7.0f, 0.26f, 31u, 0.0f, 0.45f));
+    return Mix(top, Hex(0xf0ece4), SmoothStep(0.47f, 0.53f, t.f));
+  };
+  skin.caudal = Solid(0x6a5234, 0x8a7050, 0xb09a78);
+  skin.dorsal = Solid(0x6a5234, 0x8a7050, 0xb09a78);
+  skin.dorsal.rayCount = 40;
+  skin.anal = skin.pectoral = skin.dorsal;
+  skin.iris = Hex(0xc0a060);
+  d.skins = {skin};
+  return d;
+}
+
+FishDesign Angelfish() {
+  FishDesign d;
+  d.name = "angelfish";
+  d.size = 1.55f;
+  d.fps = 15.0f;
+  d.speed = 30.0f;
+  d.body = {0.22f, 0.2f, 0.05f, 1.0f, 0.42f, 0.55f, 0.9f, 0.2f, 2.0f};
+  d.caudal = {0.14f, -0.1f, 1.0f, false};
+  d.medianFins = {{0.0f, 0.35f, 0.95f, 0.2f, 0.55f, 1.1f},
+                  {1.0f, 0.45f, 0.95f, 0.18f, 0.5f, 1.0f, 0.0f, 0, FinCell::Anal}};
+  d.pairedFins = {{0.3f, 0.03f, 0.6f, 0.08f, 20.0f, 40.0f, 0.3f},
+                  {0.33f, 0.02f, 0.95f, 0.22f, 70.0f, 55.0f, 0.1f, FinCell::Anal}};
+  d.eye = {0.14f, 0.38f, 0.035f};
+  d.swim = {12, 0.06f, 0.12f, 0.7f, 2.5f};
+  d.detail = {50.0f, 0.5f, 0.2f};
+  SkinDesign skin;
+  skin.name = "angelfish";
+  skin.format = writers::DdsFormat::Dxt5;
+  skin.body = [](const BodyTexel& t) {
+    // Emperor colours: thin gold stripes slanting over deep blue, a dark mask through the eye
+    // and a pale face.
+    Colour c = Mix(Hex(0x1a2a8a), Hex(0x2a40b0), SmoothStep(0.2f, 0.8f, t.f));
+    const float slant = t.s * 1.1f + t.f * t.aspect * 1.6f;
+    const float stripe = SmoothStep(0.72f, 0.9f, std::fabs(std::sin(kTau * 7.0f * slant)));
+    c = Mix(c, Hex(0xf0d020), stripe * SmoothStep(0.2f, 0.26f, t.s));
+    c = Mix(c, Hex(0xe8e4c0), 1.0f - SmoothStep(0.06f, 0.09f, t.s));
+    return Mix(c, Hex(0x0c0c20), Band(t.s, 0.13f, 0.035f, 0.01f) * Band(t.f, 0.45f, 0.42f, 0.05f));
+  };
+  skin.caudal = Solid(0xf0b020, 0xf8c830, 0xf0e070, 0.06f);
+  skin.dorsal = Solid(0x1e2e90, 0x2a3cb0, 0x60c0f0, 0.1f);
+  skin.dorsal.pattern = [](float along, float out, const Colour& base) {
+    const float line = SmoothStep(0.75f, 0.92f, std::fabs(std::sin(kTau * (5.0f * along + 2.0f * out))));
+    return Mix(base, Hex(0xf0d020), line);
+  };
+  skin.anal = Solid(0x101a60, 0x1a2a80, 0x50b0f0, 0.12f);
+  skin.pectoral = Membrane(0xf0c030, 0xf0d060, 0xf8e890, 0.9f, 0.6f);
+  skin.iris = Hex(0xf0d040);
+  d.skins = {skin};
+  return d;
+}
+
+FishDesign Barracuda() {
+  FishDesign d;
+  d.name = "barracuda";
+  d.size = 1.9f;
+  d.fps = 20.0f;
+  d.speed = 65.0f;
+  d.body = {0.16f, 0.065f, 0.045f, 1.0f, 0.45f, 1.3f, 1.3f, 0.3f, 2.0f};
+  d.caudal = {0.09f, 0.45f, 1.0f, false};
+  d.medianFins = {{0.0f, 0.36f, 0.45f, 0.06f, 0.3f, 0.5f},
+                  {0.0f, 0.66f, 0.74f, 0.05f, 0.3f, 0.5f},
+                  {1.0f, 0.68f, 0.76f, 0.045f, 0.3f, 0.5f, 0.0f, 0, FinCell::Anal}};
+  d.pairedFins = {{0.2f, 0.02f, 0.62f, 0.06f, 30.0f, 45.0f, 0.2f},
+                  {0.42f, 0.02f, 0.92f, 0.045f, 50.0f, 45.0f, 0.1f}};
+  d.eye = {0.1f, 0.36f, 0.022f};
+  d.swim = {12, 0.07f, 0.1f, 0.8f, 2.2f};
+  d.detail = {70.0f, 0.5f, 0.2f};
+  SkinDesign skin;
+  skin.name = "barracuda";
+  skin.body = [](const BodyTexel& t) {
+    Colour c = Countershade(t.f, Hex(0x34485a), Hex(0xbcc8d0), Hex(0xf0f2f4), 0.28f, 0.7f);
+    // Dark chevrons on the upper flank, pointing forward.
+    const float chevron = t.s + 0.5f * std::fabs(t.f - 0.18f);
+    const float bars = SmoothStep(0.55f, 0.8f, std::sin(kTau * 16.0f * chevron)) * SmoothStep(0.18f, 0.25f, t.s) *
+                       (1.0f - SmoothStep(0.36f, 0.46f, t.f));
+    c = Mix(c, Hex(0x202a34), 0.75f * bars);
+    return Mix(c, Hex(0x101418), Spots(t, 22.0f, 0.2f, 41u, 0.45f, 0.8f) * SmoothStep(0.6f, 0.7f, t.s));
+  };
+  skin.caudal = Solid(0x4a5460, 0x6a7480, 0x101418, 0.14f);
+  skin.dorsal = Solid(0x3a4450, 0x5a6470, 0x20262e);
+  skin.anal = Solid(0x8a9098, 0xa8aeb4, 0x40464e);
+  skin.pectoral = Membrane(0x9aa2aa, 0xb4bac0, 0xc8ccd0, 0.9f, 0.6f);
+  skin.iris = Hex(0xd0c890);
+  d.skins = {skin};
+  return d;
+}
+
+FishDesign Eel() {
+  FishDesign d;
+  d.name = "eel";
+  d.md2 = true;
+  d.size = 2.1f;
+  d.fps = 16.0f;
+  d.speed = 28.0f;
+  d.body = {0.04f, 0.04f, 0.035f, 1.0f, 0.3f, 0.9f, 0.6f, 0.05f, 2.0f};
+  d.caudal = {0.025f, -0.9f, 1.0f, false};
+  d.medianFins = {{0.0f, 0.3f, 1.0f, 0.025f, 0.6f, 0.2f},
+                  {1.0f, 0.5f, 1.0f, 0.02f, 0.6f, 0.2f, 0.0f, 0, FinCell::Anal}};
+  d.pairedFins = {{0.1f, 0.01f, 0.6f, 0.025f, 10.0f, 40.0f, 0.3f}};
+  d.eye = {0.035f, 0.38f, 0.012f};
+  d.swim = {16, 0.06f, 0.35f, 1.6f, 0.6f};
+  d.detail = {0.0f, 0.0f, 0.6f};
+  SkinDesign skin;
+  skin.name = "eel";
+  skin.body = [](const BodyTexel& t) {
+    Colour c = Countershade(t.f, Hex(0x34361a), Hex(0x6a6a2e), Hex(0xd8c870), 0.34f, 0.7f, 0.12f);
+    return Shade(c, 1.0f + 0.25f * BodyNoise(t, 24, 51u));
+  };
+  skin.caudal = Solid(0x4a4a24, 0x5a5a2c, 0x2a2a14);
+  skin.dorsal = Solid(0x4a4a24, 0x6a6634, 0x2a2a14);
+  skin.dorsal.rayCount = 48;
+  skin.anal = Solid(0x9a9050, 0xb0a660, 0x6a6434);
+  skin.anal.rayCount = 40;
+  skin.pectoral = Membrane(0x7a7640, 0x8a8650, 0x5a5630, 0.9f, 0.7f);
+  skin.iris = Hex(0xc0a040);
+  d.skins = {skin};
+  return d;
+}
+
+FishDesign Shark() {
+  FishDesign d;
+  d.name = "shark";
+  d.size = 2.3f;
+  d.randomScaleRange = 0.08f;
+  d.fps = 13.0f;
+  d.speed = 55.0f;
+  d.body = {0.22f, 0.09f, 0.075f, 0.9f, 0.36f, 1.1f, 1.15f, 0.2f, 2.0f};
+  d.caudal = {0.13f, 0.55f, 1.7f, false};
+  d.medianFins = {{0.0f, 0.36f, 0.5f, 0.11f, 0.3f, 0.7f},
+                  {0.0f, 0.82f, 0.88f, 0.03f, 0.3f, 0.6f},
+                  {1.0f, 0.8f, 0.86f, 0.03f, 0.3f, 0.6f, 0.0f, 0, FinCell::Anal}};
+  d.pairedFins = {{0.28f, 0.05f, 0.7f, 0.16f, 15.0f, 35.0f, 0.08f},
+                  {0.62f, 0.03f, 0.9f, 0.05f, 30.0f, 40.0f, 0.05f}};
+  d.eye = {0.12f, 0.4f, 0.012f};
+  d.gillSlits = 5;
+  d.swim = {12, 0.07f, 0.08f, 0.75f, 2.4f};
+  d.detail = {0.0f, 0.0f, 0.35f};
+  SkinDesign skin;
+  skin.name = "shark";
+  skin.body = [](const BodyTexel& t) {
+    const Colour c = Countershade(t.f, Hex(0x4a6272), Hex(0x7890a0), Hex(0xeef2f4), 0.34f, 0.6f, 0.04f);
+    return Shade(c, 1.0f + 0.04f * BodyNoise(t, 10, 61u));
+  };
+  skin.caudal = Solid(0x587080, 0x607888, 0x101418, 0.18f);
+  skin.dorsal = Solid(0x506878, 0x587080, 0x101418, 0.2f);
+  skin.anal = Solid(0x6a8090, 0x7890a0, 0x101418, 0.2f);
+  skin.pectoral = Solid(0x587080, 0x6a8292, 0x101418, 0.22f);
+  skin.iris = Hex(0x303028);
+  d.skins = {skin};
+  return d;
+}
+
+FishDesign Swordfish() {
+  FishDesign d;
+  d.name = "swordfish";
+  d.size = 2.7f;
+  d.randomScaleRange = 0.08f;
+  d.fps = 20.0f;
+  d.speed = 85.0f;
+  d.body = {0.17f, 0.085f, 0.06f, 1.0f, 0.35f, 0.9f, 1.2f, 0.16f, 2.0f, 0.28f, 0.012f};
+  d.caudal = {0.15f, 0.75f, 1.0f, false};
+  d.medianFins = {{0.0f, 0.32f, 0.42f, 0.13f, 0.15f, 0.5f},
+                  {0.0f, 0.9f, 0.94f, 0.02f, 0.3f, 0.5f},
+                  {1.0f, 0.78f, 0.84f, 0.04f, 0.3f, 0.6f, 0.0f, 0, FinCell::Anal}};
+  d.pairedFins = {{0.36f, 0.03f, 0.75f, 0.1f, 35.0f, 55.0f, 0.06f}};
+  d.eye = {0.33f, 0.42f, 0.016f};
+  d.swim = {12, 0.06f, 0.08f, 0.7f, 2.5f};
+  d.detail = {0.0f, 0.0f, 0.3f};
+  SkinDesign skin;
+  skin.name = "swordfish";
+  skin.body = [](const BodyTexel& t) {
+    const Colour c = Countershade(t.f, Hex(0x3a2a50), Hex(0x6a6a8a), Hex(0xd8dce4), 0.3f, 0.62f, 0.08f);
+    return Mix(c, Hex(0x2a2a38), 1.0f - SmoothStep(0.26f, 0.3f, t.s));
+  };
+  skin.caudal = Solid(0x30304a, 0x3a3a58, 0x181828);
+  skin.dorsal = Solid(0x30304a, 0x3a3a58, 0x181828);
+  skin.anal = Solid(0x4a4a66, 0x5a5a78, 0x30304a);
+  skin.pectoral = Solid(0x30304a, 0x3a3a58, 0x181828);
+  skin.iris = Hex(0x4060a0);
+  d.skins = {skin};
+  return d;
+}
+
+FishDesign Grouper() {
+  FishDesign d;
+  d.name = "grouper";
+  d.size = 3.2f;
+  d.randomScaleRange = 0.08f;
+  d.fps = 12.0f;
+  d.speed = 30.0f;
+  d.body = {0.17f, 0.15f, 0.09f, 1.1f, 0.38f, 0.55f, 1.0f, 0.35f, 2.0f};
+  d.caudal = {0.12f, -0.3f, 1.0f, false};
+  d.medianFins = {{0.0f, 0.3f, 0.8f, 0.07f, 0.3f, 0.3f, 0.3f, 11},
+                  {1.0f, 0.66f, 0.82f, 0.08f, 0.4f, 0.4f, 0.0f, 0, FinCell::Anal}};
+  d.pairedFins = {{0.26f, 0.04f, 0.62f, 0.11f, 25.0f, 40.0f, 0.15f},
+                  {0.3f, 0.03f, 0.9f, 0.08f, 55.0f, 40.0f, 0.08f}};
+  d.eye = {0.1f, 0.33f, 0.022f};
+  d.swim = {12, 0.05f, 0.1f, 0.7f, 2.2f};
+  d.detail = {60.0f, 0.6f, 0.3f};
+  SkinDesign skin;
+  skin.name = "grouper";
+  skin.format = writers::DdsFormat::Dxt5;
+  skin.body = [](const BodyTexel& t) {
+    // The coral grouper: red with small bright blue spots, each with a dark rim.
+    Colour c = Countershade(t.f, Hex(0x9a1a1a), Hex(0xc8342a), Hex(0xe07a5a), 0.3f, 0.75f, 0.15f);
+    c = Shade(c, 1.0f + 0.1f * BodyNoise(t, 6, 71u));
+    const float rim = Spots(t, 26.0f, 0.34f, 73u);
+    const float spot = Spots(t, 26.0f, 0.24f, 73u);
+    return Mix(Mix(c, Hex(0x3a0a10), 0.6f * rim), Hex(0x48b0ff), spot);
+  };
+  auto spotted = [](uint32_t root, uint32_t tip, uint32_t edge) {
+    FinLook look = Solid(root, tip, edge);
+    look.pattern = FinDots(0x48b0ff, 8.0f, 0.25f, 0.0f);
+    return look;
+  };
+  skin.caudal = spotted(0xb02420, 0xc03028, 0x2060c0);
+  skin.dorsal = spotted(0xa01e1c, 0xb82a24, 0x2060c0);
+  skin.anal = spotted(0xb02420, 0xc03028, 0x2060c0);
+  skin.pectoral = Membrane(0xd04030, 0xe05a3a, 0xf07a50, 1.0f, 0.8f);
+  skin.iris = Hex(0x40a0e0);
+  d.skins = {skin};
+  return d;
+}
+
+}  // namespace
+
+const std::vector<FishDesign>& FishCatalogue() {
+  static const std::vector<FishDesign> catalogue = {Neon(),      Sprat(),     Guppy(), Perch(),
+                                                    Flounder(),  Angelfish(), Barracuda(), Eel(),
+                                                    Shark(),     Swordfish(), Grouper()};
+  return catalogue;
+}
+
+const FishDesign& FishByName(const std::string& name) {
+  for (const FishDesign& design : FishCatalogue())
+    if (design.name == name) return design;
+  throw std::out_of_range("no fish kind named " + name);
+}
+
+}  // namespace datagen
