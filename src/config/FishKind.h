@@ -4,6 +4,9 @@
 // only points to them.
 
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 class Model;
@@ -31,3 +34,33 @@ struct FishType {
   // The number of skin elements the file had.
   std::size_t skinCount() const { return skins.size(); }
 };
+
+struct LevelDesc;
+class XmlNode;
+
+// Loads the texture a fish file names for a skin; null when it does not load.
+using SkinTextureLoader = std::function<Texture*(const std::string& path)>;
+
+// The path the game opens for a file name written in a fish file or in game.config: the name
+// inside the Models folder, with the Windows separator ("Models\" + name).
+std::string fishFilePath(const std::string& name);
+
+// The level's player kind, loading level.player on the first call; null when that file gave
+// none, and the next call then tries again.
+FishType* getPlayerKind(LevelDesc& level);
+
+// The level's kinds, parallel to level.fishes (null where a file gave none), loaded on the first
+// call and then kept.
+std::vector<std::unique_ptr<FishType>>& getFishKinds(LevelDesc& level);
+
+// The kind described by the fish file `name` in the Models folder; null when the file is missing
+// or not well-formed, or its model loads as neither GPXF nor MD2. A missing value raises
+// XmlError with E_POINTER.
+std::unique_ptr<FishType> loadFishKind(const std::string& name);
+
+// The kind below the root element of a fish file, its model and skin textures taken from the
+// caches; null when the model loads as neither GPXF nor MD2.
+std::unique_ptr<FishType> readFishKind(const XmlNode& root);
+
+// The same, with each skin texture obtained from loadTexture instead of the DDS texture cache.
+std::unique_ptr<FishType> readFishKind(const XmlNode& root, const SkinTextureLoader& loadTexture);
