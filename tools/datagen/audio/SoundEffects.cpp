@@ -84,7 +84,7 @@ Samples Gulp(float fromHz, float toHz, float seconds) {
 // Saturates a bite so it stays dense and loud when the game plays it at a third of full volume.
 Samples Saturate(Samples sound) {
   NormalisePeak(sound, 1.0f);
-  for (float& s : sound) s = std::tanh(2.5f * s);
+  for (float& s : sound) s = std::tanh(3.0f * s);
   return sound;
 }
 
