@@ -137,6 +137,7 @@ struct FishDesign {
   SwimCycle swim;
   SurfaceDetail detail;
   std::vector<SkinDesign> skins;  // the first is the one drawn
+  // Nose to tail tip in model units.
   float Length() const { return size * kLengthPerSize; }
 };
 

@@ -265,7 +265,8 @@ writers::RgbaImage PaintDetail(const FishDesign& design) {
   writers::RgbaImage image = Blank(kDetailSize);
   // Whole scales per tile, so the pattern repeats without a seam.
   const float perTile = design.detail.scalesPerLength > 0.0f ? 8.0f : 0.0f;
-  const uint32_t seed = static_cast<uint32_t>(design.name.size() * 977u + design.name[0]);
+  uint32_t seed = 2166136261u;  // FNV-1a of the kind's name: each kind its own grain
+  for (char c : design.name) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
   for (int y = 0; y < kDetailSize; ++y) {
     for (int x = 0; x < kDetailSize; ++x) {
       const float u = (x + 0.5f) / kDetailSize;
