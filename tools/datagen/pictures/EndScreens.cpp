@@ -3,6 +3,7 @@
 // shorter; the edges fade out into the screen's veil (white for victory, dark red for game
 // over).
 #include "pictures/FishArt.h"
+#include "pictures/KindLooks.h"
 #include "pictures/Lettering.h"
 #include "pictures/Pictures.h"
 #include "pictures/Scenery.h"
@@ -76,7 +77,7 @@ void DrawEndLettering(Canvas& canvas, const Fonts& fonts, const std::string& hea
 
 }  // namespace
 
-Canvas MakeVictoryScreen(const Fonts& fonts) {
+Canvas MakeVictoryScreen(const Fonts& fonts, const std::string& championKind) {
   Canvas canvas(kEndWidth, kEndHeight);
   PaintWater(canvas, Hex(0x7ee0ee), Hex(0x1460a0), 31);
   PaintLightRays(canvas, kMiddle, 13, 0.35f, 1.0f, Hex(0xfffbe0), 32);
@@ -108,12 +109,12 @@ Canvas MakeVictoryScreen(const Fonts& fonts) {
     small.tilt = random.Range(-0.2f, 0.2f);
     DrawFish(canvas, small);
   }
-  FishLook hero = MakeFish(kMiddle, 300, 300, 130 * kSquash, GoldfishColours());
+  FishLook hero = KindLook(championKind, kMiddle, 300, 300);
+  hero.depth *= kSquash;
   hero.tilt = 0.08f;
-  hero.stripe = Hex(0xffffff, 0.9f);
-  hero.stripes = 2;
   DrawFish(canvas, hero);
-  DrawCrown(canvas, kMiddle + 70, 238, 70);
+  // The crown sits on the head, a little behind the eye, sunk into the back.
+  DrawCrown(canvas, hero.x + 0.22f * hero.length, hero.y - 0.5f * hero.depth, 70);
   ScatterBubbles(canvas, random, {40, 60, 830, 440}, 40, 9, kSquash);
   for (int i = 0; i < 22; ++i) {
     DrawSparkle(canvas, random.Range(60.0f, 810.0f), random.Range(40.0f, 420.0f),

@@ -34,16 +34,21 @@ Frame FrameOf(const FishLook& fish) {
 }
 
 // Half the body's height at t (0 at the nose, 1 at the root of the tail), in depths: a
-// rounded head, the deepest point a third of the way back, a slim tail root.
-float HalfHeight(float t) {
-  return 0.5f * (2.5f * std::sqrt(t) * std::pow(1 - t, 1.1f) + 0.2f * t);
+// rounded head (pointed by snout), the deepest point a third of the way back, a slim tail
+// root.
+float HalfHeight(float t, float snout) {
+  return 0.5f * (2.5f * std::pow(t, 0.5f + snout) * std::pow(1 - t, 1.1f) + 0.2f * t);
 }
 
 float BodyU(const FishLook& fish, float t) { return fish.length * (kNose - kBodyLength * t); }
 
 // Upper (back) and lower (belly) edge of the body at t, in pixels across the body.
-float BackV(const FishLook& fish, float t) { return -1.08f * fish.depth * HalfHeight(t); }
-float BellyV(const FishLook& fish, float t) { return 0.92f * fish.depth * HalfHeight(t); }
+float BackV(const FishLook& fish, float t) {
+  return -1.08f * fish.depth * HalfHeight(t, fish.snout);
+}
+float BellyV(const FishLook& fish, float t) {
+  return 0.92f * fish.depth * HalfHeight(t, fish.snout);
+}
 
 std::vector<Point> BodyOutline(const FishLook& fish, const Frame& frame) {
   std::vector<Point> outline;
@@ -237,8 +242,9 @@ void DrawFish(Canvas& canvas, const FishLook& fish) {
   const Paint fins = Solid(finColour);
   DrawPart(canvas, FillPolygon(TailOutline(fish, frame)), fins, fish);
   DrawPart(canvas,
-           FillPolygon(EdgeFinOutline(fish, frame, 0.22f, 0.62f, 0.55f, -0.3f * fish.depth)), fins,
-           fish);
+           FillPolygon(
+               EdgeFinOutline(fish, frame, 0.22f, 0.62f, 0.55f, -fish.dorsalHeight * fish.depth)),
+           fins, fish);
   DrawPart(canvas, FillPolygon(EdgeFinOutline(fish, frame, 0.6f, 0.82f, 0.8f, 0.2f * fish.depth)),
            fins, fish);
 

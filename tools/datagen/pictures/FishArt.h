@@ -9,8 +9,10 @@ namespace datagen {
 struct FishLook {
   float x = 0;  // centre of the body, canvas pixels
   float y = 0;
-  float length = 100;  // nose to tail tip, pixels
-  float depth = 40;    // body height at its deepest, pixels
+  float length = 100;         // nose to tail tip, pixels
+  float depth = 40;           // body height at its deepest, pixels
+  float snout = 0;            // 0 for a rounded head, up to about 0.4 for a pointed snout
+  float dorsalHeight = 0.3f;  // height of the back fin, in depths
   bool facingRight = true;
   float tilt = 0;  // radians, nose up when positive
   Colour back = Hex(0x2c6fa8);

@@ -2,6 +2,7 @@
 // cleared: the level's number and name over a scene of where the player swims next. The player
 // grows from level to level, and so does the player's fish in the picture.
 #include "pictures/FishArt.h"
+#include "pictures/KindLooks.h"
 #include "pictures/Lettering.h"
 #include "pictures/Pictures.h"
 #include "pictures/Scenery.h"
@@ -118,20 +119,24 @@ void PaintTheDeep(Canvas& canvas, Random& random) {
   Fill(canvas, Ellipse(180, 300, 5, 5), Solid(Hex(0xffffff)));
 }
 
-void PaintPlayer(Canvas& canvas, int level) {
+void PaintPlayer(Canvas& canvas, int level, const std::string& kind) {
   // Bigger at every level.
   const float grown = static_cast<float>(std::min(level, 6) - 1);
-  const float length = 60 + 22 * grown;
-  FishLook player = MakeFish(150 + 8 * grown, 205, length, length * 0.44f, GoldfishColours());
+  FishLook player = KindLook(kind, 150 + 8 * grown, 205, 60 + 22 * grown);
   player.tilt = 0.1f;
-  player.stripe = Hex(0xffffff, 0.9f);
-  player.stripes = 2;
   DrawFish(canvas, player);
+}
+
+// "You have grown into a perch!", or a line for any fish when the kind is not known.
+std::string GrowthLine(const std::string& kind) {
+  if (kind.empty()) return "You have grown: bigger prey awaits!";
+  const bool vowel = std::string("aeiou").find(kind[0]) != std::string::npos;
+  return std::string("You have grown into ") + (vowel ? "an " : "a ") + kind + "!";
 }
 
 }  // namespace
 
-Canvas MakeIntroPicture(const Fonts& fonts, int level) {
+Canvas MakeIntroPicture(const Fonts& fonts, int level, const std::string& playerKind) {
   const int index = std::clamp(level - 2, 0, static_cast<int>(std::size(kSettings)) - 1);
   const Setting& setting = kSettings[index];
   Canvas canvas(kIntroSize, kIntroSize);
@@ -148,7 +153,7 @@ Canvas MakeIntroPicture(const Fonts& fonts, int level) {
     case 2: PaintOpenSea(canvas, random); break;
     default: PaintTheDeep(canvas, random); break;
   }
-  PaintPlayer(canvas, level);
+  PaintPlayer(canvas, level, playerKind);
   ScatterBubbles(canvas, random, {16, 110, kPanelRight - 8, 460}, 18, 6);
   Vignette(canvas, {8, 8, kPanelRight, kIntroSize - 8.0f}, 0.5f);
 
@@ -163,8 +168,8 @@ Canvas MakeIntroPicture(const Fonts& fonts, int level) {
                             .Outlined(Hex(0x06213f, 0.9f), 2.0f)
                             .Shadowed(Hex(0x000000, 0.45f), 1, 2, 1);
   DrawText(canvas, fonts, {Typeface::SansBold, 26}, setting.name, centre, 126, Align::Centre, name);
-  DrawText(canvas, fonts, {Typeface::SansBold, 16}, "You have grown: bigger prey awaits!", centre,
-           494, Align::Centre, name);
+  DrawText(canvas, fonts, {Typeface::SansBold, 16}, GrowthLine(playerKind), centre, 494,
+           Align::Centre, name);
 
   // A framed card in the part of the picture that the window shows.
   const Mask card = RoundedRect(8, 8, kPanelRight, kIntroSize - 8, 26);

@@ -2,12 +2,15 @@
 #include "Generator.h"
 #include "Preview.h"
 #include "pictures/ImageFile.h"
+#include "pictures/LevelArt.h"
 #include "pictures/Pictures.h"
 
 #include "platform/FileSystem.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace datagen {
 
@@ -38,20 +41,26 @@ bool WritePng(const std::string& dataDir, const std::string& gamePath,
 bool GeneratePictures(const std::string& dataDir, Preview& preview) {
   const std::unique_ptr<Fonts> fonts = Fonts::Open();
   if (!fonts) return false;
-  bool ok =
-      WriteTiff(dataDir, "Textures/gamestart.tif", MakeStartScreen(*fonts).ToImage(), preview);
-  ok = ok &&
-       WriteTiff(dataDir, "Textures/NextLevel.tif", MakeNextLevelLabels(*fonts).ToImage(), preview);
-  ok = ok &&
-       WriteTiff(dataDir, "Textures/Victory.tif", MakeVictoryScreen(*fonts).ToImage(), preview);
-  ok = ok &&
-       WriteTiff(dataDir, "Textures/gameover.tif", MakeGameOverScreen(*fonts).ToImage(), preview);
-  ok = ok && WriteTiff(dataDir, "Textures/HudTopLeft.tif", MakeHudPanel(*fonts).ToImage(), preview);
-  ok = ok && WriteTiff(dataDir, "Textures/Life.tif", MakeLifeIcon().ToImage(), preview);
-  ok = ok && WriteTiff(dataDir, "Textures/Numbers.tif", MakeDigits(*fonts).ToImage(), preview);
-  for (int level = 2; ok && level <= 5; ++level) {
-    ok = WriteTiff(dataDir, "Textures\\intro" + std::to_string(level) + ".tif",
-                   MakeIntroPicture(*fonts, level).ToImage(), preview);
+  const std::vector<LevelArt> levels = ReadLevelArt(dataDir);
+  const std::pair<const char*, Canvas> screens[] = {
+      {"Textures/gamestart.tif", MakeStartScreen(*fonts)},
+      {"Textures/NextLevel.tif", MakeNextLevelLabels(*fonts)},
+      {"Textures/Victory.tif", MakeVictoryScreen(*fonts, levels.back().playerKind)},
+      {"Textures/gameover.tif", MakeGameOverScreen(*fonts)},
+      {"Textures/HudTopLeft.tif", MakeHudPanel(*fonts)},
+      {"Textures/Life.tif", MakeLifeIcon()},
+      {"Textures/Numbers.tif", MakeDigits(*fonts)},
+  };
+  bool ok = true;
+  for (const auto& [path, canvas] : screens) {
+    ok = ok && WriteTiff(dataDir, path, canvas.ToImage(), preview);
+  }
+  // Every level that names an intro picture gets one, showing the fish the player swims there.
+  for (const LevelArt& level : levels) {
+    if (level.introPath.empty()) continue;
+    ok = ok &&
+         WriteTiff(dataDir, level.introPath,
+                   MakeIntroPicture(*fonts, level.number, level.playerKind).ToImage(), preview);
   }
   ok = ok && WritePng(dataDir, "Textures\\sand.png", MakeSand(), 3, preview);
   const std::vector<writers::RgbaImage> caustics = MakeCaustics();

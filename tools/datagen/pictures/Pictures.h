@@ -4,6 +4,7 @@
 #include "pictures/Canvas.h"
 #include "pictures/Fonts.h"
 
+#include <string>
 #include <vector>
 
 namespace datagen {
@@ -12,12 +13,12 @@ namespace datagen {
 Canvas MakeStartScreen(const Fonts& fonts);
 // Textures/NextLevel.tif: the labels of the figures, each on its figure's row.
 Canvas MakeNextLevelLabels(const Fonts& fonts);
-// Textures/Victory.tif.
-Canvas MakeVictoryScreen(const Fonts& fonts);
+// Textures/Victory.tif, crowning the fish kind that the player swims in the last level.
+Canvas MakeVictoryScreen(const Fonts& fonts, const std::string& championKind);
 // Textures/gameover.tif.
 Canvas MakeGameOverScreen(const Fonts& fonts);
-// Textures/intro<level>.tif, for levels 2 and on.
-Canvas MakeIntroPicture(const Fonts& fonts, int level);
+// The intro picture of a level after the first, showing the fish kind the player swims there.
+Canvas MakeIntroPicture(const Fonts& fonts, int level, const std::string& playerKind);
 // Textures/HudTopLeft.tif: the panel behind the progress bar, score and level number.
 Canvas MakeHudPanel(const Fonts& fonts);
 // Textures/Life.tif.
