@@ -112,13 +112,14 @@ Motif MakeMotif(const Song& song, int firstBar, const MelodyShape& shape, Random
 
 // Lays a motif over the two bars from firstBar: moved as a whole through the scale by as many
 // steps as the chords' roots move (a sequence), its notes on the beat nudged onto the chord
-// under them, and moved by an octave if it would leave the tune's range.
+// under them, and moved by an octave where that joins it more smoothly to the tune so far.
 void PlaceMotif(const Song& song, const Motif& motif, int firstBar, const MelodyShape& shape,
                 std::vector<MelodyNote>& out) {
   const int stepsPerBar = song.stepsPerBar();
   const int move = FloorMod(song.ChordRoot(firstBar) - song.ChordRoot(motif.firstBar) + 3, 7) - 3;
   std::vector<MelodyNote> placed;
   int sum = 0;
+  if (motif.notes.empty()) return;
   for (const MotifNote& m : motif.notes) {
     MelodyNote note;
     note.bar = firstBar + m.onset / stepsPerBar;
@@ -133,8 +134,24 @@ void PlaceMotif(const Song& song, const Motif& motif, int firstBar, const Melody
     sum += note.degree;
     placed.push_back(note);
   }
+  // Of the octaves that keep every note within a step of the tune's range, the one that leads
+  // on most smoothly from the note before and stays nearest the centre.
+  const auto [lowest, highest] = std::minmax_element(
+      placed.begin(), placed.end(), [](const MelodyNote& x, const MelodyNote& y) { return x.degree < y.degree; });
   const int mean = FloorDiv(sum, static_cast<int>(placed.size()));
-  const int shift = mean > shape.centre + 3 ? -7 : (mean < shape.centre - 3 ? 7 : 0);
+  int shift = 0;
+  int bestCost = 1 << 30;
+  for (int octave : {0, -7, 7}) {
+    const bool fits = lowest->degree + octave >= shape.centre - shape.range - 1 &&
+                      highest->degree + octave <= shape.centre + shape.range + 1;
+    const int drift = std::abs(mean + octave - shape.centre);
+    const int leap = out.empty() ? 0 : std::abs(placed.front().degree + octave - out.back().degree);
+    const int cost = (fits ? 0 : 1000) + leap + 2 * drift;
+    if (cost < bestCost) {
+      bestCost = cost;
+      shift = octave;
+    }
+  }
   for (MelodyNote& note : placed) {
     note.degree += shift;
     out.push_back(note);
@@ -166,7 +183,8 @@ void Cadence(const Song& song, const Motif& a, int firstBar, const MelodyShape& 
   final.bar = lastBar;
   final.step = 0;
   final.lengthSteps = stepsPerBar - 2;
-  final.degree = NearestChordTone(song.ChordRoot(lastBar), previous, 0, 0);
+  // Resolving towards the centre rounds the phrase off rather than leaving it hanging high or low.
+  final.degree = NearestChordTone(song.ChordRoot(lastBar), FloorDiv(previous + shape.centre, 2), 0, 0);
   final.velocity = 0.85f;
   out.push_back(final);
 }
