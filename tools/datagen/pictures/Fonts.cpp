@@ -13,9 +13,10 @@ namespace datagen {
 namespace {
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+// In the order of Typeface.
 constexpr const char* kFaceFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
-                                      "DejaVuSansCondensed-Bold.ttf", "DejaVuSerif-Bold.ttf"};
-constexpr int kFaceCount = 4;
+                                      "DejaVuSansCondensed-Bold.ttf"};
+constexpr int kFaceCount = 3;
 
 // The code points of a UTF-8 text; a broken sequence yields U+FFFD and moves on one byte.
 std::vector<uint32_t> CodePoints(const std::string& text) {

@@ -8,7 +8,7 @@
 
 namespace datagen {
 
-enum class Typeface { Sans, SansBold, CondensedBold, SerifBold };
+enum class Typeface { Sans, SansBold, CondensedBold };
 
 // How a text is set: face, em size in pixels, and a vertical stretch for pictures that the
 // game draws taller than they are (the glyphs are made shorter by that factor so they look

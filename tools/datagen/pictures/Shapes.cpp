@@ -10,8 +10,6 @@ namespace {
 constexpr int kSubRows = 4;
 constexpr float kPi = 3.14159265f;
 
-enum class Rule { NonZero, EvenOdd };
-
 struct Crossing {
   float x;
   int direction;
@@ -36,15 +34,15 @@ void AddSpan(std::vector<float>& row, float xa, float xb, float weight) {
   }
 }
 
-Mask Rasterise(const std::vector<std::vector<Point>>& outlines, Rule rule) {
+}  // namespace
+
+Mask FillPolygon(const std::vector<Point>& outline) {
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  for (const auto& outline : outlines) {
-    for (const Point& p : outline) {
-      minX = std::min(minX, p.x);
-      minY = std::min(minY, p.y);
-      maxX = std::max(maxX, p.x);
-      maxY = std::max(maxY, p.y);
-    }
+  for (const Point& p : outline) {
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x);
+    maxY = std::max(maxY, p.y);
   }
   if (minX > maxX) return Mask(0, 0, 0, 0);
   const int left = static_cast<int>(std::floor(minX));
@@ -60,27 +58,24 @@ Mask Rasterise(const std::vector<std::vector<Point>>& outlines, Rule rule) {
     for (int sub = 0; sub < kSubRows; ++sub) {
       const float sampleY = static_cast<float>(top + y) + (static_cast<float>(sub) + 0.5f) * weight;
       crossings.clear();
-      for (const auto& outline : outlines) {
-        const size_t count = outline.size();
-        for (size_t i = 0; i < count; ++i) {
-          const Point& a = outline[i];
-          const Point& b = outline[(i + 1) % count];
-          if (a.y == b.y) continue;
-          const bool down = b.y > a.y;
-          const float y0 = down ? a.y : b.y;
-          const float y1 = down ? b.y : a.y;
-          if (sampleY < y0 || sampleY >= y1) continue;
-          const float x = a.x + (sampleY - a.y) * (b.x - a.x) / (b.y - a.y);
-          crossings.push_back({x - static_cast<float>(left), down ? 1 : -1});
-        }
+      const size_t count = outline.size();
+      for (size_t i = 0; i < count; ++i) {
+        const Point& a = outline[i];
+        const Point& b = outline[(i + 1) % count];
+        if (a.y == b.y) continue;
+        const bool down = b.y > a.y;
+        const float y0 = down ? a.y : b.y;
+        const float y1 = down ? b.y : a.y;
+        if (sampleY < y0 || sampleY >= y1) continue;
+        const float x = a.x + (sampleY - a.y) * (b.x - a.x) / (b.y - a.y);
+        crossings.push_back({x - static_cast<float>(left), down ? 1 : -1});
       }
       std::sort(crossings.begin(), crossings.end(),
                 [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
       int winding = 0;
       for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-        winding += rule == Rule::NonZero ? crossings[i].direction : 1;
-        const bool inside = rule == Rule::NonZero ? winding != 0 : (winding % 2) != 0;
-        if (inside) AddSpan(row, crossings[i].x, crossings[i + 1].x, weight);
+        winding += crossings[i].direction;
+        if (winding != 0) AddSpan(row, crossings[i].x, crossings[i + 1].x, weight);
       }
     }
     for (int x = 0; x < mask.width; ++x) {
@@ -88,14 +83,6 @@ Mask Rasterise(const std::vector<std::vector<Point>>& outlines, Rule rule) {
     }
   }
   return mask;
-}
-
-}  // namespace
-
-Mask FillPolygon(const std::vector<Point>& outline) { return Rasterise({outline}, Rule::NonZero); }
-
-Mask FillEvenOdd(const std::vector<std::vector<Point>>& outlines) {
-  return Rasterise(outlines, Rule::EvenOdd);
 }
 
 std::vector<Point> EllipseOutline(float cx, float cy, float rx, float ry) {

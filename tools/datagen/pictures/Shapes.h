@@ -15,8 +15,6 @@ struct Point {
 // Coverage of the closed polygon (non-zero winding), the area of each pixel sampled on four
 // sub-rows with exact coverage along them.
 Mask FillPolygon(const std::vector<Point>& outline);
-// Coverage of several closed outlines together, even-odd: an inner outline cuts a hole.
-Mask FillEvenOdd(const std::vector<std::vector<Point>>& outlines);
 
 // The outline of an ellipse centred at (cx, cy), as a polygon of many sides.
 std::vector<Point> EllipseOutline(float cx, float cy, float rx, float ry);
