@@ -17,7 +17,7 @@ Samples DecayingNoise(Filter filter, float attack, float t60, float seconds, Ran
   float amplitude = 1.0f;
   for (int n = 0; n < length; ++n) {
     const float rise = std::min(1.0f, static_cast<float>(n + 1) / attackSamples);
-    out[static_cast<size_t>(n)] = rise * amplitude * filter.Process(random.Bipolar());
+    out[static_cast<size_t>(n)] = rise * amplitude * filter.Process(random.Range(-1.0f, 1.0f));
     if (n >= attackSamples) amplitude *= decay;
   }
   return out;

@@ -2,7 +2,7 @@
 // Percussion made from noise and swept sines, and the bubbles that give the sea its sound.
 
 #include "Dsp.h"
-#include "Random.h"
+#include "pictures/Random.h"
 
 namespace datagen::audio {
 

@@ -30,7 +30,7 @@ Samples RenderPluck(const Note& note, float brightness, float t60, Random& rando
   OnePole excitationFilter(1000.0f + 11000.0f * brightness * brightness);
   float mean = 0.0f;
   for (int i = 0; i <= delay; ++i) {
-    line[static_cast<size_t>(i)] = excitationFilter.Process(random.Bipolar());
+    line[static_cast<size_t>(i)] = excitationFilter.Process(random.Range(-1.0f, 1.0f));
     mean += line[static_cast<size_t>(i)];
   }
   mean /= static_cast<float>(delay + 1);
@@ -67,7 +67,7 @@ std::vector<Partial> MalletPartials(MalletKind kind, float hz) {
     }
     case MalletKind::Kalimba: {
       const float ring = std::clamp(2.0f - hz / 800.0f, 0.6f, 1.8f);
-      return {{1.0f, 1.0f, ring}, {5.9f, 0.18f, ring * 0.15f}, {14.3f, 0.06f, ring * 0.06f}};
+      return {{1.0f, 1.0f, ring}, {5.9f, 0.3f, ring * 0.15f}, {14.3f, 0.1f, ring * 0.06f}};
     }
     case MalletKind::Glockenspiel:
       break;
@@ -104,7 +104,7 @@ Samples RenderMallet(const Note& note, MalletKind kind, Random& random) {
       gain[p] *= decay[p];
     }
     if (n < attack) sum *= static_cast<float>(n) / attack;
-    if (n < clickLength) sum += 0.15f * clickFilter.Process(random.Bipolar());
+    if (n < clickLength) sum += 0.15f * clickFilter.Process(random.Range(-1.0f, 1.0f));
     const float fadeOut = std::min(1.0f, static_cast<float>(length - n) / 200.0f);
     out[static_cast<size_t>(n)] = level * sum * fadeOut;
   }
@@ -144,9 +144,9 @@ Samples RenderFlute(const Note& note, Random& random) {
     phase += note.hz * Vibrato(t, 0.25f, 5.2f, 0.0045f) / kSampleRate;
     phase -= std::floor(phase);
     const float w = kTwoPi * phase;
-    const float tone = std::sin(w) + 0.2f * std::sin(2.0f * w) + 0.05f * std::sin(3.0f * w);
-    const float chiff = 0.05f + 0.3f * std::exp(-t / 0.03f);
-    const float s = tone + chiff * breath.Process(random.Bipolar()) * 2.0f;
+    const float tone = std::sin(w) + 0.3f * std::sin(2.0f * w) + 0.12f * std::sin(3.0f * w);
+    const float chiff = 0.08f + 0.3f * std::exp(-t / 0.03f);
+    const float s = tone + chiff * breath.Process(random.Range(-1.0f, 1.0f)) * 2.0f;
     out[static_cast<size_t>(n)] = note.velocity * 0.4f * envelope.At(n, note.gate) * s;
   }
   return out;
@@ -225,7 +225,7 @@ StereoSamples RenderPad(const std::vector<float>& chordHz, int gate, float veloc
   const float pans[3] = {-0.7f, 0.0f, 0.7f};
   for (float hz : chordHz) {
     for (int v = 0; v < 3; ++v) {
-      voices.push_back({Oscillator(random.Uniform()), hz * CentsRatio(detunes[v]), Pan(pans[v])});
+      voices.push_back({Oscillator(random.Unit()), hz * CentsRatio(detunes[v]), Pan(pans[v])});
     }
   }
   const float lfoPhase = random.Range(0.0f, kTwoPi);

@@ -3,7 +3,7 @@
 // the note's onset; the caller places them in the mix.
 
 #include "Dsp.h"
-#include "Random.h"
+#include "pictures/Random.h"
 
 #include <vector>
 

@@ -63,31 +63,32 @@ StereoSamples Calm() {
   PadPart pad;
   pad.lowestMidi = 53;
   pad.velocity = 0.5f;
-  pad.tone = {900.0f, 0.9f, 1.6f, 8.0f};
+  pad.tone = {1500.0f, 0.9f, 1.6f, 8.0f};
   PlayPad(song, all, pad, {0.8f, 0.0f, 0.5f, 0.0f});
   PlayArpeggio(song, all, "0.1.2.3.4.3.2.1.", 65, 4, 4, Mallet(MalletKind::Kalimba), 0.5f, {0.7f, -0.35f, 0.4f, 0.3f});
   PlayBassLine(song, all, "R-------5-----A-", 41, BassKind::Round, 0.8f, {0.8f, 0.0f, 0.1f, 0.0f});
+  PlayArpeggio(song, later, "2.......4...3...", 77, 3, 8, Mallet(MalletKind::Glockenspiel), 0.4f, {0.5f, 0.5f, 0.6f, 0.5f});
 
   MelodyShape tune;
   tune.density = 0.55f;
   tune.centre = 4;
   tune.range = 5;
-  PlayMelody(song, ComposePhrase(song, 0, 8, tune, 11, 12), 0, Flute(), {1.0f, 0.15f, 0.5f, 0.2f});
-  PlayMelody(song, ComposePhrase(song, 16, 8, tune, 11, 13), 0, Flute(), {1.0f, 0.15f, 0.5f, 0.2f}, -2);
+  PlayMelody(song, ComposePhrase(song, 0, 8, tune, 11, 12), 0, Flute(), {0.85f, 0.15f, 0.5f, 0.2f});
+  PlayMelody(song, ComposePhrase(song, 16, 8, tune, 11, 13), 0, Flute(), {0.85f, 0.15f, 0.5f, 0.2f}, -2);
   MelodyShape answer = tune;
   answer.density = 0.4f;
   answer.centre = 7;
   PlayMelody(song, ComposePhrase(song, 8, 8, answer, 14, 15), 0, Mallet(MalletKind::Glockenspiel), {0.7f, 0.3f, 0.6f, 0.4f});
 
   PlayDrums(song, all, Drum::SoftKick, "x.......o.......", 0.7f, {0.4f, 0.0f, 0.05f, 0.0f});
-  PlayDrums(song, all, Drum::Shaker, "g.o.g.o.g.o.g.og", 0.35f, {0.8f, 0.45f, 0.2f, 0.0f});
+  PlayDrums(song, all, Drum::Shaker, "g.o.g.o.g.o.g.og", 0.35f, {2.5f, 0.45f, 0.2f, 0.0f});
   PlayDrums(song, later, Drum::Rim, "....o.......o...", 0.3f, {0.6f, -0.2f, 0.35f, 0.1f});
   PlayDrums(song, firstA, Drum::WoodBlock, "...........g....", 0.3f, {0.6f, 0.5f, 0.4f, 0.3f});
   PlayBubbles(song, all, 1.6f, 500.0f, 1800.0f, {0.5f, 0.0f, 0.6f, 0.3f});
 
   MasterSettings master;
-  master.reverb = {0.85f, 0.5f, 1.0f};
-  master.echo = {3 * song.stepSamples(), 0.35f, 3000.0f};
+  master.reverb = {0.85f, 0.3f, 1.0f};
+  master.echo = {3 * song.stepSamples(), 0.35f, 4500.0f};
   return song.mix().Render(master);
 }
 

@@ -35,7 +35,7 @@ std::vector<int> MotifRhythm(int stepsPerBar, const MelodyShape& shape, Random& 
   const int total = kMotifBars * stepsPerBar;
   std::vector<int> onsets;
   for (int step = 0; step < total - 4; ++step) {
-    if (random.Chance(OnsetChance(step % stepsPerBar, shape))) onsets.push_back(step);
+    if (random.Unit() < OnsetChance(step % stepsPerBar, shape)) onsets.push_back(step);
   }
   if (onsets.empty() || onsets.front() > 4) onsets.insert(onsets.begin(), 0);
   while (onsets.size() < 3) {
@@ -93,13 +93,13 @@ Motif MakeMotif(const Song& song, int firstBar, const MelodyShape& shape, Random
       degree = NearestChordTone(root, shape.centre + random.Below(3) - 1, 0, 0);
     } else {
       int direction = ContourDirection(contour, static_cast<float>(onset) / total);
-      if (random.Chance(0.15f)) direction = -direction;
+      if (random.Unit() < 0.15f) direction = -direction;
       if (degree + 2 * direction > high || degree + 2 * direction < low) direction = -direction;
       if (strong) {
-        const int leap = random.Chance(0.2f) ? 3 : 1;
+        const int leap = random.Unit() < 0.2f ? 3 : 1;
         degree = NearestChordTone(root, degree + direction * leap, degree - 1, degree + 1);
       } else {
-        degree += direction * (random.Chance(0.8f) ? 1 : 2);
+        degree += direction * (random.Unit() < 0.8f ? 1 : 2);
       }
     }
     degree = std::clamp(degree, low, high);
@@ -162,7 +162,7 @@ void PlaceMotif(const Song& song, const Motif& motif, int firstBar, const Melody
 void Vary(std::vector<MelodyNote>& notes, size_t from, Random& random) {
   for (size_t i = from; i < notes.size(); ++i) {
     MelodyNote& note = notes[i];
-    if (!OnBeat(note.step) && random.Chance(0.3f)) note.degree += random.Chance(0.5f) ? 1 : -1;
+    if (!OnBeat(note.step) && random.Unit() < 0.3f) note.degree += random.Unit() < 0.5f ? 1 : -1;
     note.velocity *= random.Range(0.92f, 1.05f);
   }
 }

@@ -158,10 +158,10 @@ void PlayBubbles(Song& song, Bars bars, float perBar, float lowHz, float highHz,
   Random& random = song.random();
   const int64_t barSamples = song.StepsToSamples(song.stepsPerBar());
   for (int bar = bars.first; bar < bars.first + bars.count; ++bar) {
-    const int count = static_cast<int>(perBar) + (random.Chance(perBar - static_cast<int>(perBar)) ? 1 : 0);
+    const int count = static_cast<int>(perBar) + (random.Unit() < perBar - static_cast<int>(perBar) ? 1 : 0);
     for (int i = 0; i < count; ++i) {
       // A bubble often comes with a smaller one or two just behind it.
-      int64_t start = song.StepStart(bar, 0) + static_cast<int64_t>(random.Uniform() * barSamples);
+      int64_t start = song.StepStart(bar, 0) + static_cast<int64_t>(random.Unit() * barSamples);
       float hz = random.Range(lowHz, highHz);
       Send placed = send;
       placed.pan = random.Range(-0.8f, 0.8f);

@@ -5,7 +5,7 @@
 // downbeat.
 
 #include "LoopMix.h"
-#include "Random.h"
+#include "pictures/Random.h"
 
 #include <array>
 #include <cstddef>

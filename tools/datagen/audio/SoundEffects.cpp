@@ -1,7 +1,7 @@
 #include "SoundEffects.h"
 
 #include "Drums.h"
-#include "Random.h"
+#include "pictures/Random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ Samples Snap(float seconds, Random& random) {
   Samples out(static_cast<size_t>(length));
   for (int n = 0; n < length; ++n) {
     const float envelope = std::exp(-static_cast<float>(n) / (0.25f * length));
-    out[static_cast<size_t>(n)] = envelope * highpass.Process(random.Bipolar());
+    out[static_cast<size_t>(n)] = envelope * highpass.Process(random.Range(-1.0f, 1.0f));
   }
   return out;
 }
@@ -47,7 +47,7 @@ Samples Crunch(float seconds, float centreHz, float grainsPerSecond, Random& ran
   Samples out(static_cast<size_t>(length), 0.0f);
   const int grains = static_cast<int>(grainsPerSecond * seconds);
   for (int g = 0; g < grains; ++g) {
-    const float when = random.Uniform();
+    const float when = random.Unit();
     const float fade = (1.0f - when) * (1.0f - when);
     const int start = static_cast<int>(when * static_cast<float>(length));
     const int grainLength = SecondsToSamples(random.Range(0.0008f, 0.004f));
@@ -55,7 +55,7 @@ Samples Crunch(float seconds, float centreHz, float grainsPerSecond, Random& ran
     const float level = fade * random.Range(0.3f, 1.0f);
     for (int n = 0; n < grainLength && start + n < length; ++n) {
       const float window = std::sin(kPi * static_cast<float>(n) / grainLength);
-      out[static_cast<size_t>(start + n)] += level * window * band.Process(random.Bipolar());
+      out[static_cast<size_t>(start + n)] += level * window * band.Process(random.Range(-1.0f, 1.0f));
     }
   }
   // Saturation roughens the grains; the low-pass keeps the crunch from turning into hiss.
@@ -191,7 +191,7 @@ Samples RenderScream() {
       f3.Set(vowel.f3.hz, 0.85f);
     }
     const Vowel vowel = VowelAt(t);
-    const float source = voice.Saw(ScreamPitch(t)) + 0.05f * random.Bipolar();
+    const float source = voice.Saw(ScreamPitch(t)) + 0.05f * random.Range(-1.0f, 1.0f);
     const float shaped = vowel.f1.gain * f1.Bandpass(source) + vowel.f2.gain * f2.Bandpass(source) +
                          vowel.f3.gain * f3.Bandpass(source);
     const float attack = std::min(1.0f, t / 0.02f);
