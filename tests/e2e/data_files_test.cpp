@@ -17,7 +17,6 @@
 #include "support/TextureFixtures.h"
 
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -57,7 +56,8 @@ struct DdsHeader {
 };
 
 uint32_t Word(const std::array<unsigned char, 128>& bytes, size_t offset) {
-  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+         static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
 
 DdsHeader ReadDdsHeader(const std::string& path) {
@@ -117,7 +117,8 @@ class DataFolderTest : public testsupport::GlTest {
     for (const auto& level : settings->levels) {
       kinds[level->player] = getPlayerKind(*level);
       auto& fishKinds = getFishKinds(*level);
-      for (size_t i = 0; i < level->fishes.size(); ++i) kinds[level->fishes[i]] = fishKinds[i].get();
+      for (size_t i = 0; i < level->fishes.size(); ++i)
+        kinds[level->fishes[i]] = fishKinds[i].get();
     }
     return kinds;
   }
@@ -270,9 +271,10 @@ TEST_F(DataFolderTest, EveryLevelCanBeFinishedAndHasFishToFlee) {
 }
 
 TEST_F(DataFolderTest, EveryPictureTheSandAndAllCausticImagesLoad) {
-  std::vector<std::string> pictures = {"Textures/gamestart.tif", "Textures/NextLevel.tif", "Textures/Victory.tif",
-                                       "Textures/gameover.tif",  "Textures/HudTopLeft.tif", "Textures/Life.tif",
-                                       "Textures/Numbers.tif",   "Textures\\sand.png"};
+  std::vector<std::string> pictures = {"Textures/gamestart.tif",  "Textures/NextLevel.tif",
+                                       "Textures/Victory.tif",    "Textures/gameover.tif",
+                                       "Textures/HudTopLeft.tif", "Textures/Life.tif",
+                                       "Textures/Numbers.tif",    "Textures\\sand.png"};
   for (const auto& level : settings->levels)
     if (level->introTexture) pictures.push_back(*level->introTexture);
   for (int i = 0; i < 32; ++i) {
@@ -280,7 +282,8 @@ TEST_F(DataFolderTest, EveryPictureTheSandAndAllCausticImagesLoad) {
     std::snprintf(path, sizeof path, "Models\\Caustics\\caust%02d.png", i);
     pictures.push_back(path);
   }
-  for (const std::string& picture : pictures) EXPECT_NE(GetGenericTexture(picture), nullptr) << picture;
+  for (const std::string& picture : pictures)
+    EXPECT_NE(GetGenericTexture(picture), nullptr) << picture;
 }
 
 // Every file below root by its path relative to root, with its bytes.
@@ -299,8 +302,9 @@ TEST(DataGeneratorTest, TwoRunsWriteTheSameBytes) {
   for (auto& run : runs) {
     testsupport::TempDir dir;
     fs::create_directories(dir.path() / "data");
-    testsupport::ChildProcess generator(kGenerator, {(dir.path() / "data").string(), (dir.path() / "preview.png").string()},
-                                        dir.path().string());
+    testsupport::ChildProcess generator(
+        kGenerator, {(dir.path() / "data").string(), (dir.path() / "preview.png").string()},
+        dir.path().string());
     ASSERT_EQ(generator.Wait(300000), 0);
     run = FilesBelow(dir.path());
   }

@@ -15,7 +15,8 @@ namespace {
 constexpr float kTau = 6.2831853f;
 
 // A clear fin membrane of the given tint, more transparent toward its edge.
-FinLook Membrane(uint32_t root, uint32_t tip, uint32_t edge, float rootAlpha = 0.85f, float tipAlpha = 0.5f) {
+FinLook Membrane(uint32_t root, uint32_t tip, uint32_t edge, float rootAlpha = 0.85f,
+                 float tipAlpha = 0.5f) {
   FinLook look;
   look.root = Hex(root);
   look.tip = Hex(tip);
@@ -33,8 +34,8 @@ FinLook Solid(uint32_t root, uint32_t tip, uint32_t edge, float edgeWidth = 0.08
 }
 
 // Round dots over a fin's membrane.
-std::function<Colour(float, float, const Colour&)> FinDots(uint32_t colour, float perAlong, float radius,
-                                                           float from = 0.2f) {
+std::function<Colour(float, float, const Colour&)> FinDots(uint32_t colour, float perAlong,
+                                                           float radius, float from = 0.2f) {
   return [=](float along, float out, const Colour& base) {
     const BodyTexel t{along, out, 1.0f};
     const float dots = Spots(t, perAlong, radius, 7u) * SmoothStep(from, from + 0.1f, out);
@@ -66,8 +67,8 @@ FishDesign Neon() {
     const float red = SmoothStep(0.36f, 0.48f, t.s) * SmoothStep(0.42f, 0.5f, t.f) *
                       (1.0f - SmoothStep(0.84f, 0.92f, t.f));
     c = Mix(c, Hex(0xe8203c), red);
-    const float stripe = Band(t.f, 0.37f - 0.03f * t.s, 0.05f, 0.015f) * SmoothStep(0.05f, 0.12f, t.s) *
-                         (1.0f - SmoothStep(0.86f, 0.96f, t.s));
+    const float stripe = Band(t.f, 0.37f - 0.03f * t.s, 0.05f, 0.015f) *
+                         SmoothStep(0.05f, 0.12f, t.s) * (1.0f - SmoothStep(0.86f, 0.96f, t.s));
     const float shimmer = 0.5f + 0.5f * std::sin(kTau * (3.0f * t.s + 6.0f * t.f));
     return Mix(c, Mix(Hex(0x18b8ff), Hex(0x70f4ff), shimmer), stripe);
   };
@@ -101,7 +102,8 @@ FishDesign Sprat() {
     Colour c = Countershade(t.f, Hex(0x1d5a6e), Hex(0xc4d2da), Hex(0xf4f7f8), 0.3f, 0.66f, 0.08f);
     // A green-gold sheen where the back meets the silver.
     c = Mix(c, Hex(0x7ab0a0), 0.5f * Band(t.f, 0.31f, 0.04f, 0.04f));
-    c = Mix(c, Hex(0x173c48), 0.8f * Spots(t, 18.0f, 0.25f, 11u, 0.2f, 0.3f) * SmoothStep(0.15f, 0.2f, t.s));
+    c = Mix(c, Hex(0x173c48),
+            0.8f * Spots(t, 18.0f, 0.25f, 11u, 0.2f, 0.3f) * SmoothStep(0.15f, 0.2f, t.s));
     return Shade(c, 1.0f + 0.06f * BodyNoise(t, 6, 3u));
   };
   skin.caudal = Membrane(0x8a9ca8, 0xa8b6c0, 0x34434e, 0.9f, 0.7f);
@@ -114,15 +116,18 @@ FishDesign Sprat() {
 }
 
 // The guppy's two colour forms share the body and its fins' shapes.
-SkinDesign GuppySkin(const std::string& name, uint32_t back, uint32_t flank, uint32_t belly, uint32_t patch,
-                     uint32_t tailRoot, uint32_t tailTip, uint32_t tailEdge, uint32_t dots) {
+SkinDesign GuppySkin(const std::string& name, uint32_t back, uint32_t flank, uint32_t belly,
+                     uint32_t patch, uint32_t tailRoot, uint32_t tailTip, uint32_t tailEdge,
+                     uint32_t dots) {
   SkinDesign skin;
   skin.name = name;
   skin.format = writers::DdsFormat::Dxt5;
   skin.body = [=](const BodyTexel& t) {
     Colour c = Countershade(t.f, Hex(back), Hex(flank), Hex(belly), 0.28f, 0.72f);
-    c = Mix(c, Hex(patch), 0.85f * Spots(t, 5.0f, 0.38f, 21u, 0.3f, 0.62f) * SmoothStep(0.3f, 0.4f, t.s));
-    return Mix(c, Hex(0x101010), Spots(t, 14.0f, 0.22f, 5u, 0.15f, 0.7f) * SmoothStep(0.5f, 0.6f, t.s));
+    c = Mix(c, Hex(patch),
+            0.85f * Spots(t, 5.0f, 0.38f, 21u, 0.3f, 0.62f) * SmoothStep(0.3f, 0.4f, t.s));
+    return Mix(c, Hex(0x101010),
+               Spots(t, 14.0f, 0.22f, 5u, 0.15f, 0.7f) * SmoothStep(0.5f, 0.6f, t.s));
   };
   skin.caudal = Membrane(tailRoot, tailTip, tailEdge, 0.95f, 0.75f);
   skin.caudal.rays = 0.15f;
@@ -150,8 +155,10 @@ FishDesign Guppy() {
   d.eye = {0.1f, 0.38f, 0.036f};
   d.swim = {12, 0.1f, 0.12f, 0.8f, 2.5f};
   d.detail = {25.0f, 0.6f, 0.2f};
-  d.skins = {GuppySkin("guppy", 0x7e7a3a, 0xe8a040, 0xf6e8c8, 0x3aa8e8, 0xf05a20, 0xff8a30, 0xffd060, 0x181010),
-             GuppySkin("guppy_blue", 0x24606a, 0x48bcc8, 0xe2f0ec, 0xf0e060, 0x2048c8, 0x3a7cf0, 0xf0f060, 0x081030)};
+  d.skins = {GuppySkin("guppy", 0x7e7a3a, 0xe8a040, 0xf6e8c8, 0x3aa8e8, 0xf05a20, 0xff8a30,
+                       0xffd060, 0x181010),
+             GuppySkin("guppy_blue", 0x24606a, 0x48bcc8, 0xe2f0ec, 0xf0e060, 0x2048c8, 0x3a7cf0,
+                       0xf0f060, 0x081030)};
   return d;
 }
 
@@ -250,7 +257,8 @@ FishDesign Angelfish() {
   skin.caudal = Solid(0xf0b020, 0xf8c830, 0xf0e070, 0.06f);
   skin.dorsal = Solid(0x1e2e90, 0x2a3cb0, 0x60c0f0, 0.1f);
   skin.dorsal.pattern = [](float along, float out, const Colour& base) {
-    const float line = SmoothStep(0.75f, 0.92f, std::fabs(std::sin(kTau * (5.0f * along + 2.0f * out))));
+    const float line =
+        SmoothStep(0.75f, 0.92f, std::fabs(std::sin(kTau * (5.0f * along + 2.0f * out))));
     return Mix(base, Hex(0xf0d020), line);
   };
   skin.anal = Solid(0x101a60, 0x1a2a80, 0x50b0f0, 0.12f);
@@ -282,10 +290,11 @@ FishDesign Barracuda() {
     Colour c = Countershade(t.f, Hex(0x34485a), Hex(0xbcc8d0), Hex(0xf0f2f4), 0.28f, 0.7f);
     // Dark chevrons on the upper flank, pointing forward.
     const float chevron = t.s + 0.5f * std::fabs(t.f - 0.18f);
-    const float bars = SmoothStep(0.55f, 0.8f, std::sin(kTau * 16.0f * chevron)) * SmoothStep(0.18f, 0.25f, t.s) *
-                       (1.0f - SmoothStep(0.36f, 0.46f, t.f));
+    const float bars = SmoothStep(0.55f, 0.8f, std::sin(kTau * 16.0f * chevron)) *
+                       SmoothStep(0.18f, 0.25f, t.s) * (1.0f - SmoothStep(0.36f, 0.46f, t.f));
     c = Mix(c, Hex(0x202a34), 0.75f * bars);
-    return Mix(c, Hex(0x101418), Spots(t, 22.0f, 0.2f, 41u, 0.45f, 0.8f) * SmoothStep(0.6f, 0.7f, t.s));
+    return Mix(c, Hex(0x101418),
+               Spots(t, 22.0f, 0.2f, 41u, 0.45f, 0.8f) * SmoothStep(0.6f, 0.7f, t.s));
   };
   skin.caudal = Solid(0x4a5460, 0x6a7480, 0x101418, 0.14f);
   skin.dorsal = Solid(0x3a4450, 0x5a6470, 0x20262e);
@@ -349,7 +358,8 @@ FishDesign Shark() {
   SkinDesign skin;
   skin.name = "shark";
   skin.body = [](const BodyTexel& t) {
-    const Colour c = Countershade(t.f, Hex(0x4a6272), Hex(0x7890a0), Hex(0xeef2f4), 0.34f, 0.6f, 0.04f);
+    const Colour c =
+        Countershade(t.f, Hex(0x4a6272), Hex(0x7890a0), Hex(0xeef2f4), 0.34f, 0.6f, 0.04f);
     return Shade(c, 1.0f + 0.04f * BodyNoise(t, 10, 61u));
   };
   skin.caudal = Solid(0x587080, 0x607888, 0x101418, 0.18f);
@@ -380,7 +390,8 @@ FishDesign Swordfish() {
   SkinDesign skin;
   skin.name = "swordfish";
   skin.body = [](const BodyTexel& t) {
-    const Colour c = Countershade(t.f, Hex(0x3a2a50), Hex(0x6a6a8a), Hex(0xd8dce4), 0.3f, 0.62f, 0.08f);
+    const Colour c =
+        Countershade(t.f, Hex(0x3a2a50), Hex(0x6a6a8a), Hex(0xd8dce4), 0.3f, 0.62f, 0.08f);
     return Mix(c, Hex(0x2a2a38), 1.0f - SmoothStep(0.26f, 0.3f, t.s));
   };
   skin.caudal = Solid(0x30304a, 0x3a3a58, 0x181828);
@@ -436,9 +447,9 @@ FishDesign Grouper() {
 }  // namespace
 
 const std::vector<FishDesign>& FishCatalogue() {
-  static const std::vector<FishDesign> catalogue = {Neon(),      Sprat(),     Guppy(), Perch(),
-                                                    Flounder(),  Angelfish(), Barracuda(), Eel(),
-                                                    Shark(),     Swordfish(), Grouper()};
+  static const std::vector<FishDesign> catalogue = {Neon(),     Sprat(),     Guppy(),     Perch(),
+                                                    Flounder(), Angelfish(), Barracuda(), Eel(),
+                                                    Shark(),    Swordfish(), Grouper()};
   return catalogue;
 }
 

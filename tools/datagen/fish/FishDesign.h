@@ -19,41 +19,41 @@ constexpr float kLengthPerSize = 24.0f;
 
 // The body: cross-sections from the nose (s = 0) to the base of the tail (s = 1).
 struct BodyShape {
-  float caudalShare = 0.2f;   // share of the whole length taken by the tail fin
-  float halfHeight = 0.12f;   // largest height above the axis, fraction of the length
-  float halfWidth = 0.06f;    // largest half-width, fraction of the length
-  float bellyDepth = 1.0f;    // depth below the axis / height above it
-  float thickestAt = 0.35f;   // s of the largest cross-section
-  float nose = 0.6f;          // how the head fills out: below 1 blunt and round, above 1 pointed
-  float tail = 1.3f;          // how the rear tapers: larger values keep the body full longer
-  float peduncle = 0.25f;     // height of the tail base / largest height
-  float squareness = 2.0f;    // cross-section superellipse exponent: 2 ellipse, larger boxier
-  float billShare = 0.0f;     // share of the body taken by a thin bill in front of the head
-  float billRadius = 0.0f;    // the bill's half-thickness at its root, fraction of the length
+  float caudalShare = 0.2f;  // share of the whole length taken by the tail fin
+  float halfHeight = 0.12f;  // largest height above the axis, fraction of the length
+  float halfWidth = 0.06f;   // largest half-width, fraction of the length
+  float bellyDepth = 1.0f;   // depth below the axis / height above it
+  float thickestAt = 0.35f;  // s of the largest cross-section
+  float nose = 0.6f;         // how the head fills out: below 1 blunt and round, above 1 pointed
+  float tail = 1.3f;         // how the rear tapers: larger values keep the body full longer
+  float peduncle = 0.25f;    // height of the tail base / largest height
+  float squareness = 2.0f;   // cross-section superellipse exponent: 2 ellipse, larger boxier
+  float billShare = 0.0f;    // share of the body taken by a thin bill in front of the head
+  float billRadius = 0.0f;   // the bill's half-thickness at its root, fraction of the length
 };
 
 // A fin that runs along a line of the body's surface: dorsal, anal, or a flatfish's fringe.
 struct MedianFin {
-  float around = 0.0f;   // where on the cross-section: 0 the back, 0.5 the flanks, 1 the belly
-  float start = 0.3f;    // first and last s of its base
+  float around = 0.0f;  // where on the cross-section: 0 the back, 0.5 the flanks, 1 the belly
+  float start = 0.3f;   // first and last s of its base
   float end = 0.6f;
-  float height = 0.1f;   // tallest point above its base, fraction of the length
-  float peakAt = 0.3f;   // where along the base it is tallest, 0..1
-  float sweep = 0.6f;    // how far its top leans back, per unit of height
-  float spines = 0.0f;   // depth of the notches between spines, 0..1
+  float height = 0.1f;  // tallest point above its base, fraction of the length
+  float peakAt = 0.3f;  // where along the base it is tallest, 0..1
+  float sweep = 0.6f;   // how far its top leans back, per unit of height
+  float spines = 0.0f;  // depth of the notches between spines, 0..1
   int spineCount = 0;
   FinCell cell = FinCell::Dorsal;
 };
 
 // A pair of fins at the flanks or the belly: pectoral and pelvic fins.
 struct PairedFin {
-  float at = 0.25f;       // s of the front of the root
+  float at = 0.25f;          // s of the front of the root
   float rootLength = 0.05f;  // length of the root along the body, fraction of the length
-  float around = 0.55f;   // where the root sits on the cross-section, as MedianFin::around
-  float length = 0.12f;   // reach from the root, fraction of the length
-  float droop = 30.0f;    // degrees its reach points below the horizontal
-  float sweep = 40.0f;    // degrees its reach points backward
-  float flap = 0.25f;     // radians it beats to and fro during a swimming cycle
+  float around = 0.55f;      // where the root sits on the cross-section, as MedianFin::around
+  float length = 0.12f;      // reach from the root, fraction of the length
+  float droop = 30.0f;       // degrees its reach points below the horizontal
+  float sweep = 40.0f;       // degrees its reach points backward
+  float flap = 0.25f;        // radians it beats to and fro during a swimming cycle
   FinCell cell = FinCell::Pectoral;
 };
 
@@ -91,7 +91,7 @@ struct FinLook {
   float edgeWidth = 0.08f;  // share of the fin's reach painted in the edge colour
   float rays = 0.25f;       // contrast of the dark rays, 0..1
   int rayCount = 12;
-  float rootAlpha = 1.0f;   // opacity of the membrane at the root and at the edge
+  float rootAlpha = 1.0f;  // opacity of the membrane at the root and at the edge
   float tipAlpha = 1.0f;
   // Optional extra pattern over the membrane (spots, bands); gets along, out and the colour.
   std::function<Colour(float along, float out, const Colour& base)> pattern;

@@ -9,17 +9,24 @@ std::string XmlNumber(float value) {
   return text;
 }
 
-std::string XmlElement(const std::string& indent, const std::string& name, const std::string& text) {
+std::string XmlElement(const std::string& indent, const std::string& name,
+                       const std::string& text) {
   return indent + "<" + name + ">" + text + "</" + name + ">\n";
 }
 
-std::string ModelFileOf(const FishDesign& design) { return design.name + (design.md2 ? ".md2" : ".gpx"); }
+std::string ModelFileOf(const FishDesign& design) {
+  return design.name + (design.md2 ? ".md2" : ".gpx");
+}
 
 std::string SkinFileOf(const SkinDesign& skin) { return "Skins\\" + skin.name + ".dds"; }
 
-std::string DetailFileOf(const FishDesign& design) { return "Skins\\" + design.name + "_detail.dds"; }
+std::string DetailFileOf(const FishDesign& design) {
+  return "Skins\\" + design.name + "_detail.dds";
+}
 
-std::string NormalMapFileOf(const FishDesign& design) { return "Skins\\" + design.name + "_normal.dds"; }
+std::string NormalMapFileOf(const FishDesign& design) {
+  return "Skins\\" + design.name + "_normal.dds";
+}
 
 std::string FishFileXml(const FishDesign& design) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<fish>\n";

@@ -24,7 +24,9 @@ std::string ModelsPath(const std::string& dataDir, const std::string& relative) 
 }
 
 // How the preview labels a file below the Models folder.
-std::string Label(const std::string& relative) { return platform::NativePath("Models\\" + relative); }
+std::string Label(const std::string& relative) {
+  return platform::NativePath("Models\\" + relative);
+}
 
 bool WriteText(const std::string& path, const std::string& text) {
   return writers::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
@@ -33,8 +35,9 @@ bool WriteText(const std::string& path, const std::string& text) {
 bool WriteKind(const std::string& dataDir, const FishDesign& design, Preview& preview) {
   const writers::MeshData mesh = BuildFishMesh(design);
   const std::vector<uint8_t> model =
-      design.md2 ? writers::EncodeMd2(mesh, kSkinSize, kSkinSize, design.skins.front().name + ".pcx")
-                 : writers::EncodeGpxf(mesh);
+      design.md2
+          ? writers::EncodeMd2(mesh, kSkinSize, kSkinSize, design.skins.front().name + ".pcx")
+          : writers::EncodeGpxf(mesh);
   bool ok = writers::WriteBytes(ModelsPath(dataDir, ModelFileOf(design)), model);
 
   const writers::RgbaImage normalMap = PaintNormalMap(design);

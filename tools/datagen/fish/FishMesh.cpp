@@ -58,8 +58,8 @@ class MeshBuilder {
 
   // A triangle whose front (counter-clockwise) face looks along outward.
   void Triangle(uint16_t a, uint16_t b, uint16_t c, const Vec3& outward) {
-    const Vec3 normal = Cross(vertices_[b].rest - vertices_[a].rest,
-                              vertices_[c].rest - vertices_[a].rest);
+    const Vec3 normal =
+        Cross(vertices_[b].rest - vertices_[a].rest, vertices_[c].rest - vertices_[a].rest);
     if (Dot(normal, outward) < 0.0f) std::swap(b, c);
     triangles_.push_back({a, b, c});
   }
@@ -105,7 +105,8 @@ class Body {
       const float r = bill * std::sqrt(s / shape_.billShare);
       return {r, r, r};
     }
-    const float t = shape_.billShare > 0.0f ? (s - shape_.billShare) / (1.0f - shape_.billShare) : s;
+    const float t =
+        shape_.billShare > 0.0f ? (s - shape_.billShare) / (1.0f - shape_.billShare) : s;
     const float up = length_ * shape_.halfHeight * Envelope(t, shape_.peduncle);
     Section section{up, up * shape_.bellyDepth,
                     length_ * shape_.halfWidth * Envelope(t, 0.45f * shape_.peduncle)};
@@ -123,7 +124,8 @@ class Body {
     const float sx = std::sin(alpha);
     const float cy = std::cos(alpha);
     const float x = section.side * Sign(sx) * std::pow(std::fabs(sx), power);
-    const float y = (cy >= 0.0f ? section.up : section.down) * Sign(cy) * std::pow(std::fabs(cy), power);
+    const float y =
+        (cy >= 0.0f ? section.up : section.down) * Sign(cy) * std::pow(std::fabs(cy), power);
     return {x, y, ZAt(s)};
   }
 
@@ -208,7 +210,8 @@ void AddBody(MeshBuilder& mesh, const Body& body, const BodyShape& shape) {
     }
   }
   const Body::Section end = body.At(1.0f);
-  const uint16_t cap = mesh.Add({0.0f, 0.5f * (end.up - end.down), body.ZAt(1.0f)}, BodyUv(1.0f, 0.5f));
+  const uint16_t cap =
+      mesh.Add({0.0f, 0.5f * (end.up - end.down), body.ZAt(1.0f)}, BodyUv(1.0f, 0.5f));
   for (int j = 0; j < kAround; ++j)
     mesh.Triangle(cap, ring(rings - 1, j), ring(rings - 1, j + 1), kBackward);
 }
@@ -256,16 +259,19 @@ void AddMedianFin(MeshBuilder& mesh, const Body& body, const MedianFin& fin) {
   const int rows = 5;
   for (float side : SidesOf(fin.around)) {
     const float alpha = AroundAngle(fin.around, side);
-    const Vec3 normal = Unit(Cross(body.Outward(0.5f * (fin.start + fin.end), alpha), {0.0f, 0.0f, 1.0f}));
+    const Vec3 normal =
+        Unit(Cross(body.Outward(0.5f * (fin.start + fin.end), alpha), {0.0f, 0.0f, 1.0f}));
     auto point = [&](int c, int r) {
       const float b = static_cast<float>(c) / (columns - 1);
       const float a = static_cast<float>(r) / (rows - 1);
       const float s = fin.start + b * (fin.end - fin.start);
       const float h = fin.height * length * MedianProfile(fin, b) * a;
-      return body.Inside(s, alpha, 0.92f) + body.Outward(s, alpha) * h + kBackward * (h * fin.sweep);
+      return body.Inside(s, alpha, 0.92f) + body.Outward(s, alpha) * h +
+             kBackward * (h * fin.sweep);
     };
     auto uv = [&](int c, int r) {
-      return FinUv(fin.cell, static_cast<float>(c) / (columns - 1), static_cast<float>(r) / (rows - 1));
+      return FinUv(fin.cell, static_cast<float>(c) / (columns - 1),
+                   static_cast<float>(r) / (rows - 1));
     };
     AddSheets(mesh, columns, rows, normal, 0.006f * length, point, uv);
   }
@@ -281,12 +287,14 @@ void AddCaudalFin(MeshBuilder& mesh, const Body& body, const CaudalFin& fin) {
   const int columns = 11;  // across the span, from the lower lobe to the upper
   const int rows = 7;      // from the root to the trailing edge
   auto rayLength = [&](float c) {
-    const float edge = fin.fork >= 0.0f ? 1.0f - fin.fork * (1.0f - c * c) : 1.0f + fin.fork * c * c;
+    const float edge =
+        fin.fork >= 0.0f ? 1.0f - fin.fork * (1.0f - c * c) : 1.0f + fin.fork * c * c;
     const float lobe = c > 0.0f ? 1.0f + (fin.upperLobe - 1.0f) * c * 0.5f : 1.0f;
     return edge * lobe;
   };
   float longest = 0.0f;
-  for (int c = 0; c < columns; ++c) longest = std::max(longest, rayLength(-1.0f + 2.0f * c / (columns - 1)));
+  for (int c = 0; c < columns; ++c)
+    longest = std::max(longest, rayLength(-1.0f + 2.0f * c / (columns - 1)));
   const Vec3 normal = fin.flat ? Vec3{0.0f, 1.0f, 0.0f} : Vec3{1.0f, 0.0f, 0.0f};
   auto point = [&](int c, int r) {
     const float span = -1.0f + 2.0f * c / (columns - 1);
@@ -297,7 +305,8 @@ void AddCaudalFin(MeshBuilder& mesh, const Body& body, const CaudalFin& fin) {
     return fin.flat ? Vec3{span * half, 0.0f, z} : Vec3{0.0f, centre + span * half, z};
   };
   auto uv = [&](int c, int r) {
-    return FinUv(FinCell::Caudal, static_cast<float>(c) / (columns - 1), static_cast<float>(r) / (rows - 1));
+    return FinUv(FinCell::Caudal, static_cast<float>(c) / (columns - 1),
+                 static_cast<float>(r) / (rows - 1));
   };
   AddSheets(mesh, columns, rows, normal, 0.006f * length, point, uv);
 }
@@ -312,8 +321,8 @@ void AddPairedFin(MeshBuilder& mesh, const Body& body, const PairedFin& fin) {
     const Vec3 front = body.Inside(fin.at, alpha, 0.9f);
     const Vec3 back = body.Inside(rootEnd, alpha, 0.9f);
     const Vec3 root = Unit(back - front);
-    const Vec3 out = Unit({side * std::cos(droop) * std::cos(sweep), -std::sin(droop) * std::cos(sweep),
-                           -std::sin(sweep)});
+    const Vec3 out = Unit({side * std::cos(droop) * std::cos(sweep),
+                           -std::sin(droop) * std::cos(sweep), -std::sin(sweep)});
     const Vec3 normal = Unit(Cross(root, out));
     const int flap = mesh.AddFlap(front, root, fin.flap * side);
     const int columns = 5;
@@ -324,10 +333,12 @@ void AddPairedFin(MeshBuilder& mesh, const Body& body, const PairedFin& fin) {
       // The leading rays are the longest; the outline rounds off toward the rear.
       const float reachHere = fin.length * length * (1.0f - 0.45f * std::pow(b, 1.5f)) *
                               std::sqrt(std::max(0.0f, 1.0f - 0.3f * b * a));
-      return front + (back - front) * b + out * (a * reachHere) + kBackward * (a * reachHere * 0.25f * b);
+      return front + (back - front) * b + out * (a * reachHere) +
+             kBackward * (a * reachHere * 0.25f * b);
     };
     auto uv = [&](int c, int r) {
-      return FinUv(fin.cell, static_cast<float>(c) / (columns - 1), static_cast<float>(r) / (rows - 1));
+      return FinUv(fin.cell, static_cast<float>(c) / (columns - 1),
+                   static_cast<float>(r) / (rows - 1));
     };
     AddSheets(mesh, columns, rows, normal, 0.005f * length, point, uv, flap);
   }
@@ -357,7 +368,8 @@ void AddEyes(MeshBuilder& mesh, const Body& body, const EyePlacement& eye) {
         grid.push_back(vertex(0.5f * kPi * k / rings, 2.0f * kPi * g / segments));
     auto at = [&](int k, int g) { return grid[k * segments + g % segments]; };
     auto outward = [&](uint16_t a) { return mesh.Position(a) - centre; };
-    for (int g = 0; g < segments; ++g) mesh.Triangle(pole, at(0, g), at(0, g + 1), outward(at(0, g)));
+    for (int g = 0; g < segments; ++g)
+      mesh.Triangle(pole, at(0, g), at(0, g + 1), outward(at(0, g)));
     for (int k = 0; k + 1 < rings; ++k)
       for (int g = 0; g < segments; ++g)
         mesh.Quad(at(k, g), at(k, g + 1), at(k + 1, g + 1), at(k + 1, g), outward(at(k + 1, g)));
@@ -377,10 +389,12 @@ Vec3 SwimPosition(const Vertex& vertex, const std::vector<Flap>& flaps, const Sw
   const float x = std::clamp((body.ZNose() - p.z) / length, 0.0f, 1.1f);
   const float phase = 2.0f * kPi * (swim.waves * x - t);
   const float envelope = swim.headShare + (1.0f - swim.headShare) * std::pow(x, swim.rise);
-  const float rise = x > 1e-4f ? (1.0f - swim.headShare) * swim.rise * std::pow(x, swim.rise - 1.0f) : 0.0f;
+  const float rise =
+      x > 1e-4f ? (1.0f - swim.headShare) * swim.rise * std::pow(x, swim.rise - 1.0f) : 0.0f;
   const float amplitude = swim.amplitude * length;
   const float sway = amplitude * envelope * std::sin(phase);
-  const float slopeX = amplitude * (rise * std::sin(phase) + envelope * std::cos(phase) * 2.0f * kPi * swim.waves);
+  const float slopeX =
+      amplitude * (rise * std::sin(phase) + envelope * std::cos(phase) * 2.0f * kPi * swim.waves);
   // The wave's slope along z; points off the midline turn with it, so the body bends.
   const float slope = -slopeX / length;
   const float k = 1.0f / std::sqrt(1.0f + slope * slope);

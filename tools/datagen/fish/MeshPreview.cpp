@@ -38,7 +38,9 @@ Vec3 Sample(const writers::RgbaImage& skin, float u, float v) {
   return top * (1 - fy) + bottom * fy;
 }
 
-uint8_t Byte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Byte(float value) {
+  return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ writers::RgbaImage RenderFishPreview(const writers::MeshData& mesh, const writer
     minY = std::min(minY, Dot(p, axes.up));
     maxY = std::max(maxY, Dot(p, axes.up));
   }
-  const float scale = std::min((width - 8) / std::max(maxX - minX, 1e-3f), (height - 8) / std::max(maxY - minY, 1e-3f));
+  const float scale = std::min((width - 8) / std::max(maxX - minX, 1e-3f),
+                               (height - 8) / std::max(maxY - minY, 1e-3f));
   const float centreX = 0.5f * (minX + maxX), centreY = 0.5f * (minY + maxY);
   // Screen coordinates with y up; the picture's rows run downward.
   auto project = [&](const Vec3& p) {
@@ -93,12 +96,15 @@ writers::RgbaImage RenderFishPreview(const writers::MeshData& mesh, const writer
       n[k] = At(frame.normals, triangle.position[k]);
       uv[k] = mesh.texCoords[triangle.texCoord[k]];
     }
-    const float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
+    const float area =
+        (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
     if (area <= 0.0f) continue;  // back face: the game culls it
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
-    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
+    const int x1 =
+        std::min(width - 1, static_cast<int>(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));
-    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(std::max({s[0].y, s[1].y, s[2].y}))));
+    const int y1 =
+        std::min(height - 1, static_cast<int>(std::ceil(std::max({s[0].y, s[1].y, s[2].y}))));
     for (int py = y0; py <= y1; ++py) {
       for (int px = x0; px <= x1; ++px) {
         const float cx = px + 0.5f, cy = py + 0.5f;

@@ -54,10 +54,14 @@ enum class FinCell { Caudal, Dorsal, Anal, Pectoral };
 
 inline const SkinRect& CellOf(FinCell fin) {
   switch (fin) {
-    case FinCell::Caudal: return kCaudalCell;
-    case FinCell::Dorsal: return kDorsalCell;
-    case FinCell::Anal: return kAnalCell;
-    case FinCell::Pectoral: return kPectoralCell;
+    case FinCell::Caudal:
+      return kCaudalCell;
+    case FinCell::Dorsal:
+      return kDorsalCell;
+    case FinCell::Anal:
+      return kAnalCell;
+    case FinCell::Pectoral:
+      return kPectoralCell;
   }
   return kDorsalCell;
 }
@@ -66,10 +70,14 @@ inline const SkinRect& CellOf(FinCell fin) {
 // out from the body (0 root, 1 edge).
 inline writers::Float2 FinUv(FinCell fin, float along, float out) {
   switch (fin) {
-    case FinCell::Caudal: return CellUv(kCaudalCell, out, 1.0f - along);
-    case FinCell::Dorsal: return CellUv(kDorsalCell, along, 1.0f - out);
-    case FinCell::Anal: return CellUv(kAnalCell, along, out);
-    case FinCell::Pectoral: return CellUv(kPectoralCell, out, along);
+    case FinCell::Caudal:
+      return CellUv(kCaudalCell, out, 1.0f - along);
+    case FinCell::Dorsal:
+      return CellUv(kDorsalCell, along, 1.0f - out);
+    case FinCell::Anal:
+      return CellUv(kAnalCell, along, out);
+    case FinCell::Pectoral:
+      return CellUv(kPectoralCell, out, along);
   }
   return {0.0f, 0.0f};
 }
@@ -77,10 +85,14 @@ inline writers::Float2 FinUv(FinCell fin, float along, float out) {
 // The inverse of FinUv for cell coordinates (a, b) of CellPoint: {along, out}.
 inline writers::Float2 FinPoint(FinCell fin, const writers::Float2& ab) {
   switch (fin) {
-    case FinCell::Caudal: return {1.0f - ab[1], ab[0]};
-    case FinCell::Dorsal: return {ab[0], 1.0f - ab[1]};
-    case FinCell::Anal: return {ab[0], ab[1]};
-    case FinCell::Pectoral: return {ab[1], ab[0]};
+    case FinCell::Caudal:
+      return {1.0f - ab[1], ab[0]};
+    case FinCell::Dorsal:
+      return {ab[0], 1.0f - ab[1]};
+    case FinCell::Anal:
+      return {ab[0], ab[1]};
+    case FinCell::Pectoral:
+      return {ab[1], ab[0]};
   }
   return {0.0f, 0.0f};
 }

@@ -13,7 +13,8 @@ namespace datagen {
 namespace {
 
 constexpr int kDetailSize = 128;
-constexpr FinCell kFinCells[] = {FinCell::Caudal, FinCell::Dorsal, FinCell::Anal, FinCell::Pectoral};
+constexpr FinCell kFinCells[] = {FinCell::Caudal, FinCell::Dorsal, FinCell::Anal,
+                                 FinCell::Pectoral};
 
 // What a skin pixel shows.
 struct Texel {
@@ -57,9 +58,14 @@ struct Proportions {
 Proportions ProportionsOf(const FishDesign& design) {
   const float bodyLength = design.Length() * (1.0f - design.body.caudalShare);
   const float eyeRadiusS = design.eye.radius * design.Length() / bodyLength;
-  return {BodyAspect(design), design.eye.at, design.eye.around, eyeRadiusS,
-          design.eye.at + 3.2f * eyeRadiusS + 0.02f, design.gillSlits,
-          design.body.billShare + 0.75f * (design.eye.at - design.body.billShare), design.body.billShare};
+  return {BodyAspect(design),
+          design.eye.at,
+          design.eye.around,
+          eyeRadiusS,
+          design.eye.at + 3.2f * eyeRadiusS + 0.02f,
+          design.gillSlits,
+          design.body.billShare + 0.75f * (design.eye.at - design.body.billShare),
+          design.body.billShare};
 }
 
 // The eye seen straight on, x and y from -1 to 1 across it: black pupil, iris, dark rim and a
@@ -138,7 +144,8 @@ Colour FinColour(const FinLook& look, float along, float out) {
   Colour c = Mix(look.root, look.tip, out);
   const float ray = std::pow(std::fabs(std::cos(3.14159265f * look.rayCount * along)), 8.0f);
   c = Shade(c, 1.0f - look.rays * ray * (0.4f + 0.6f * out));
-  c = Mix(c, look.edge, SmoothStep(1.0f - look.edgeWidth - 0.04f, 1.0f - look.edgeWidth + 0.02f, out));
+  c = Mix(c, look.edge,
+          SmoothStep(1.0f - look.edgeWidth - 0.04f, 1.0f - look.edgeWidth + 0.02f, out));
   if (look.pattern) c = look.pattern(along, out, c);
   c.a = look.rootAlpha + (look.tipAlpha - look.rootAlpha) * out;
   return c;
@@ -146,15 +153,20 @@ Colour FinColour(const FinLook& look, float along, float out) {
 
 const FinLook& LookOf(const SkinDesign& skin, FinCell fin) {
   switch (fin) {
-    case FinCell::Caudal: return skin.caudal;
-    case FinCell::Dorsal: return skin.dorsal;
-    case FinCell::Anal: return skin.anal;
-    case FinCell::Pectoral: return skin.pectoral;
+    case FinCell::Caudal:
+      return skin.caudal;
+    case FinCell::Dorsal:
+      return skin.dorsal;
+    case FinCell::Anal:
+      return skin.anal;
+    case FinCell::Pectoral:
+      return skin.pectoral;
   }
   return skin.caudal;
 }
 
-Colour BodyColour(const FishDesign& design, const SkinDesign& skin, const Proportions& p, float s, float f) {
+Colour BodyColour(const FishDesign& design, const SkinDesign& skin, const Proportions& p, float s,
+                  float f) {
   Colour c = skin.body({s, f, p.aspect});
   const ScaleSample scale = Scales(s, f, design.detail.scalesPerLength, p.aspect);
   c = Shade(c, 1.0f - 0.14f * scale.rim + 0.05f * scale.height);
@@ -167,7 +179,9 @@ Colour BodyColour(const FishDesign& design, const SkinDesign& skin, const Propor
   return c;
 }
 
-uint8_t Byte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Byte(float value) {
+  return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 void Put(writers::RgbaImage& image, int x, int y, const Colour& c) {
   uint8_t* px = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
@@ -194,7 +208,8 @@ float Height(const FishDesign& design, const Proportions& p, const Texel& t) {
       const ScaleSample scale = Scales(t.a, t.b, design.detail.scalesPerLength, p.aspect);
       const float gill = 1.0f - SmoothStep(0.002f, 0.008f, GillDistance(p, t.a, t.b));
       const float lateral = t.a > 0.2f ? Band(t.b, 0.36f + 0.06f * t.a, 0.004f, 0.004f) : 0.0f;
-      return 0.45f + 0.25f * design.detail.scaleRelief * scale.height - 0.3f * gill - 0.12f * lateral;
+      return 0.45f + 0.25f * design.detail.scaleRelief * scale.height - 0.3f * gill -
+             0.12f * lateral;
     }
     case Texel::kFin: {
       const int rays = LookOf(design.skins.front(), t.fin).rayCount;
@@ -205,7 +220,8 @@ float Height(const FishDesign& design, const Proportions& p, const Texel& t) {
       const float r2 = t.a * t.a + t.b * t.b;
       return r2 < 1.0f ? std::sqrt(1.0f - r2) : 0.0f;
     }
-    case Texel::kNone: break;
+    case Texel::kNone:
+      break;
   }
   return 0.0f;
 }
@@ -244,7 +260,8 @@ writers::RgbaImage PaintNormalMap(const FishDesign& design) {
     if (nx < 0 || ny < 0 || nx >= kSkinSize || ny >= kSkinSize) return heights[y * kSkinSize + x];
     const Texel& here = texels[y * kSkinSize + x];
     const Texel& there = texels[ny * kSkinSize + nx];
-    const bool same = here.kind == there.kind && (here.kind != Texel::kFin || here.fin == there.fin);
+    const bool same =
+        here.kind == there.kind && (here.kind != Texel::kFin || here.fin == there.fin);
     return same ? heights[ny * kSkinSize + nx] : heights[y * kSkinSize + x];
   };
   constexpr float kStrength = 6.0f;
@@ -255,7 +272,8 @@ writers::RgbaImage PaintNormalMap(const FishDesign& design) {
       const float dy = heightNear(x, y, x, y + 1) - heightNear(x, y, x, y - 1);
       Vec3 n{-dx * kStrength, dy * kStrength, 1.0f};
       Normalize(n);
-      Put(image, x, y, {0.5f + 0.5f * n.x, 0.5f + 0.5f * n.y, 0.5f + 0.5f * n.z, heights[y * kSkinSize + x]});
+      Put(image, x, y,
+          {0.5f + 0.5f * n.x, 0.5f + 0.5f * n.y, 0.5f + 0.5f * n.z, heights[y * kSkinSize + x]});
     }
   }
   return image;

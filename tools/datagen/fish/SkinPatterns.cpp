@@ -13,7 +13,8 @@ float SmoothStep(float edge0, float edge1, float x) {
 }
 
 Colour Shade(const Colour& c, float factor) {
-  return {std::min(c.r * factor, 1.0f), std::min(c.g * factor, 1.0f), std::min(c.b * factor, 1.0f), c.a};
+  return {std::min(c.r * factor, 1.0f), std::min(c.g * factor, 1.0f), std::min(c.b * factor, 1.0f),
+          c.a};
 }
 
 Colour Countershade(float f, const Colour& back, const Colour& flank, const Colour& belly,
