@@ -10,10 +10,16 @@
 #include "fish/SkinPainter.h"
 #include "platform/FileSystem.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace datagen {
 namespace {
+
+// Vertices per frame that the model files may hold: other MD2 readers keep to Quake II's 2048,
+// and GPXF's drawn vertex indices are 16 bits with one value kept free.
+constexpr size_t kMd2MostVertices = 2048;
+constexpr size_t kGpxfMostVertices = 65534;
 
 constexpr int kViewWidth = 256;
 constexpr int kViewHeight = 112;
@@ -32,21 +38,30 @@ bool WriteText(const std::string& path, const std::string& text) {
   return writers::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-bool WriteKind(const std::string& dataDir, const FishDesign& design, Preview& preview) {
-  const writers::MeshData mesh = BuildFishMesh(design);
+bool WriteModel(const std::string& dataDir, const FishDesign& design,
+                const writers::MeshData& mesh) {
+  const size_t vertices = mesh.frames.front().positions.size();
+  if (vertices > (design.md2 ? kMd2MostVertices : kGpxfMostVertices)) {
+    std::fprintf(stderr, "guppex-datagen: the %s model has too many vertices (%zu)\n",
+                 design.name.c_str(), vertices);
+    return false;
+  }
   const std::vector<uint8_t> model =
       design.md2
           ? writers::EncodeMd2(mesh, kSkinSize, kSkinSize, design.skins.front().name + ".pcx")
           : writers::EncodeGpxf(mesh);
-  bool ok = writers::WriteBytes(ModelsPath(dataDir, ModelFileOf(design)), model);
+  return writers::WriteBytes(ModelsPath(dataDir, ModelFileOf(design)), model);
+}
 
+// The kind's textures, each also added to the preview; the colour textures in skin order.
+bool WriteSkins(const std::string& dataDir, const FishDesign& design, Preview& preview,
+                std::vector<writers::RgbaImage>& colours) {
   const writers::RgbaImage normalMap = PaintNormalMap(design);
   const writers::RgbaImage detail = PaintDetail(design);
-  ok = ok && writers::WriteBytes(ModelsPath(dataDir, NormalMapFileOf(design)),
-                                 writers::EncodeDdsWithMips(normalMap, writers::DdsFormat::Dxt5));
+  bool ok = writers::WriteBytes(ModelsPath(dataDir, NormalMapFileOf(design)),
+                                writers::EncodeDdsWithMips(normalMap, writers::DdsFormat::Dxt5));
   ok = ok && writers::WriteBytes(ModelsPath(dataDir, DetailFileOf(design)),
                                  writers::EncodeDdsWithMips(detail, writers::DdsFormat::Dxt1));
-  std::vector<writers::RgbaImage> colours;
   for (const SkinDesign& skin : design.skins) {
     colours.push_back(PaintSkin(design, skin));
     ok = ok && writers::WriteBytes(ModelsPath(dataDir, SkinFileOf(skin)),
@@ -55,11 +70,19 @@ bool WriteKind(const std::string& dataDir, const FishDesign& design, Preview& pr
   }
   preview.Add(Label(DetailFileOf(design)), detail);
   preview.Add(Label(NormalMapFileOf(design)), normalMap);
+  return ok;
+}
+
+bool WriteKind(const std::string& dataDir, const FishDesign& design, Preview& preview) {
+  const writers::MeshData mesh = BuildFishMesh(design);
+  std::vector<writers::RgbaImage> colours;
+  if (!WriteModel(dataDir, design, mesh) || !WriteSkins(dataDir, design, preview, colours))
+    return false;
   preview.Add(design.name + " model, side",
               RenderFishPreview(mesh, colours.front(), PreviewView::Side, kViewWidth, kViewHeight));
   preview.Add(design.name + " model, top",
               RenderFishPreview(mesh, colours.front(), PreviewView::Top, kViewWidth, kViewHeight));
-  return ok && WriteText(ModelsPath(dataDir, design.name + ".xml"), FishFileXml(design));
+  return WriteText(ModelsPath(dataDir, design.name + ".xml"), FishFileXml(design));
 }
 
 }  // namespace
