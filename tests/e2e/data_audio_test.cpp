@@ -2,6 +2,7 @@
 // game opens it, the music lasts 30 to 90 seconds and loops without a click, nothing clips, the
 // three bites differ and every effect stands out over the music at the volume the game uses.
 #include "platform/FileSystem.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -126,6 +129,35 @@ float Similarity(const Channel& a, const Channel& b, int maxLag) {
   return static_cast<float>(best);
 }
 
+// What SDL_mixer played into SDL's disk driver: the music looping from half a second before
+// its end, as 16-bit stereo frames (left channel only), silence before the music included.
+Channel PlayThroughLoopPoint(int level, const testsupport::TempDir& dir) {
+  const std::string capture = (dir.path() / "capture.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);  // mix as fast as it can instead of in real time
+  if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) != 0) return {};
+  Mix_Init(MIX_INIT_OGG);
+  Mix_Music* music = Mix_LoadMUS(DataPath(MusicPath(level)).c_str());
+  if (music != nullptr) {
+    Mix_FadeInMusicPos(music, -1, 0, Mix_MusicDuration(music) - 0.5);
+    SDL_Delay(150);
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+  }
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::ifstream file(capture, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  Channel left;
+  for (size_t i = 0; i + 4 <= bytes.size() && left.size() < 5 * 44100; i += 4) {
+    const int16_t value = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    left.push_back(value / 32768.0f);
+  }
+  return left;
+}
+
 // An audio device on SDL's silent driver, opened like the game's and closed after each test.
 class MixerTest : public ::testing::Test {
  protected:
@@ -220,6 +252,33 @@ TEST(GeneratedMusic, LoopsWithoutAClickOrAGap) {
       EXPECT_GT(Rms(seam, span - edge, edge), 0.1f * whole) << MusicPath(level) << ": the end falls silent";
       EXPECT_GT(Rms(seam, span, edge), 0.1f * whole) << MusicPath(level) << ": the start is silent";
     }
+  }
+}
+
+TEST(GeneratedMusic, TheMixerPlaysOnThroughTheLoopPointWithoutAGap) {
+  const size_t half = 44100 / 2;
+  for (int level = 1; level <= kLevels; ++level) {
+    const DecodedMusic& music = Decode(level);
+    ASSERT_TRUE(music.opened) << MusicPath(level);
+    const Channel expected = AcrossSeam(music.channels[0], half);
+    testsupport::TempDir dir;
+    const Channel played = PlayThroughLoopPoint(level, dir);
+    ASSERT_GT(played.size(), 3 * half) << MusicPath(level);
+    // Where the music starts in the capture, after the silence the device mixed before it.
+    size_t start = 0;
+    float bestError = 1e9f;
+    for (size_t offset = 0; offset + expected.size() <= played.size(); ++offset) {
+      float error = 0.0f;
+      for (size_t i = 0; i < 256; i += 4) error += std::fabs(played[offset + i] - expected[i]);
+      if (error < bestError) {
+        bestError = error;
+        start = offset;
+      }
+    }
+    ASSERT_LE(start + expected.size(), played.size()) << MusicPath(level);
+    float worst = 0.0f;
+    for (size_t i = 0; i < expected.size(); ++i) worst = std::max(worst, std::fabs(played[start + i] - expected[i]));
+    EXPECT_LT(worst, 0.02f) << MusicPath(level) << ": the mixer's loop differs from end-then-start";
   }
 }
 
