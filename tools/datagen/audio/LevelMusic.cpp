@@ -16,12 +16,8 @@ std::vector<int> Form(const std::vector<std::vector<int>>& sections) {
   return chords;
 }
 
-Voice Mallet(MalletKind kind, float gain = 1.0f) {
-  return [kind, gain](const Note& note, Random& random) {
-    Note louder = note;
-    louder.velocity *= gain;
-    return RenderMallet(louder, kind, random);
-  };
+Voice Mallet(MalletKind kind) {
+  return [kind](const Note& note, Random& random) { return RenderMallet(note, kind, random); };
 }
 
 Voice Pluck(float brightness, float t60) {
@@ -38,18 +34,6 @@ Voice Flute() {
 
 Voice Lead(LeadKind kind) {
   return [kind](const Note& note, Random&) { return RenderSynthLead(note, kind); };
-}
-
-// Chord stabs: every chord tone index in tones played together wherever the pattern has 'x'.
-void PlayStabs(Song& song, Bars bars, const std::string& pattern, int lowestMidi, int tones,
-               int gateSteps, const Voice& voice, float velocity, const Send& send) {
-  for (int index = 0; index < tones; ++index) {
-    std::string voiced = pattern;
-    for (char& c : voiced) c = c == 'x' ? static_cast<char>('0' + index) : '.';
-    Send spread = send;
-    spread.pan += 0.25f * static_cast<float>(index - 1);
-    PlayArpeggio(song, bars, voiced, lowestMidi, 3, gateSteps, voice, velocity, spread);
-  }
 }
 
 StereoSamples Calm() {
@@ -73,12 +57,12 @@ StereoSamples Calm() {
   tune.density = 0.55f;
   tune.centre = 4;
   tune.range = 5;
-  PlayMelody(song, ComposePhrase(song, 0, 8, tune, 11, 12), 0, Flute(), {0.85f, 0.15f, 0.5f, 0.2f});
-  PlayMelody(song, ComposePhrase(song, 16, 8, tune, 11, 13), 0, Flute(), {0.85f, 0.15f, 0.5f, 0.2f}, -2);
+  PlayMelody(song, ComposePhrase(song, 0, 8, tune, 11, 12), Flute(), {0.85f, 0.15f, 0.5f, 0.2f});
+  PlayMelody(song, ComposePhrase(song, 16, 8, tune, 11, 13), Flute(), {0.85f, 0.15f, 0.5f, 0.2f}, -2);
   MelodyShape answer = tune;
   answer.density = 0.4f;
   answer.centre = 7;
-  PlayMelody(song, ComposePhrase(song, 8, 8, answer, 14, 15), 0, Mallet(MalletKind::Glockenspiel), {0.7f, 0.3f, 0.6f, 0.4f});
+  PlayMelody(song, ComposePhrase(song, 8, 8, answer, 14, 15), Mallet(MalletKind::Glockenspiel), {0.7f, 0.3f, 0.6f, 0.4f});
 
   PlayDrums(song, all, Drum::SoftKick, "x.......o.......", 0.7f, {0.4f, 0.0f, 0.05f, 0.0f});
   PlayDrums(song, all, Drum::Shaker, "g.o.g.o.g.o.g.og", 0.35f, {2.5f, 0.45f, 0.2f, 0.0f});
@@ -107,7 +91,7 @@ StereoSamples Playful() {
   pad.velocity = 0.4f;
   pad.tone = {1500.0f, 0.2f, 0.6f, 6.0f};
   PlayPad(song, all, pad, {0.7f, 0.0f, 0.4f, 0.0f});
-  PlayStabs(song, all, "..x...x...x...x.", 60, 3, 1, Pluck(0.6f, 0.6f), 0.5f, {0.5f, 0.1f, 0.25f, 0.0f});
+  PlayStabs(song, all, "..x...x...x...x.", 60, 1, Pluck(0.6f, 0.6f), 0.5f, {0.5f, 0.1f, 0.25f, 0.0f});
   PlayBassLine(song, all, "R...5...R.R.5.A.", 43, BassKind::Round, 0.85f, {0.65f, 0.0f, 0.05f, 0.0f});
 
   MelodyShape tune;
@@ -117,13 +101,13 @@ StereoSamples Playful() {
   tune.longestSteps = 6;
   const Voice marimba = Mallet(MalletKind::Marimba);
   const Send lead{0.75f, -0.1f, 0.3f, 0.15f};
-  PlayMelody(song, ComposePhrase(song, 0, 8, tune, 21, 22), 0, marimba, lead);
-  PlayMelody(song, ComposePhrase(song, 8, 8, tune, 21, 23), 0, marimba, lead, -2);
+  PlayMelody(song, ComposePhrase(song, 0, 8, tune, 21, 22), marimba, lead);
+  PlayMelody(song, ComposePhrase(song, 8, 8, tune, 21, 23), marimba, lead, -2);
   MelodyShape bridgeTune = tune;
   bridgeTune.density = 0.5f;
   bridgeTune.centre = 7;
-  PlayMelody(song, ComposePhrase(song, 16, 8, bridgeTune, 24, 25), 0, Mallet(MalletKind::Glockenspiel), {0.8f, 0.3f, 0.4f, 0.35f});
-  PlayMelody(song, ComposePhrase(song, 24, 8, tune, 21, 26), 0, marimba, lead, 7);
+  PlayMelody(song, ComposePhrase(song, 16, 8, bridgeTune, 24, 25), Mallet(MalletKind::Glockenspiel), {0.8f, 0.3f, 0.4f, 0.35f});
+  PlayMelody(song, ComposePhrase(song, 24, 8, tune, 21, 26), marimba, lead, 7);
 
   PlayDrums(song, all, Drum::Kick, "x.....x.x.......", 0.7f, {0.35f, 0.0f, 0.0f, 0.0f});
   PlayDrums(song, all, Drum::Snare, "....x.......x...", 0.55f, {0.7f, 0.05f, 0.25f, 0.0f});
@@ -174,14 +158,14 @@ StereoSamples Curious() {
   tune.range = 5;
   tune.longestSteps = 12;
   const Send bell{0.9f, 0.25f, 0.5f, 0.5f};
-  PlayMelody(song, ComposePhrase(song, 0, 8, tune, 31, 32), 0, Bell(3.5f, 2.5f), bell);
-  PlayMelody(song, ComposePhrase(song, 16, 8, tune, 31, 33), 0, Bell(3.5f, 2.5f), bell);
+  PlayMelody(song, ComposePhrase(song, 0, 8, tune, 31, 32), Bell(3.5f, 2.5f), bell);
+  PlayMelody(song, ComposePhrase(song, 16, 8, tune, 31, 33), Bell(3.5f, 2.5f), bell);
   MelodyShape low = tune;
   low.centre = 2;
   low.density = 0.45f;
   const Send flute{0.9f, 0.1f, 0.5f, 0.3f};
-  PlayMelody(song, ComposePhrase(song, 8, 8, low, 34, 35), 0, Flute(), flute);
-  PlayMelody(song, ComposePhrase(song, 24, 8, low, 34, 36), 0, Flute(), flute, 2);
+  PlayMelody(song, ComposePhrase(song, 8, 8, low, 34, 35), Flute(), flute);
+  PlayMelody(song, ComposePhrase(song, 24, 8, low, 34, 36), Flute(), flute, 2);
 
   PlayDrums(song, all, Drum::LowTom, "x.......o...", 0.45f, {0.5f, 0.0f, 0.4f, 0.0f});
   PlayDrums(song, all, Drum::Rim, "......o.....", 0.3f, {0.6f, 0.4f, 0.5f, 0.3f});
@@ -215,7 +199,7 @@ StereoSamples Tense() {
   const Send bass{0.8f, 0.0f, 0.05f, 0.0f};
   for (Bars section : {a1, a2, a3}) PlayBassLine(song, section, "R.RRO.RRR.RRO.RR", 40, BassKind::Synth, 0.7f, bass);
   PlayBassLine(song, bridge, "RRRRRRRRRRRRRRRR", 40, BassKind::Synth, 0.7f, bass);
-  PlayStabs(song, bridge, "x..x..x.........", 57, 3, 2, Pluck(0.7f, 0.5f), 0.6f, {0.25f, 0.0f, 0.4f, 0.3f});
+  PlayStabs(song, bridge, "x..x..x.........", 57, 2, Pluck(0.7f, 0.5f), 0.6f, {0.25f, 0.0f, 0.4f, 0.3f});
 
   MelodyShape tune;
   tune.density = 0.32f;
@@ -223,12 +207,12 @@ StereoSamples Tense() {
   tune.range = 4;
   tune.longestSteps = 12;
   const Send lead{0.9f, 0.15f, 0.4f, 0.3f};
-  PlayMelody(song, ComposePhrase(song, 8, 8, tune, 41, 42), 0, Lead(LeadKind::Square), lead);
-  PlayMelody(song, ComposePhrase(song, 24, 8, tune, 41, 43), 0, Lead(LeadKind::Square), lead, -2);
+  PlayMelody(song, ComposePhrase(song, 8, 8, tune, 41, 42), Lead(LeadKind::Square), lead);
+  PlayMelody(song, ComposePhrase(song, 24, 8, tune, 41, 43), Lead(LeadKind::Square), lead, -2);
   MelodyShape high = tune;
   high.centre = 7;
   high.density = 0.25f;
-  PlayMelody(song, ComposePhrase(song, 16, 8, high, 44, 45), 0, Bell(1.4f, 1.8f), {0.4f, -0.3f, 0.5f, 0.4f});
+  PlayMelody(song, ComposePhrase(song, 16, 8, high, 44, 45), Bell(1.4f, 1.8f), {0.4f, -0.3f, 0.5f, 0.4f});
 
   const Send kick{0.45f, 0.0f, 0.0f, 0.0f};
   PlayDrums(song, {0, 16}, Drum::Kick, "x..x............", 0.8f, kick);
@@ -269,13 +253,13 @@ StereoSamples Driving() {
   tune.centre = 7;
   tune.range = 5;
   const Send lead{1.0f, -0.1f, 0.35f, 0.25f};
-  PlayMelody(song, ComposePhrase(song, 0, 8, tune, 51, 52), 0, Lead(LeadKind::Saw), lead);
-  PlayMelody(song, ComposePhrase(song, 8, 8, tune, 51, 53), 0, Lead(LeadKind::Saw), lead, 7);
+  PlayMelody(song, ComposePhrase(song, 0, 8, tune, 51, 52), Lead(LeadKind::Saw), lead);
+  PlayMelody(song, ComposePhrase(song, 8, 8, tune, 51, 53), Lead(LeadKind::Saw), lead, 7);
   MelodyShape bridgeTune = tune;
   bridgeTune.density = 0.4f;
   bridgeTune.longestSteps = 12;
-  PlayMelody(song, ComposePhrase(song, 16, 8, bridgeTune, 54, 55), 0, Lead(LeadKind::Square), {1.0f, 0.1f, 0.4f, 0.3f});
-  PlayMelody(song, ComposePhrase(song, 24, 8, tune, 51, 56), 0, Lead(LeadKind::Saw), lead, -2);
+  PlayMelody(song, ComposePhrase(song, 16, 8, bridgeTune, 54, 55), Lead(LeadKind::Square), {1.0f, 0.1f, 0.4f, 0.3f});
+  PlayMelody(song, ComposePhrase(song, 24, 8, tune, 51, 56), Lead(LeadKind::Saw), lead, -2);
 
   PlayDrums(song, all, Drum::Kick, "x...x...x...x...", 0.85f, {0.5f, 0.0f, 0.0f, 0.0f});
   PlayDrums(song, all, Drum::Snare, "....x.......x...", 0.7f, {0.8f, 0.05f, 0.25f, 0.0f});

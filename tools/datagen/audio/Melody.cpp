@@ -46,7 +46,8 @@ std::vector<int> MotifRhythm(int stepsPerBar, const MelodyShape& shape, Random& 
   return onsets;
 }
 
-// Chord tones of the chord built on root, as degrees, nearest to target first.
+// The tone of the triad built on root nearest to target, leaving out the degrees strictly
+// between skipBelow and skipAbove (equal bounds leave out none).
 int NearestChordTone(int root, int target, int skipBelow, int skipAbove) {
   int best = target;
   int bestDistance = 1000;

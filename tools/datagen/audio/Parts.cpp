@@ -66,12 +66,12 @@ int64_t Humanise(int64_t start, Random& random) {
 
 void PlayPad(Song& song, Bars bars, const PadPart& part, const Send& send) {
   std::vector<int> previous;
-  for (int bar = bars.first; bar < bars.first + bars.count; bar += part.barsPerChord) {
+  for (int bar = bars.first; bar < bars.first + bars.count; ++bar) {
     const std::vector<int> voicing = Voicing(song, bar, part.tones, part.lowestMidi, previous);
     previous = voicing;
     std::vector<float> hz;
     for (int midi : voicing) hz.push_back(MidiToHz(static_cast<float>(midi)));
-    const int gate = song.StepsToSamples(song.stepsPerBar() * part.barsPerChord);
+    const int gate = song.StepsToSamples(song.stepsPerBar());
     song.mix().Add(RenderPad(hz, gate, part.velocity, part.tone, song.random()), song.StepStart(bar, 0), send);
   }
 }
@@ -94,6 +94,17 @@ void PlayArpeggio(Song& song, Bars bars, const std::string& pattern, int lowestM
   }
 }
 
+void PlayStabs(Song& song, Bars bars, const std::string& pattern, int lowestMidi, int gateSteps,
+               const Voice& voice, float velocity, const Send& send) {
+  for (int index = 0; index < 3; ++index) {
+    std::string voiced = pattern;
+    for (char& c : voiced) c = c == 'x' ? static_cast<char>('0' + index) : '.';
+    Send spread = send;
+    spread.pan += 0.25f * static_cast<float>(index - 1);
+    PlayArpeggio(song, bars, voiced, lowestMidi, 3, gateSteps, voice, velocity, spread);
+  }
+}
+
 void PlayBassLine(Song& song, Bars bars, const std::string& pattern, int lowestMidi,
                   BassKind kind, float velocity, const Send& send) {
   for (int bar = bars.first; bar < bars.first + bars.count; ++bar) {
@@ -106,8 +117,6 @@ void PlayBassLine(Song& song, Bars bars, const std::string& pattern, int lowestM
         case 'R': midi = rootMidi; break;
         case 'O': midi = rootMidi + 12; break;
         case '5': midi = rootMidi + song.DegreeMidi(root + 4) - song.DegreeMidi(root); break;
-        case 'F': midi = rootMidi + song.DegreeMidi(root - 3) - song.DegreeMidi(root); break;
-        case '3': midi = rootMidi + song.DegreeMidi(root + 2) - song.DegreeMidi(root); break;
         case 'A': {
           const int nextRoot = song.ChordRoot(bar + 1);
           const int below = song.DegreeMidi(nextRoot - 1) - song.DegreeMidi(nextRoot);
@@ -138,15 +147,15 @@ void PlayDrums(Song& song, Bars bars, Drum drum, const std::string& pattern, flo
   }
 }
 
-void PlayMelody(Song& song, const std::vector<MelodyNote>& notes, int octave, const Voice& voice,
-                const Send& send, int harmonyDegrees) {
+void PlayMelody(Song& song, const std::vector<MelodyNote>& notes, const Voice& voice, const Send& send,
+                int harmonyDegrees) {
   for (const MelodyNote& m : notes) {
     const int64_t start = Humanise(song.StepStart(m.bar, m.step), song.random());
     const int gate = song.StepsToSamples(m.lengthSteps) - song.stepSamples() / 4;
-    const int midi = song.DegreeMidi(m.degree) + 12 * octave;
+    const int midi = song.DegreeMidi(m.degree);
     song.mix().Add(voice(Note{MidiToHz(static_cast<float>(midi)), gate, m.velocity}, song.random()), start, send);
     if (harmonyDegrees == 0) continue;
-    const int second = song.DegreeMidi(m.degree + harmonyDegrees) + 12 * octave;
+    const int second = song.DegreeMidi(m.degree + harmonyDegrees);
     Send quieter = send;
     quieter.gain *= 0.6f;
     quieter.pan = -send.pan;

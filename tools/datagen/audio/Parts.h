@@ -26,12 +26,11 @@ struct Bars {
 struct PadPart {
   int lowestMidi = 52;  // no chord tone below this
   int tones = 4;        // 3 triads, 4 seventh chords
-  int barsPerChord = 1;
   float velocity = 0.5f;
   PadTone tone;
 };
 
-// Sustained chords that move to the nearest inversion from one chord to the next.
+// A sustained chord for every bar, each moving to the inversion nearest the one before.
 void PlayPad(Song& song, Bars bars, const PadPart& part, const Send& send);
 
 // Chord tones in turn: a digit in the pattern picks the chord tone with that index counted up
@@ -40,9 +39,14 @@ void PlayPad(Song& song, Bars bars, const PadPart& part, const Send& send);
 void PlayArpeggio(Song& song, Bars bars, const std::string& pattern, int lowestMidi, int tones,
                   int gateSteps, const Voice& voice, float velocity, const Send& send);
 
-// A bass line: 'R' the chord's root, 'O' the root an octave up, '5' the fifth above, 'F' the
-// fifth below, '3' the third, 'A' a step leading into the next bar's root, '-' holds the note
-// before, '.' is silence. Roots lie in the octave from lowestMidi.
+// Chord stabs: the bar's triad from lowestMidi up, all three tones together wherever the
+// pattern has 'x', each held at most gateSteps sixteenths and spread a little across the field.
+void PlayStabs(Song& song, Bars bars, const std::string& pattern, int lowestMidi, int gateSteps,
+               const Voice& voice, float velocity, const Send& send);
+
+// A bass line: 'R' the chord's root, 'O' the root an octave up, '5' the fifth above, 'A' a step
+// leading into the next bar's root, '-' holds the note before, '.' is silence. Roots lie in the
+// octave from lowestMidi.
 void PlayBassLine(Song& song, Bars bars, const std::string& pattern, int lowestMidi,
                   BassKind kind, float velocity, const Send& send);
 
@@ -50,10 +54,10 @@ void PlayBassLine(Song& song, Bars bars, const std::string& pattern, int lowestM
 void PlayDrums(Song& song, Bars bars, Drum drum, const std::string& pattern, float velocity,
                const Send& send);
 
-// A tune, an octave shift of 12 semitones per 'octave'; when harmonyDegrees is not 0 a second
-// voice doubles it that many scale steps away.
-void PlayMelody(Song& song, const std::vector<MelodyNote>& notes, int octave, const Voice& voice,
-                const Send& send, int harmonyDegrees = 0);
+// A tune; when harmonyDegrees is not 0 a second, quieter voice doubles it that many scale steps
+// away on the other side of the stereo field.
+void PlayMelody(Song& song, const std::vector<MelodyNote>& notes, const Voice& voice, const Send& send,
+                int harmonyDegrees = 0);
 
 // A few bubbles per bar at random moments, pitches and places.
 void PlayBubbles(Song& song, Bars bars, float perBar, float lowHz, float highHz, const Send& send);
