@@ -1,0 +1,121 @@
+#pragma once
+// The 3-D part of every frame: the sand floor and the fish seen from one fixed camera that looks
+// at the origin, lit by one light, in exponential fog, with animated caustics, optional
+// per-pixel lighting shaders, frustum culling and, while the player is protected, an afterimage
+// that leaves fading trails. The world moves, not the camera: every draw call brings the world
+// transform that carries the player's steering.
+//
+// A frame is BeginRender, DrawFloor once, DrawInstance per fish and for the player, EndRender.
+// The game writes lightPosition every frame, causticShift every update and the four render
+// options from its key commands; everything else is the renderer's own.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "geometry/Plane.h"
+#include "geometry/Transform.h"
+#include "geometry/Vec3.h"
+
+class ModelInstance;
+class OceanFloor;
+class ShaderPair;
+
+// How instances send their geometry: 0 immediate mode, 1 vertex arrays, 2 buffer objects.
+using RenderMode = int32_t;
+
+class Renderer {
+ public:
+  static constexpr int CausticImageCount = 32;
+  static constexpr int NoPairBound = 2;
+
+  // Sets up depth, lighting, material, fog, filtering, the shaders, the afterimage target and
+  // the caustic images, with the OpenGL context current and the window's projection loaded.
+  Renderer();
+  // Destroys the shader pairs and the afterimage target; the caustic images stay in the cache.
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Puts the eye at eye, looking at the origin with +y up, and derives the six world-space
+  // frustum planes from the projection in force now.
+  void SetCamera(const Vec3& eye);
+
+  // Fog colour (r, g, b) with alpha 1, which is also the clear colour.
+  void SetFogColor(const Vec3& colour);
+
+  // Opens a frame: clears (or, with the afterimage, redirects and fades), loads the light and
+  // binds this frame's caustic image on texture unit 1. Does nothing while a frame is open.
+  void BeginRender(uint32_t elapsedMs);
+
+  // Draws the floor under world; throws std::runtime_error when no frame is open.
+  void DrawFloor(const OceanFloor& floor, const Transform& world);
+
+  // Draws instance placed under world unless culling finds it outside the view; throws
+  // std::runtime_error when no frame is open.
+  void DrawInstance(ModelInstance& instance, const Transform& world);
+
+  // Closes the frame: unbinds shaders and the caustic image and lays the afterimage over the
+  // window. Does nothing when no frame is open.
+  void EndRender();
+
+  // Each flips its option and shows "...: enabled" or "...: disabled" as the status message.
+  void ToggleWireframe();
+  void ToggleFrustumCulling();
+  void ToggleShaders();
+
+  // Hands the filters chosen by textureQuality and mipmapQuality, and anisotropyLevel, to every
+  // texture now cached and loaded later.
+  void ApplyTextureFilter();
+
+  // True when the sphere with this world-space centre and radius is not wholly outside any
+  // frustum plane; a sphere exactly touching a plane from outside still counts as inside.
+  bool SphereInFrustum(const Vec3& center, float radius) const;
+
+  Vec3 eyePosition;             // world space; the camera looks at the origin
+  float viewMatrix[16] = {};    // column-major look-at matrix of eyePosition
+  Plane frustumPlanes[6];       // world space: left, right, bottom, top, near, far; unit normals
+  float lightPosition[4] = {};  // world space; w = 0 for a direction
+  float fogColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  RenderMode renderMode = 1;
+  bool wireframe = false;
+  int32_t textureQuality = 1;  // 0 nearest texel, 1 bilinear
+  int32_t mipmapQuality = 2;   // 0 none, 1 nearest mipmap, 2 linear between mipmaps
+  int32_t anisotropyLevel = 8;
+  std::unique_ptr<ShaderPair> shaderPairs[2];  // slot 0: the lighting pair or null; slot 1: null
+  int32_t boundPair = NoPairBound;             // slot whose programs are bound; 2 = none
+  bool shadersEnabled = true;
+  bool inFrame = false;
+  bool frustumCulling = true;
+  GLuint causticTextures[CausticImageCount] = {};  // owned by the texture cache; 0 = missing
+  int32_t causticFrame = -1;                       // image shown; -1 before the first frame
+  uint32_t causticFrameTime = 0;                   // tick count of the last image change
+  float causticShift = 0.0f;                       // the vertex program's causticShiftT
+  GLuint afterimageFramebuffer = 0;
+  GLuint afterimageDepthBuffer = 0;
+  GLuint afterimageTexture = 0;
+  bool afterimageAvailable = false;
+  // The player's lives when the afterimage target was last cleared; unset before the first
+  // active frame, so that frame clears it.
+  std::optional<int32_t> rememberedLives;
+
+ private:
+  void CreateShaderPair();
+  void CreateAfterimageTarget();
+  void SetUpFixedFunctionState();
+  void SetFragmentConstants();
+  void LoadCausticImages();
+  void DestroyAfterimageTarget();
+
+  bool AfterimageActive() const;
+  void BeginAfterimage(uint32_t elapsedMs);
+  void FadeAfterimage(uint32_t elapsedMs);
+  void EndAfterimage();
+  void AdvanceCaustics();
+
+  void BindShadersIfEnabled();
+  void SetShaderTransform(Transform& objectToWorld);
+  void RequireOpenFrame() const;
+};
