@@ -129,13 +129,39 @@ float Similarity(const Channel& a, const Channel& b, int maxLag) {
   return static_cast<float>(best);
 }
 
+// Sets an environment variable while it lives and then puts back what was there, so that the
+// programs later tests start keep the audio driver they would have had.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    const char* previous = std::getenv(name);
+    hadValue_ = previous != nullptr;
+    if (hadValue_) previous_ = previous;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (hadValue_) {
+      setenv(name_, previous_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool hadValue_ = false;
+  std::string previous_;
+};
+
 // What SDL_mixer played into SDL's disk driver: the music looping from half a second before
 // its end, as 16-bit stereo frames (left channel only), silence before the music included.
 Channel PlayThroughLoopPoint(int level, const testsupport::TempDir& dir) {
   const std::string capture = (dir.path() / "capture.raw").string();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);  // mix as fast as it can instead of in real time
+  const ScopedVariable driver("SDL_AUDIODRIVER", "disk");
+  const ScopedVariable file("SDL_DISKAUDIOFILE", capture);
+  const ScopedVariable delay("SDL_DISKAUDIODELAY", "0");  // mix as fast as it can, not in real time
   if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) != 0) return {};
   Mix_Init(MIX_INIT_OGG);
   Mix_Music* music = Mix_LoadMUS(DataPath(MusicPath(level)).c_str());
@@ -148,8 +174,8 @@ Channel PlayThroughLoopPoint(int level, const testsupport::TempDir& dir) {
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  std::ifstream file(capture, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::ifstream stream(capture, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   Channel left;
   for (size_t i = 0; i + 4 <= bytes.size() && left.size() < 5 * 44100; i += 4) {
     const int16_t value = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
@@ -162,7 +188,6 @@ Channel PlayThroughLoopPoint(int level, const testsupport::TempDir& dir) {
 class MixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
     Mix_Init(MIX_INIT_OGG);
   }
@@ -171,6 +196,8 @@ class MixerTest : public ::testing::Test {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+
+  ScopedVariable driver_{"SDL_AUDIODRIVER", "dummy"};
 };
 
 TEST_F(MixerTest, EveryEffectOpensAsAChunk) {
