@@ -1,0 +1,174 @@
+#include "audio/SoundPlayer.h"
+
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+namespace {
+
+const char* const kStreamError = "Could not open stream for playing.";
+
+// Every effect plays on this one mixer channel, so a new effect replaces the last one.
+constexpr int kEffectChannel = 0;
+
+// 1024 frames at 44.1 kHz keep an effect within about 23 ms of its cause.
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kOutputFrames = 1024;
+
+struct BiteSound {
+  const char* path;
+  float volume;
+};
+
+// The third bite is the loud one.
+constexpr BiteSound kBites[] = {
+    {"Audio\\bite1.wav", 0.3f},
+    {"Audio\\bite2.wav", 0.3f},
+    {"Audio\\bite3.wav", 0.5f},
+};
+
+}  // namespace
+
+// The SDL audio subsystem and the mixer's output, open for as long as this object lives.
+class SoundPlayer::AudioDevice {
+ public:
+  // The default device, or null when there is none.
+  static std::unique_ptr<AudioDevice> Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      return nullptr;
+    }
+    if (Mix_OpenAudio(kOutputRate, MIX_DEFAULT_FORMAT, kOutputChannels, kOutputFrames) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    return std::unique_ptr<AudioDevice>(new AudioDevice);
+  }
+
+  ~AudioDevice() {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+ private:
+  AudioDevice() = default;
+};
+
+void SoundPlayer::MusicRelease::operator()(Mix_Music* stream) const { Mix_FreeMusic(stream); }
+
+void SoundPlayer::ChunkRelease::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+SoundPlayer::SoundPlayer() : device(AudioDevice::Open()) {
+  if (!device) {
+    platform::ShowMessageBox("Guppex", "Could not create audio device.",
+                             platform::BoxIcon::Error);
+  }
+}
+
+// The streams go before the device that plays them.
+SoundPlayer::~SoundPlayer() {
+  effect.reset();
+  music.reset();
+}
+
+bool SoundPlayer::MusicIsPlaying() const {
+  return music && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
+bool SoundPlayer::EffectIsPlaying() const {
+  return effect && Mix_Playing(kEffectChannel) != 0 && Mix_GetChunk(kEffectChannel) == effect.get();
+}
+
+void SoundPlayer::PlayMusic(const std::string& path) {
+  StopMusic();
+  if (device) {
+    // Mix_Music decodes as it plays: the file is streamed, never held whole.
+    music.reset(Mix_LoadMUS(platform::NativePath(path).c_str()));
+  }
+  if (!music) {
+    platform::ShowMessageBox("Guppex", kStreamError, platform::BoxIcon::Error);
+    return;
+  }
+  Mix_PlayMusic(music.get(), -1);
+}
+
+void SoundPlayer::StopMusic() {
+  if (MusicIsPlaying()) {
+    Mix_HaltMusic();
+  }
+  music.reset();
+}
+
+void SoundPlayer::PauseMusic() {
+  if (!MusicIsPlaying()) {
+    return;
+  }
+  const double seconds = Mix_GetMusicPosition(music.get());
+  savedPosition = seconds > 0.0 ? static_cast<int32_t>(seconds * 1000.0) : 0;
+  Mix_HaltMusic();
+}
+
+void SoundPlayer::ResumeMusic() {
+  if (savedPosition <= 0 || !music) {
+    return;
+  }
+  const double seconds = savedPosition / 1000.0;
+  savedPosition = 0;
+  // Starting at the position in one call keeps the first moments of the music from sounding
+  // before the jump; after its end the music loops from the start.
+  Mix_FadeInMusicPos(music.get(), -1, 0, seconds);
+}
+
+void SoundPlayer::PlayEffect(const std::string& path, float volume) {
+  if (EffectIsPlaying()) {
+    Mix_HaltChannel(kEffectChannel);
+  }
+  effect.reset();
+  if (device) {
+    // A chunk is decoded whole when loaded, so it starts at once whenever it is played.
+    effect.reset(Mix_LoadWAV(platform::NativePath(path).c_str()));
+  }
+  if (!effect) {
+    platform::ShowMessageBox("", kStreamError, platform::BoxIcon::Error);
+    return;
+  }
+  Mix_VolumeChunk(effect.get(), static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+  Mix_PlayChannel(kEffectChannel, effect.get(), 0);
+}
+
+void SoundPlayer::PlayBiteSound() {
+  const int draw = platform::Rand();
+  const int index = static_cast<int>(static_cast<float>(draw) / (platform::RandMax + 1) * 3);
+  PlayEffect(kBites[index].path, kBites[index].volume);
+}
+
+namespace {
+
+std::unique_ptr<SoundPlayer>& HeldSoundPlayer() {
+  static std::unique_ptr<SoundPlayer> held;
+  return held;
+}
+
+}  // namespace
+
+SoundPlayer& GetSoundPlayer() {
+  std::unique_ptr<SoundPlayer>& held = HeldSoundPlayer();
+  if (!held) {
+    held = std::make_unique<SoundPlayer>();
+  }
+  return *held;
+}
+
+void ResetSoundPlayer() { HeldSoundPlayer().reset(); }
+
+void PauseGameMusic() { GetSoundPlayer().PauseMusic(); }
+
+void ResumeGameMusic() { GetSoundPlayer().ResumeMusic(); }

@@ -1,0 +1,73 @@
+#pragma once
+// The game's sound: one looping music stream per level and one short effect at a time, played
+// by SDL_mixer in the background once started. A missing audio device or a sound file that
+// cannot be opened is shown in a box, and the game goes on without that sound.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+class SoundPlayer {
+ public:
+  // Opens the default audio device; without one, shows "Could not create audio device." and
+  // keeps going with every later sound failing to open.
+  SoundPlayer();
+  // Stops every sound and closes the device.
+  ~SoundPlayer();
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+  // Stops and drops the current music, then streams the file from its start, looping forever.
+  void PlayMusic(const std::string& path);
+  // Stops and drops the current music; a remembered pause position stays as it is.
+  void StopMusic();
+  // Remembers where the playing music is and stops it; does nothing when no music plays.
+  void PauseMusic();
+  // Plays the held music on from the position remembered by PauseMusic, looping; does nothing
+  // when no position (or position 0) is remembered.
+  void ResumeMusic();
+  // Cuts off the current effect and plays the file once at volume (0 to 1).
+  void PlayEffect(const std::string& path, float volume);
+  // Plays one of the three bite effects, chosen by one draw of platform::Rand().
+  void PlayBiteSound();
+
+  // True while an audio device is open.
+  bool HasDevice() const { return device != nullptr; }
+  // True while a music stream is held (playing or paused).
+  bool HasMusic() const { return music != nullptr; }
+  // The music position remembered by PauseMusic in milliseconds; 0 when there is none.
+  int32_t SavedPosition() const { return savedPosition; }
+
+ private:
+  class AudioDevice;
+  struct MusicRelease {
+    void operator()(Mix_Music* stream) const;
+  };
+  struct ChunkRelease {
+    void operator()(Mix_Chunk* chunk) const;
+  };
+
+  bool MusicIsPlaying() const;
+  bool EffectIsPlaying() const;
+
+  std::unique_ptr<AudioDevice> device;
+  std::unique_ptr<Mix_Music, MusicRelease> music;
+  int32_t savedPosition = 0;  // milliseconds into the music; 0 means nothing to resume
+  std::unique_ptr<Mix_Chunk, ChunkRelease> effect;
+};
+
+// The process-wide sound player, created (and the audio device opened) on the first call.
+SoundPlayer& GetSoundPlayer();
+
+// Drops the process-wide sound player with its device, so that the next GetSoundPlayer() opens
+// a fresh one; for tests that start each case from a clean state.
+void ResetSoundPlayer();
+
+// The shell's hook while the window is inactive: GetSoundPlayer().PauseMusic().
+void PauseGameMusic();
+
+// The shell's hook at each active frame: GetSoundPlayer().ResumeMusic().
+void ResumeGameMusic();
