@@ -108,21 +108,25 @@ Channel AcrossSeam(const Channel& samples, size_t span) {
 // The 99th percentile of the sample-to-sample steps, the size of an ordinary step.
 float TypicalLargeStep(const Channel& samples) {
   std::vector<float> steps;
-  for (size_t i = 1; i < samples.size(); ++i) steps.push_back(std::fabs(samples[i] - samples[i - 1]));
+  for (size_t i = 1; i < samples.size(); ++i) {
+    steps.push_back(std::fabs(samples[i] - samples[i - 1]));
+  }
   std::sort(steps.begin(), steps.end());
   return steps[steps.size() * 99 / 100];
 }
 
 // Largest normalised cross-correlation of two sounds over shifts up to maxLag samples.
 float Similarity(const Channel& a, const Channel& b, int maxLag) {
-  const double energy = std::sqrt(static_cast<double>(Rms(a, 0, a.size())) * Rms(a, 0, a.size()) * a.size() *
-                                  Rms(b, 0, b.size()) * Rms(b, 0, b.size()) * b.size());
+  const double energy = std::sqrt(static_cast<double>(Rms(a, 0, a.size())) * Rms(a, 0, a.size()) *
+                                  a.size() * Rms(b, 0, b.size()) * Rms(b, 0, b.size()) * b.size());
   double best = 0.0;
   for (int lag = -maxLag; lag <= maxLag; lag += 4) {
     double sum = 0.0;
     for (size_t i = 0; i < a.size(); ++i) {
       const long j = static_cast<long>(i) + lag;
-      if (j >= 0 && j < static_cast<long>(b.size())) sum += static_cast<double>(a[i]) * b[static_cast<size_t>(j)];
+      if (j >= 0 && j < static_cast<long>(b.size())) {
+        sum += static_cast<double>(a[i]) * b[static_cast<size_t>(j)];
+      }
     }
     best = std::max(best, std::fabs(sum) / energy);
   }
@@ -175,10 +179,12 @@ Channel PlayThroughLoopPoint(int level, const testsupport::TempDir& dir) {
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   std::ifstream stream(capture, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)),
+                                std::istreambuf_iterator<char>());
   Channel left;
   for (size_t i = 0; i + 4 <= bytes.size() && left.size() < 5 * 44100; i += 4) {
-    const int16_t value = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    const int16_t value = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                               (static_cast<uint8_t>(bytes[i + 1]) << 8));
     left.push_back(value / 32768.0f);
   }
   return left;
@@ -225,11 +231,13 @@ TEST(GeneratedEffects, AreSixteenBitMonoPcmThatNeverClips) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    ASSERT_NE(SDL_LoadWAV(DataPath(effect.path).c_str(), &spec, &buffer, &bytes), nullptr) << effect.path;
+    ASSERT_NE(SDL_LoadWAV(DataPath(effect.path).c_str(), &spec, &buffer, &bytes), nullptr)
+        << effect.path;
     SDL_FreeWAV(buffer);
     EXPECT_EQ(spec.format, AUDIO_S16LSB) << effect.path;
     EXPECT_EQ(spec.channels, 1) << effect.path;
-    EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100) << effect.path << " at " << spec.freq << " Hz";
+    EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100)
+        << effect.path << " at " << spec.freq << " Hz";
 
     const Channel samples = LoadEffect(effect.path);
     const float seconds = static_cast<float>(samples.size()) / static_cast<float>(spec.freq);
@@ -247,7 +255,8 @@ TEST(GeneratedEffects, TheThreeBitesSoundDifferent) {
     for (int b = a + 1; b < 3; ++b) {
       ASSERT_FALSE(bites[a].empty() || bites[b].empty());
       // Shifted by up to 10 ms, no bite is a near copy of another.
-      EXPECT_LT(Similarity(bites[a], bites[b], 441), 0.6f) << "bite" << a + 1 << " and bite" << b + 1;
+      EXPECT_LT(Similarity(bites[a], bites[b], 441), 0.6f)
+          << "bite" << a + 1 << " and bite" << b + 1;
     }
   }
 }
@@ -263,8 +272,8 @@ TEST(GeneratedMusic, EveryLevelLastsThirtyToNinetySecondsInStereo) {
 }
 
 TEST(GeneratedMusic, LoopsWithoutAClickOrAGap) {
-  const size_t span = 44100 / 20;  // 50 ms either side of the loop point
-  const size_t edge = 44100 / 100; // the 10 ms that meet at the loop point
+  const size_t span = 44100 / 20;   // 50 ms either side of the loop point
+  const size_t edge = 44100 / 100;  // the 10 ms that meet at the loop point
   for (int level = 1; level <= kLevels; ++level) {
     const DecodedMusic& music = Decode(level);
     ASSERT_TRUE(music.opened) << MusicPath(level);
@@ -272,11 +281,13 @@ TEST(GeneratedMusic, LoopsWithoutAClickOrAGap) {
       ASSERT_GT(channel.size(), 2 * span);
       const Channel seam = AcrossSeam(channel, span);
       const float step = std::fabs(seam[span] - seam[span - 1]);
-      EXPECT_LE(step, 2.0f * TypicalLargeStep(seam)) << MusicPath(level) << ": a click at the loop point";
+      EXPECT_LE(step, 2.0f * TypicalLargeStep(seam))
+          << MusicPath(level) << ": a click at the loop point";
       // The music plays on through the loop point: tails ring on into the start, which does
       // not begin from silence, and the end does not fade out.
       const float whole = Rms(channel, 0, channel.size());
-      EXPECT_GT(Rms(seam, span - edge, edge), 0.1f * whole) << MusicPath(level) << ": the end falls silent";
+      EXPECT_GT(Rms(seam, span - edge, edge), 0.1f * whole)
+          << MusicPath(level) << ": the end falls silent";
       EXPECT_GT(Rms(seam, span, edge), 0.1f * whole) << MusicPath(level) << ": the start is silent";
     }
   }
@@ -304,7 +315,9 @@ TEST(GeneratedMusic, TheMixerPlaysOnThroughTheLoopPointWithoutAGap) {
     }
     ASSERT_LE(start + expected.size(), played.size()) << MusicPath(level);
     float worst = 0.0f;
-    for (size_t i = 0; i < expected.size(); ++i) worst = std::max(worst, std::fabs(played[start + i] - expected[i]));
+    for (size_t i = 0; i < expected.size(); ++i) {
+      worst = std::max(worst, std::fabs(played[start + i] - expected[i]));
+    }
     EXPECT_LT(worst, 0.02f) << MusicPath(level) << ": the mixer's loop differs from end-then-start";
   }
 }
@@ -325,7 +338,9 @@ TEST(GeneratedMusic, EveryEffectAtItsGameVolumeIsLouderThanAnyMusic) {
   for (int level = 1; level <= kLevels; ++level) {
     const DecodedMusic& music = Decode(level);
     ASSERT_TRUE(music.opened) << MusicPath(level);
-    for (const Channel& channel : music.channels) loudestMusic = std::max(loudestMusic, Rms(channel, 0, channel.size()));
+    for (const Channel& channel : music.channels) {
+      loudestMusic = std::max(loudestMusic, Rms(channel, 0, channel.size()));
+    }
   }
   for (const Effect& effect : kEffects) {
     const Channel samples = LoadEffect(effect.path);
@@ -333,7 +348,9 @@ TEST(GeneratedMusic, EveryEffectAtItsGameVolumeIsLouderThanAnyMusic) {
     // Loudness over the effect's body: the 100 ms around its loudest moment.
     const size_t window = std::min<size_t>(samples.size(), 4410);
     float loudest = 0.0f;
-    for (size_t from = 0; from + window <= samples.size(); from += 441) loudest = std::max(loudest, Rms(samples, from, window));
+    for (size_t from = 0; from + window <= samples.size(); from += 441) {
+      loudest = std::max(loudest, Rms(samples, from, window));
+    }
     // At least 3 dB louder than the loudest music.
     EXPECT_GT(effect.gameVolume * loudest, 1.41f * loudestMusic) << effect.path;
   }

@@ -24,8 +24,10 @@ constexpr float kMusicQuality = 0.4f;
 // Each level's stream gets its own fixed serial number, so every run writes the same bytes.
 constexpr int kFirstSerialNumber = 0x47505831;
 
-bool WriteGameFile(const std::string& dataDir, const std::string& gamePath, const std::vector<uint8_t>& bytes) {
-  return !bytes.empty() && writers::WriteBytes(dataDir + "/" + platform::NativePath(gamePath), bytes);
+bool WriteGameFile(const std::string& dataDir, const std::string& gamePath,
+                   const std::vector<uint8_t>& bytes) {
+  return !bytes.empty() &&
+         writers::WriteBytes(dataDir + "/" + platform::NativePath(gamePath), bytes);
 }
 
 bool GenerateEffects(const std::string& dataDir) {
@@ -38,7 +40,9 @@ bool GenerateEffects(const std::string& dataDir) {
                             {"Audio\\bite3.wav", audio::RenderBiteCrunch},
                             {"Audio\\scream.wav", audio::RenderScream}};
   for (const Effect& effect : effects) {
-    if (!WriteGameFile(dataDir, effect.path, audio::EncodeWav16(effect.render(), audio::kSampleRate))) return false;
+    if (!WriteGameFile(dataDir, effect.path,
+                       audio::EncodeWav16(effect.render(), audio::kSampleRate)))
+      return false;
   }
   return true;
 }

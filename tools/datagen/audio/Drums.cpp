@@ -40,7 +40,9 @@ Samples Metal(float t60, float seconds) {
   float amplitude = 1.0f;
   for (int n = 0; n < length; ++n) {
     float sum = 0.0f;
-    for (int i = 0; i < 6; ++i) sum += oscillators[static_cast<size_t>(i)].Pulse(317.0f * kRatios[i], 0.5f);
+    for (int i = 0; i < 6; ++i) {
+      sum += oscillators[static_cast<size_t>(i)].Pulse(317.0f * kRatios[i], 0.5f);
+    }
     out[static_cast<size_t>(n)] = amplitude * highpass.Process(sum / 6.0f);
     amplitude *= decay;
   }
@@ -62,21 +64,27 @@ Samples Snare(Random& random) {
   const Samples overtone = RenderSweptSine({400.0f, 330.0f, 0.02f, 0.08f}, 0.1f);
   MixInto(body, overtone, 0.5f);
   for (float& s : body) s *= 0.6f;
-  const Samples rattle = DecayingNoise(Biquad::Bandpass(4200.0f, 0.6f), 0.001f, 0.22f, 0.28f, random);
+  const Samples rattle =
+      DecayingNoise(Biquad::Bandpass(4200.0f, 0.6f), 0.001f, 0.22f, 0.28f, random);
   MixInto(body, rattle, 1.3f);
   return body;
 }
 
 Samples Clap(Random& random) {
-  const Samples burst = DecayingNoise(Biquad::Bandpass(1300.0f, 1.2f), 0.001f, 0.03f, 0.03f, random);
+  const Samples burst =
+      DecayingNoise(Biquad::Bandpass(1300.0f, 1.2f), 0.001f, 0.03f, 0.03f, random);
   const Samples tail = DecayingNoise(Biquad::Bandpass(1200.0f, 1.0f), 0.001f, 0.25f, 0.3f, random);
   Samples out(static_cast<size_t>(SecondsToSamples(0.34f)), 0.0f);
   for (int k = 0; k < 3; ++k) {
     const size_t offset = static_cast<size_t>(SecondsToSamples(0.011f * k));
-    for (size_t i = 0; i < burst.size() && offset + i < out.size(); ++i) out[offset + i] += burst[i];
+    for (size_t i = 0; i < burst.size() && offset + i < out.size(); ++i) {
+      out[offset + i] += burst[i];
+    }
   }
   const size_t tailStart = static_cast<size_t>(SecondsToSamples(0.03f));
-  for (size_t i = 0; i < tail.size() && tailStart + i < out.size(); ++i) out[tailStart + i] += tail[i];
+  for (size_t i = 0; i < tail.size() && tailStart + i < out.size(); ++i) {
+    out[tailStart + i] += tail[i];
+  }
   return out;
 }
 
@@ -87,13 +95,12 @@ Samples Hat(bool open, Random& random) {
   return noise;
 }
 
-Samples Tom(float hz) {
-  return RenderSweptSine({hz * 1.6f, hz, 0.05f, 0.35f}, 0.4f);
-}
+Samples Tom(float hz) { return RenderSweptSine({hz * 1.6f, hz, 0.05f, 0.35f}, 0.4f); }
 
 Samples Block(float hz, float t60, Random& random) {
   Samples out = RenderSweptSine({hz * 1.05f, hz, 0.005f, t60}, t60);
-  MixInto(out, DecayingNoise(Biquad::Bandpass(hz * 2.0f, 2.0f), 0.0003f, 0.008f, 0.01f, random), 0.4f);
+  MixInto(out, DecayingNoise(Biquad::Bandpass(hz * 2.0f, 2.0f), 0.0003f, 0.008f, 0.01f, random),
+          0.4f);
   return out;
 }
 
@@ -126,7 +133,6 @@ Samples RenderSweptSine(const Sweep& sweep, float seconds) {
   }
   return out;
 }
-
 
 Samples RenderDrum(Drum drum, float velocity, Random& random) {
   Samples out;

@@ -7,8 +7,8 @@
 namespace datagen::audio {
 
 enum class Drum {
-  Kick,       // punchy, a sine falling from 160 to 48 Hz
-  SoftKick,   // round and low, for the calm pieces
+  Kick,      // punchy, a sine falling from 160 to 48 Hz
+  SoftKick,  // round and low, for the calm pieces
   Snare,
   Clap,
   ClosedHat,

@@ -69,8 +69,7 @@ std::vector<Partial> MalletPartials(MalletKind kind, float hz) {
       const float ring = std::clamp(2.0f - hz / 800.0f, 0.6f, 1.8f);
       return {{1.0f, 1.0f, ring}, {5.9f, 0.3f, ring * 0.15f}, {14.3f, 0.1f, ring * 0.06f}};
     }
-    case MalletKind::Glockenspiel:
-      break;
+    case MalletKind::Glockenspiel: break;
   }
   return {{1.0f, 1.0f, 2.2f}, {2.76f, 0.35f, 0.8f}, {5.4f, 0.2f, 0.35f}, {8.93f, 0.08f, 0.15f}};
 }
@@ -175,7 +174,8 @@ Samples RenderSynthLead(const Note& note, LeadKind kind) {
       const float sweep = std::exp(-t / 0.15f);
       filter.Set(std::min(note.hz * 4.0f + 1200.0f + 3000.0f * sweep, 12000.0f), 0.2f);
     }
-    out[static_cast<size_t>(n)] = note.velocity * gain * envelope.At(n, note.gate) * filter.Lowpass(raw);
+    out[static_cast<size_t>(n)] =
+        note.velocity * gain * envelope.At(n, note.gate) * filter.Lowpass(raw);
   }
   return out;
 }

@@ -12,7 +12,9 @@ namespace {
 // Chord roots of sections, one per bar, concatenated in the order given.
 std::vector<int> Form(const std::vector<std::vector<int>>& sections) {
   std::vector<int> chords;
-  for (const std::vector<int>& section : sections) chords.insert(chords.end(), section.begin(), section.end());
+  for (const std::vector<int>& section : sections) {
+    chords.insert(chords.end(), section.begin(), section.end());
+  }
   return chords;
 }
 
@@ -21,7 +23,9 @@ Voice Mallet(MalletKind kind) {
 }
 
 Voice Pluck(float brightness, float t60) {
-  return [brightness, t60](const Note& note, Random& random) { return RenderPluck(note, brightness, t60, random); };
+  return [brightness, t60](const Note& note, Random& random) {
+    return RenderPluck(note, brightness, t60, random);
+  };
 }
 
 Voice Bell(float ratio, float t60) {
@@ -49,20 +53,24 @@ StereoSamples Calm() {
   pad.velocity = 0.5f;
   pad.tone = {1500.0f, 0.9f, 1.6f, 8.0f};
   PlayPad(song, all, pad, {0.8f, 0.0f, 0.5f, 0.0f});
-  PlayArpeggio(song, all, "0.1.2.3.4.3.2.1.", 65, 4, 4, Mallet(MalletKind::Kalimba), 0.5f, {0.7f, -0.35f, 0.4f, 0.3f});
+  PlayArpeggio(song, all, "0.1.2.3.4.3.2.1.", 65, 4, 4, Mallet(MalletKind::Kalimba), 0.5f,
+               {0.7f, -0.35f, 0.4f, 0.3f});
   PlayBassLine(song, all, "R-------5-----A-", 41, BassKind::Round, 0.8f, {0.8f, 0.0f, 0.1f, 0.0f});
-  PlayArpeggio(song, later, "2.......4...3...", 77, 3, 8, Mallet(MalletKind::Glockenspiel), 0.4f, {0.5f, 0.5f, 0.6f, 0.5f});
+  PlayArpeggio(song, later, "2.......4...3...", 77, 3, 8, Mallet(MalletKind::Glockenspiel), 0.4f,
+               {0.5f, 0.5f, 0.6f, 0.5f});
 
   MelodyShape tune;
   tune.density = 0.55f;
   tune.centre = 4;
   tune.range = 5;
   PlayMelody(song, ComposePhrase(song, 0, 8, tune, 11, 12), Flute(), {0.85f, 0.15f, 0.5f, 0.2f});
-  PlayMelody(song, ComposePhrase(song, 16, 8, tune, 11, 13), Flute(), {0.85f, 0.15f, 0.5f, 0.2f}, -2);
+  PlayMelody(song, ComposePhrase(song, 16, 8, tune, 11, 13), Flute(), {0.85f, 0.15f, 0.5f, 0.2f},
+             -2);
   MelodyShape answer = tune;
   answer.density = 0.4f;
   answer.centre = 7;
-  PlayMelody(song, ComposePhrase(song, 8, 8, answer, 14, 15), Mallet(MalletKind::Glockenspiel), {0.7f, 0.3f, 0.6f, 0.4f});
+  PlayMelody(song, ComposePhrase(song, 8, 8, answer, 14, 15), Mallet(MalletKind::Glockenspiel),
+             {0.7f, 0.3f, 0.6f, 0.4f});
 
   PlayDrums(song, all, Drum::SoftKick, "x.......o.......", 0.7f, {0.4f, 0.0f, 0.05f, 0.0f});
   PlayDrums(song, all, Drum::Shaker, "g.o.g.o.g.o.g.og", 0.35f, {2.5f, 0.45f, 0.2f, 0.0f});
@@ -91,8 +99,10 @@ StereoSamples Playful() {
   pad.velocity = 0.4f;
   pad.tone = {1500.0f, 0.2f, 0.6f, 6.0f};
   PlayPad(song, all, pad, {0.7f, 0.0f, 0.4f, 0.0f});
-  PlayStabs(song, all, "..x...x...x...x.", 60, 1, Pluck(0.6f, 0.6f), 0.5f, {0.5f, 0.1f, 0.25f, 0.0f});
-  PlayBassLine(song, all, "R...5...R.R.5.A.", 43, BassKind::Round, 0.85f, {0.65f, 0.0f, 0.05f, 0.0f});
+  PlayStabs(song, all, "..x...x...x...x.", 60, 1, Pluck(0.6f, 0.6f), 0.5f,
+            {0.5f, 0.1f, 0.25f, 0.0f});
+  PlayBassLine(song, all, "R...5...R.R.5.A.", 43, BassKind::Round, 0.85f,
+               {0.65f, 0.0f, 0.05f, 0.0f});
 
   MelodyShape tune;
   tune.density = 0.65f;
@@ -106,7 +116,8 @@ StereoSamples Playful() {
   MelodyShape bridgeTune = tune;
   bridgeTune.density = 0.5f;
   bridgeTune.centre = 7;
-  PlayMelody(song, ComposePhrase(song, 16, 8, bridgeTune, 24, 25), Mallet(MalletKind::Glockenspiel), {0.8f, 0.3f, 0.4f, 0.35f});
+  PlayMelody(song, ComposePhrase(song, 16, 8, bridgeTune, 24, 25), Mallet(MalletKind::Glockenspiel),
+             {0.8f, 0.3f, 0.4f, 0.35f});
   PlayMelody(song, ComposePhrase(song, 24, 8, tune, 21, 26), marimba, lead, 7);
 
   PlayDrums(song, all, Drum::Kick, "x.....x.x.......", 0.7f, {0.35f, 0.0f, 0.0f, 0.0f});
@@ -144,8 +155,12 @@ StereoSamples Curious() {
   pad.tone = {700.0f, 1.2f, 2.0f, 10.0f};
   PlayPad(song, all, pad, {0.8f, 0.0f, 0.6f, 0.0f});
   const Send harp{0.6f, -0.3f, 0.4f, 0.35f};
-  for (Bars section : {a1, a2}) PlayArpeggio(song, section, "0.1.2.3.2.1.", 62, 3, 3, Pluck(0.45f, 2.5f), 0.5f, harp);
-  for (Bars section : {b1, b2}) PlayArpeggio(song, section, "0..2..4..3..", 62, 3, 3, Pluck(0.55f, 2.5f), 0.55f, harp);
+  for (Bars section : {a1, a2}) {
+    PlayArpeggio(song, section, "0.1.2.3.2.1.", 62, 3, 3, Pluck(0.45f, 2.5f), 0.5f, harp);
+  }
+  for (Bars section : {b1, b2}) {
+    PlayArpeggio(song, section, "0..2..4..3..", 62, 3, 3, Pluck(0.55f, 2.5f), 0.55f, harp);
+  }
   const Send bass{0.8f, 0.0f, 0.1f, 0.0f};
   PlayBassLine(song, a1, "R-----------", 38, BassKind::Round, 0.8f, bass);
   PlayBassLine(song, b1, "R-------5---", 38, BassKind::Round, 0.8f, bass);
@@ -197,9 +212,12 @@ StereoSamples Tense() {
   pad.tone = {800.0f, 0.4f, 0.8f, 7.0f};
   PlayPad(song, all, pad, {0.8f, 0.0f, 0.45f, 0.0f});
   const Send bass{0.8f, 0.0f, 0.05f, 0.0f};
-  for (Bars section : {a1, a2, a3}) PlayBassLine(song, section, "R.RRO.RRR.RRO.RR", 40, BassKind::Synth, 0.7f, bass);
+  for (Bars section : {a1, a2, a3}) {
+    PlayBassLine(song, section, "R.RRO.RRR.RRO.RR", 40, BassKind::Synth, 0.7f, bass);
+  }
   PlayBassLine(song, bridge, "RRRRRRRRRRRRRRRR", 40, BassKind::Synth, 0.7f, bass);
-  PlayStabs(song, bridge, "x..x..x.........", 57, 2, Pluck(0.7f, 0.5f), 0.6f, {0.25f, 0.0f, 0.4f, 0.3f});
+  PlayStabs(song, bridge, "x..x..x.........", 57, 2, Pluck(0.7f, 0.5f), 0.6f,
+            {0.25f, 0.0f, 0.4f, 0.3f});
 
   MelodyShape tune;
   tune.density = 0.32f;
@@ -212,7 +230,8 @@ StereoSamples Tense() {
   MelodyShape high = tune;
   high.centre = 7;
   high.density = 0.25f;
-  PlayMelody(song, ComposePhrase(song, 16, 8, high, 44, 45), Bell(1.4f, 1.8f), {0.4f, -0.3f, 0.5f, 0.4f});
+  PlayMelody(song, ComposePhrase(song, 16, 8, high, 44, 45), Bell(1.4f, 1.8f),
+             {0.4f, -0.3f, 0.5f, 0.4f});
 
   const Send kick{0.45f, 0.0f, 0.0f, 0.0f};
   PlayDrums(song, {0, 16}, Drum::Kick, "x..x............", 0.8f, kick);
@@ -246,7 +265,8 @@ StereoSamples Driving() {
   pad.tone = {2200.0f, 0.1f, 0.5f, 9.0f};
   PlayPad(song, all, pad, {0.7f, 0.0f, 0.35f, 0.0f});
   PlayBassLine(song, all, "R.R.O.R.R.R.O.R.", 36, BassKind::Synth, 0.75f, {0.8f, 0.0f, 0.0f, 0.0f});
-  PlayArpeggio(song, fromSecond, "0123012301230123", 60, 3, 2, Pluck(0.9f, 0.4f), 0.4f, {0.5f, 0.35f, 0.25f, 0.25f});
+  PlayArpeggio(song, fromSecond, "0123012301230123", 60, 3, 2, Pluck(0.9f, 0.4f), 0.4f,
+               {0.5f, 0.35f, 0.25f, 0.25f});
 
   MelodyShape tune;
   tune.density = 0.55f;
@@ -258,15 +278,19 @@ StereoSamples Driving() {
   MelodyShape bridgeTune = tune;
   bridgeTune.density = 0.4f;
   bridgeTune.longestSteps = 12;
-  PlayMelody(song, ComposePhrase(song, 16, 8, bridgeTune, 54, 55), Lead(LeadKind::Square), {1.0f, 0.1f, 0.4f, 0.3f});
+  PlayMelody(song, ComposePhrase(song, 16, 8, bridgeTune, 54, 55), Lead(LeadKind::Square),
+             {1.0f, 0.1f, 0.4f, 0.3f});
   PlayMelody(song, ComposePhrase(song, 24, 8, tune, 51, 56), Lead(LeadKind::Saw), lead, -2);
 
   PlayDrums(song, all, Drum::Kick, "x...x...x...x...", 0.85f, {0.5f, 0.0f, 0.0f, 0.0f});
   PlayDrums(song, all, Drum::Snare, "....x.......x...", 0.7f, {0.8f, 0.05f, 0.25f, 0.0f});
   PlayDrums(song, fromSecond, Drum::Clap, "....x.......x...", 0.35f, {0.6f, -0.1f, 0.3f, 0.0f});
   PlayDrums(song, all, Drum::OpenHat, "..x...x...x...x.", 0.3f, {0.5f, 0.3f, 0.1f, 0.0f});
-  PlayDrums(song, fromSecond, Drum::ClosedHat, "g.g.g.g.g.g.g.g.", 0.5f, {0.5f, -0.3f, 0.05f, 0.0f});
-  for (int bar : {0, 8, 16, 24}) PlayDrums(song, {bar, 1}, Drum::Crash, "x...............", 0.5f, {0.6f, 0.2f, 0.3f, 0.0f});
+  PlayDrums(song, fromSecond, Drum::ClosedHat, "g.g.g.g.g.g.g.g.", 0.5f,
+            {0.5f, -0.3f, 0.05f, 0.0f});
+  for (int bar : {0, 8, 16, 24}) {
+    PlayDrums(song, {bar, 1}, Drum::Crash, "x...............", 0.5f, {0.6f, 0.2f, 0.3f, 0.0f});
+  }
   for (int bar : {7, 15, 23, 31}) {
     PlayDrums(song, {bar, 1}, Drum::HighTom, "........x.x.....", 0.55f, {0.5f, 0.4f, 0.2f, 0.0f});
     PlayDrums(song, {bar, 1}, Drum::MidTom, "............x.x.", 0.55f, {0.5f, 0.0f, 0.2f, 0.0f});

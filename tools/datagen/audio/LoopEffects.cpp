@@ -113,7 +113,8 @@ StereoSamples CircularEcho(const StereoSamples& send, const EchoSettings& settin
     const float l = leftLine[index];
     const float r = rightLine[index];
     // The first repeat comes on the left, the next on the right, and so on.
-    leftLine[index] = 0.5f * (send.left[i] + send.right[i]) + settings.feedback * rightTone.Process(r);
+    leftLine[index] =
+        0.5f * (send.left[i] + send.right[i]) + settings.feedback * rightTone.Process(r);
     rightLine[index] = settings.feedback * leftTone.Process(l);
     if (++index == delay) index = 0;
     if (!keep) return;

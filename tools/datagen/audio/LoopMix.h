@@ -26,8 +26,8 @@ struct MasterSettings {
   EchoSettings echo;
   float echoReturn = 1.0f;
   float echoIntoReverb = 0.3f;
-  float targetRms = 0.063f;   // loudness of the finished loop (-24 dB), under the effects
-  float peakCeiling = 0.5f;   // no sample of the finished loop goes above this (-6 dB)
+  float targetRms = 0.063f;  // loudness of the finished loop (-24 dB), under the effects
+  float peakCeiling = 0.5f;  // no sample of the finished loop goes above this (-6 dB)
 };
 
 class LoopMix {

@@ -129,7 +129,10 @@ void PlaceMotif(const Song& song, const Motif& motif, int firstBar, const Melody
     note.degree = m.degree + move;
     if (OnBeat(note.step) && !song.IsChordTone(note.bar, note.degree)) {
       const int toward = placed.empty() ? note.degree : placed.back().degree;
-      note.degree += song.IsChordTone(note.bar, note.degree + 1) && (toward > note.degree || !song.IsChordTone(note.bar, note.degree - 1)) ? 1 : -1;
+      note.degree += song.IsChordTone(note.bar, note.degree + 1) &&
+                             (toward > note.degree || !song.IsChordTone(note.bar, note.degree - 1))
+                         ? 1
+                         : -1;
     }
     note.velocity = OnBeat(note.step) ? 0.9f : 0.72f;
     sum += note.degree;
@@ -138,7 +141,8 @@ void PlaceMotif(const Song& song, const Motif& motif, int firstBar, const Melody
   // Of the octaves that keep every note within a step of the tune's range, the one that leads
   // on most smoothly from the note before and stays nearest the centre.
   const auto [lowest, highest] = std::minmax_element(
-      placed.begin(), placed.end(), [](const MelodyNote& x, const MelodyNote& y) { return x.degree < y.degree; });
+      placed.begin(), placed.end(),
+      [](const MelodyNote& x, const MelodyNote& y) { return x.degree < y.degree; });
   const int mean = FloorDiv(sum, static_cast<int>(placed.size()));
   int shift = 0;
   int bestCost = 1 << 30;
@@ -175,7 +179,9 @@ void Cadence(const Song& song, const Motif& a, int firstBar, const MelodyShape& 
   Motif opening;
   opening.firstBar = a.firstBar;
   for (const MotifNote& m : a.notes) {
-    if (m.onset < stepsPerBar) opening.notes.push_back({m.onset, std::min(m.length, stepsPerBar - m.onset), m.degree});
+    if (m.onset < stepsPerBar) {
+      opening.notes.push_back({m.onset, std::min(m.length, stepsPerBar - m.onset), m.degree});
+    }
   }
   PlaceMotif(song, opening, firstBar, shape, out);
   const int lastBar = firstBar + 1;
@@ -185,7 +191,8 @@ void Cadence(const Song& song, const Motif& a, int firstBar, const MelodyShape& 
   final.step = 0;
   final.lengthSteps = stepsPerBar - 2;
   // Resolving towards the centre rounds the phrase off rather than leaving it hanging high or low.
-  final.degree = NearestChordTone(song.ChordRoot(lastBar), FloorDiv(previous + shape.centre, 2), 0, 0);
+  final.degree =
+      NearestChordTone(song.ChordRoot(lastBar), FloorDiv(previous + shape.centre, 2), 0, 0);
   final.velocity = 0.85f;
   out.push_back(final);
 }

@@ -19,11 +19,11 @@ struct MelodyNote {
 };
 
 struct MelodyShape {
-  float density = 0.5f;    // how busy: the chance of a note on a beat, less between beats
-  bool sixteenths = false; // whether notes may fall on the odd sixteenths
-  int centre = 4;          // the degree the tune hovers around
-  int range = 5;           // degrees it may stray from the centre either way
-  int longestSteps = 8;    // no note is held longer, but the phrase's final one
+  float density = 0.5f;     // how busy: the chance of a note on a beat, less between beats
+  bool sixteenths = false;  // whether notes may fall on the odd sixteenths
+  int centre = 4;           // the degree the tune hovers around
+  int range = 5;            // degrees it may stray from the centre either way
+  int longestSteps = 8;     // no note is held longer, but the phrase's final one
 };
 
 // A phrase over bars [firstBar, firstBar + bars), bars a multiple of 2. The motifs come from

@@ -20,10 +20,13 @@ float Velocity(char symbol) {
 // Chord tones of a bar as MIDI notes, ascending from lowestMidi.
 std::vector<int> ChordMidiFrom(const Song& song, int bar, int tones, int lowestMidi, int count) {
   std::vector<int> pitchClasses;
-  for (int degree : song.ChordDegrees(bar, tones)) pitchClasses.push_back(FloorMod(song.DegreeMidi(degree), 12));
+  for (int degree : song.ChordDegrees(bar, tones)) {
+    pitchClasses.push_back(FloorMod(song.DegreeMidi(degree), 12));
+  }
   std::vector<int> notes;
   for (int midi = lowestMidi; static_cast<int>(notes.size()) < count; ++midi) {
-    if (std::find(pitchClasses.begin(), pitchClasses.end(), FloorMod(midi, 12)) != pitchClasses.end()) {
+    if (std::find(pitchClasses.begin(), pitchClasses.end(), FloorMod(midi, 12)) !=
+        pitchClasses.end()) {
       notes.push_back(midi);
     }
   }
@@ -31,12 +34,14 @@ std::vector<int> ChordMidiFrom(const Song& song, int bar, int tones, int lowestM
 }
 
 // The chord's voicing (one note per tone, closed position) nearest to the previous one.
-std::vector<int> Voicing(const Song& song, int bar, int tones, int lowestMidi, const std::vector<int>& previous) {
+std::vector<int> Voicing(const Song& song, int bar, int tones, int lowestMidi,
+                         const std::vector<int>& previous) {
   const std::vector<int> ladder = ChordMidiFrom(song, bar, tones, lowestMidi, 2 * tones);
   std::vector<int> best;
   int bestCost = 1 << 30;
   for (int inversion = 0; inversion < tones; ++inversion) {
-    const std::vector<int> candidate(ladder.begin() + inversion, ladder.begin() + inversion + tones);
+    const std::vector<int> candidate(ladder.begin() + inversion,
+                                     ladder.begin() + inversion + tones);
     int cost = 0;
     for (size_t i = 0; i < candidate.size(); ++i) {
       cost += previous.empty() ? candidate[i] - lowestMidi : std::abs(candidate[i] - previous[i]);
@@ -72,7 +77,8 @@ void PlayPad(Song& song, Bars bars, const PadPart& part, const Send& send) {
     std::vector<float> hz;
     for (int midi : voicing) hz.push_back(MidiToHz(static_cast<float>(midi)));
     const int gate = song.StepsToSamples(song.stepsPerBar());
-    song.mix().Add(RenderPad(hz, gate, part.velocity, part.tone, song.random()), song.StepStart(bar, 0), send);
+    song.mix().Add(RenderPad(hz, gate, part.velocity, part.tone, song.random()),
+                   song.StepStart(bar, 0), send);
   }
 }
 
@@ -87,9 +93,10 @@ void PlayArpeggio(Song& song, Bars bars, const std::string& pattern, int lowestM
       while (next < pattern.size() && pattern[next] == '.') ++next;
       const int steps = std::min(static_cast<int>(next - i), gateSteps);
       const float accent = i % 4 == 0 ? 1.0f : 0.8f;
-      Note note{MidiToHz(static_cast<float>(ladder[static_cast<size_t>(index)])), song.StepsToSamples(steps),
-                velocity * accent * song.random().Range(0.9f, 1.0f)};
-      song.mix().Add(voice(note, song.random()), Humanise(song.StepStart(bar, static_cast<int>(i)), song.random()), send);
+      Note note{MidiToHz(static_cast<float>(ladder[static_cast<size_t>(index)])),
+                song.StepsToSamples(steps), velocity * accent * song.random().Range(0.9f, 1.0f)};
+      song.mix().Add(voice(note, song.random()),
+                     Humanise(song.StepStart(bar, static_cast<int>(i)), song.random()), send);
     }
   }
 }
@@ -105,12 +112,13 @@ void PlayStabs(Song& song, Bars bars, const std::string& pattern, int lowestMidi
   }
 }
 
-void PlayBassLine(Song& song, Bars bars, const std::string& pattern, int lowestMidi,
-                  BassKind kind, float velocity, const Send& send) {
+void PlayBassLine(Song& song, Bars bars, const std::string& pattern, int lowestMidi, BassKind kind,
+                  float velocity, const Send& send) {
   for (int bar = bars.first; bar < bars.first + bars.count; ++bar) {
     const int root = song.ChordRoot(bar);
     const int rootMidi = lowestMidi + FloorMod(song.DegreeMidi(root) - lowestMidi, 12);
-    const int nextRootMidi = lowestMidi + FloorMod(song.DegreeMidi(song.ChordRoot(bar + 1)) - lowestMidi, 12);
+    const int nextRootMidi =
+        lowestMidi + FloorMod(song.DegreeMidi(song.ChordRoot(bar + 1)) - lowestMidi, 12);
     for (size_t i = 0; i < pattern.size(); ++i) {
       int midi = 0;
       switch (pattern[i]) {
@@ -127,7 +135,8 @@ void PlayBassLine(Song& song, Bars bars, const std::string& pattern, int lowestM
       }
       const int steps = HeldSteps(pattern, i, 16);
       // Staccato: a bass note stops a little before the next one.
-      const int gate = std::max(song.StepsToSamples(steps) - song.stepSamples() / 3, song.stepSamples() / 2);
+      const int gate =
+          std::max(song.StepsToSamples(steps) - song.stepSamples() / 3, song.stepSamples() / 2);
       const float accent = i % 4 == 0 ? 1.0f : 0.85f;
       Note note{MidiToHz(static_cast<float>(midi)), gate, velocity * accent};
       song.mix().Add(RenderBass(note, kind), song.StepStart(bar, static_cast<int>(i)), send);
@@ -142,24 +151,28 @@ void PlayDrums(Song& song, Bars bars, Drum drum, const std::string& pattern, flo
       const float hit = Velocity(pattern[i]);
       if (hit <= 0.0f) continue;
       const float level = velocity * hit * song.random().Range(0.92f, 1.0f);
-      song.mix().Add(RenderDrum(drum, level, song.random()), song.StepStart(bar, static_cast<int>(i)), send);
+      song.mix().Add(RenderDrum(drum, level, song.random()),
+                     song.StepStart(bar, static_cast<int>(i)), send);
     }
   }
 }
 
-void PlayMelody(Song& song, const std::vector<MelodyNote>& notes, const Voice& voice, const Send& send,
-                int harmonyDegrees) {
+void PlayMelody(Song& song, const std::vector<MelodyNote>& notes, const Voice& voice,
+                const Send& send, int harmonyDegrees) {
   for (const MelodyNote& m : notes) {
     const int64_t start = Humanise(song.StepStart(m.bar, m.step), song.random());
     const int gate = song.StepsToSamples(m.lengthSteps) - song.stepSamples() / 4;
     const int midi = song.DegreeMidi(m.degree);
-    song.mix().Add(voice(Note{MidiToHz(static_cast<float>(midi)), gate, m.velocity}, song.random()), start, send);
+    song.mix().Add(voice(Note{MidiToHz(static_cast<float>(midi)), gate, m.velocity}, song.random()),
+                   start, send);
     if (harmonyDegrees == 0) continue;
     const int second = song.DegreeMidi(m.degree + harmonyDegrees);
     Send quieter = send;
     quieter.gain *= 0.6f;
     quieter.pan = -send.pan;
-    song.mix().Add(voice(Note{MidiToHz(static_cast<float>(second)), gate, m.velocity}, song.random()), start, quieter);
+    song.mix().Add(
+        voice(Note{MidiToHz(static_cast<float>(second)), gate, m.velocity}, song.random()), start,
+        quieter);
   }
 }
 
@@ -167,7 +180,8 @@ void PlayBubbles(Song& song, Bars bars, float perBar, float lowHz, float highHz,
   Random& random = song.random();
   const int64_t barSamples = song.StepsToSamples(song.stepsPerBar());
   for (int bar = bars.first; bar < bars.first + bars.count; ++bar) {
-    const int count = static_cast<int>(perBar) + (random.Unit() < perBar - static_cast<int>(perBar) ? 1 : 0);
+    const int count =
+        static_cast<int>(perBar) + (random.Unit() < perBar - static_cast<int>(perBar) ? 1 : 0);
     for (int i = 0; i < count; ++i) {
       // A bubble often comes with a smaller one or two just behind it.
       int64_t start = song.StepStart(bar, 0) + static_cast<int64_t>(random.Unit() * barSamples);

@@ -47,8 +47,8 @@ void PlayStabs(Song& song, Bars bars, const std::string& pattern, int lowestMidi
 // A bass line: 'R' the chord's root, 'O' the root an octave up, '5' the fifth above, 'A' a step
 // leading into the next bar's root, '-' holds the note before, '.' is silence. Roots lie in the
 // octave from lowestMidi.
-void PlayBassLine(Song& song, Bars bars, const std::string& pattern, int lowestMidi,
-                  BassKind kind, float velocity, const Send& send);
+void PlayBassLine(Song& song, Bars bars, const std::string& pattern, int lowestMidi, BassKind kind,
+                  float velocity, const Send& send);
 
 // A drum pattern: 'X' accent, 'x' normal, 'o' soft, 'g' ghost, '.' nothing.
 void PlayDrums(Song& song, Bars bars, Drum drum, const std::string& pattern, float velocity,
@@ -56,8 +56,8 @@ void PlayDrums(Song& song, Bars bars, Drum drum, const std::string& pattern, flo
 
 // A tune; when harmonyDegrees is not 0 a second, quieter voice doubles it that many scale steps
 // away on the other side of the stereo field.
-void PlayMelody(Song& song, const std::vector<MelodyNote>& notes, const Voice& voice, const Send& send,
-                int harmonyDegrees = 0);
+void PlayMelody(Song& song, const std::vector<MelodyNote>& notes, const Voice& voice,
+                const Send& send, int harmonyDegrees = 0);
 
 // A few bubbles per bar at random moments, pitches and places.
 void PlayBubbles(Song& song, Bars bars, float perBar, float lowHz, float highHz, const Send& send);

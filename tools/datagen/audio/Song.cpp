@@ -26,7 +26,9 @@ int64_t Song::StepStart(int bar, int step) const {
   return start;
 }
 
-int Song::ChordRoot(int bar) const { return setup_.chords[static_cast<size_t>(FloorMod(bar, bars()))]; }
+int Song::ChordRoot(int bar) const {
+  return setup_.chords[static_cast<size_t>(FloorMod(bar, bars()))];
+}
 
 std::vector<int> Song::ChordDegrees(int bar, int tones) const {
   std::vector<int> degrees;
@@ -41,7 +43,8 @@ bool Song::IsChordTone(int bar, int degree) const {
 }
 
 int Song::DegreeMidi(int degree) const {
-  return setup_.tonicMidi + 12 * FloorDiv(degree, 7) + setup_.scale[static_cast<size_t>(FloorMod(degree, 7))];
+  return setup_.tonicMidi + 12 * FloorDiv(degree, 7) +
+         setup_.scale[static_cast<size_t>(FloorMod(degree, 7))];
 }
 
 }  // namespace datagen::audio

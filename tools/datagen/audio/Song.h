@@ -26,7 +26,7 @@ struct SongSetup {
   uint64_t seed = 1;
   double bpm = 100.0;
   int beatsPerBar = 4;
-  int tonicMidi = 60;       // the tonic in the melody's octave
+  int tonicMidi = 60;  // the tonic in the melody's octave
   Scale scale = kMajor;
   std::vector<int> chords;  // the scale degree (0 to 6) each bar's chord is built on
   float swing = 0.0f;       // delay of off-beat eighths, in sixteenths (0 straight, 0.33 triplet)

@@ -55,7 +55,8 @@ Samples Crunch(float seconds, float centreHz, float grainsPerSecond, Random& ran
     const float level = fade * random.Range(0.3f, 1.0f);
     for (int n = 0; n < grainLength && start + n < length; ++n) {
       const float window = std::sin(kPi * static_cast<float>(n) / grainLength);
-      out[static_cast<size_t>(start + n)] += level * window * band.Process(random.Range(-1.0f, 1.0f));
+      out[static_cast<size_t>(start + n)] +=
+          level * window * band.Process(random.Range(-1.0f, 1.0f));
     }
   }
   // Saturation roughens the grains; the low-pass keeps the crunch from turning into hiss.
