@@ -1,0 +1,147 @@
+#include "game/FishPopulation.h"
+
+#include <cmath>
+#include <ctime>
+#include <stdexcept>
+
+#include "assets/ModelInstance.h"
+#include "config/FishKind.h"
+#include "config/GameSettings.h"
+#include "game/Collide.h"
+#include "game/FishInstance.h"
+#include "game/GameProgress.h"
+#include "platform/Random.h"
+#include "render/OceanFloor.h"
+
+namespace {
+
+constexpr float TwoPi = 6.2831855f;  // 2π rounded to single precision
+
+// Fish keep this far from the sea floor and from the surface when they are placed.
+constexpr float BedAndSurfaceMargin = 50.0f;
+
+// One draw of the game's sequence as a value in [0, 1).
+float Uniform() { return static_cast<float>(platform::Rand()) / 32768.0f; }
+
+LevelDesc& CurrentLevel() {
+  LevelDesc* level = gameProgress().level;
+  if (!level) throw std::runtime_error("Level is null.");
+  return *level;
+}
+
+// How far below the player the sea floor lies; before the floor is made the fish are placed as
+// if it were level with the player.
+float FloorDepth() {
+  const OceanFloor* floor = oceanFloor();
+  return floor ? floor->depth : 0.0f;
+}
+
+// The edible kinds with chance foodRatio, unless the level has no dangerous kind; one draw.
+const std::vector<FishType*>& ChooseKindList(const FishPopulation& population, float foodRatio) {
+  const float chance = Uniform();
+  if (chance > foodRatio && !population.dangerousKinds.empty()) return population.dangerousKinds;
+  return population.edibleKinds;
+}
+
+// An entry of the list; one draw.
+FishType& ChooseKind(const std::vector<FishType*>& kinds) {
+  const auto index = static_cast<std::size_t>(Uniform() * static_cast<float>(kinds.size()));
+  return *kinds[index];
+}
+
+// A place on a horizontal ring around the player, a heading and a drawing scale for one fish of
+// kind, drawn in this order: distance, height (only for water deeper than the margins), ring
+// angle, heading, scale change (only for a kind with a random range) and its sign.
+Transform CandidatePlacement(const FishType& kind, const LevelDesc& level, bool firstPlacement) {
+  const float distance = firstPlacement ? Uniform() * 300.0f + 200.0f : Uniform() * 100.0f + 450.0f;
+  const float radius = distance / level.scaleFactor;
+  const float span = level.oceanHeight - 2.0f * BedAndSurfaceMargin;
+  const float aboveBed = span > 0.0f ? Uniform() * span : 0.0f;
+  const float y = aboveBed - (FloorDepth() - BedAndSurfaceMargin);
+  const float angle = Uniform() * TwoPi;
+  Transform placement;
+  placement.matrix[12] = radius * std::cos(angle);
+  placement.matrix[13] = y;
+  placement.matrix[14] = -radius * std::sin(angle);
+  placement.Rotate({0.0f, 1.0f, 0.0f}, Uniform() * TwoPi);
+  float change = kind.randomScaleRange > 0.0f ? Uniform() * kind.randomScaleRange : 0.0f;
+  if (Uniform() > 0.5f) change = -change;
+  placement.scale *= kind.standardScaleFactor + change;
+  placement.dirty |= Transform::ScaleChanged;
+  return placement;
+}
+
+std::unique_ptr<FishPopulation>& HeldPopulation() {
+  static std::unique_ptr<FishPopulation> population;
+  return population;
+}
+
+}  // namespace
+
+FishPopulation::FishPopulation() = default;
+
+FishPopulation::~FishPopulation() = default;
+
+void FishPopulation::setKinds(const std::vector<std::unique_ptr<FishType>>& levelKinds) {
+  kinds.clear();
+  for (const std::unique_ptr<FishType>& kind : levelKinds) kinds.push_back(kind.get());
+}
+
+void FishPopulation::splitKinds(float size) {
+  edibleKinds.clear();
+  dangerousKinds.clear();
+  for (FishType* kind : kinds) {
+    if (!kind) continue;
+    // A size that is not a number fails the comparison and so counts as dangerous.
+    if (size >= kind->size)
+      edibleKinds.push_back(kind);
+    else
+      dangerousKinds.push_back(kind);
+  }
+}
+
+ModelInstance& FishPopulation::spawnFish(float playerSize, bool firstPlacement) {
+  if (!splitSize || playerSize != *splitSize) {
+    splitKinds(playerSize);
+    splitSize = playerSize;
+  }
+  if (edibleKinds.empty())
+    throw std::runtime_error(
+        "No eatable fishes in level configuration. Can't process: level can never be finished.");
+  const LevelDesc& level = CurrentLevel();
+  const FishType& kind = ChooseKind(ChooseKindList(*this, level.foodRatio));
+  std::unique_ptr<ModelInstance> candidate;
+  for (int attempt = 1; attempt <= PlacementTries; ++attempt) {
+    candidate = makeFishInstance(kind, CandidatePlacement(kind, level, firstPlacement));
+    if (!overlapsAnyFish(*candidate)) break;
+  }
+  fish.push_back(std::move(candidate));
+  return *fish.back();
+}
+
+bool FishPopulation::overlapsAnyFish(const ModelInstance& instance) const {
+  for (const std::unique_ptr<ModelInstance>& live : fish)
+    if (Collide(instance, *live)) return true;
+  return false;
+}
+
+ModelInstance* FishPopulation::fishAt(std::size_t index) const {
+  return index < fish.size() ? fish[index].get() : nullptr;
+}
+
+void FishPopulation::removeFish(std::size_t index) {
+  if (index < fish.size()) fish.erase(fish.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+FishPopulation& fishPopulation() {
+  std::unique_ptr<FishPopulation>& population = HeldPopulation();
+  if (!population) {
+    platform::Srand(static_cast<uint32_t>(std::time(nullptr)));
+    population = std::make_unique<FishPopulation>();
+  }
+  return *population;
+}
+
+bool hasFishPopulation() { return HeldPopulation() != nullptr; }
+
+void destroyFishPopulation() { HeldPopulation().reset(); }

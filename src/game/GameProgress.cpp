@@ -1,0 +1,92 @@
+#include "game/GameProgress.h"
+
+#include <ctime>
+#include <stdexcept>
+
+#include "audio/SoundPlayer.h"
+#include "config/FishKind.h"
+#include "config/GameSettings.h"
+#include "game/FishInstance.h"
+#include "game/FishPopulation.h"
+#include "geometry/Angles.h"
+#include "render/OceanFloor.h"
+
+namespace {
+
+// The sea floor's side, and how often the sand repeats along it, in a level of scale 1.
+constexpr float FloorExtent = 1500.0f;
+constexpr float FloorRepeat = 20.0f;
+
+std::unique_ptr<GameProgress>& HeldProgress() {
+  static std::unique_ptr<GameProgress> progress;
+  return progress;
+}
+
+void ResetLevelCounters(LevelDesc& level, GameProgress& progress) {
+  progress.levelNumber += 1;
+  progress.level = &level;
+  progress.levelFood = 0.0f;
+  progress.levelScore = 0.0f;
+  progress.fishEaten = 0;
+  progress.timesHurt = 0;
+  progress.levelTarget = level.maxFeed;
+  progress.levelStartTime = static_cast<int64_t>(std::time(nullptr));
+  progress.lives += 1;
+  progress.extraTally = 0;
+}
+
+// The floor lies half the water's height below the player. Its size and sand repeat shrink by
+// every started level's scale factor, the first included, so the divisions accumulate.
+void SetUpFloor(const LevelDesc& level, GameProgress& progress) {
+  const float depth = level.oceanHeight * 0.5f;
+  if (progress.floorReady) {
+    oceanFloor()->depth = depth;
+  } else {
+    CreateOceanFloor(FloorExtent, FloorRepeat / level.scaleFactor, depth);
+    progress.floorReady = true;
+  }
+  OceanFloor* floor = oceanFloor();
+  floor->halfSize /= level.scaleFactor;
+  floor->textureRepeat /= level.scaleFactor;
+}
+
+std::unique_ptr<ModelInstance> MakeLevelPlayer(LevelDesc& level) {
+  if (!getPlayerKind(level))
+    throw std::runtime_error("The player's fish could not be loaded from " +
+                             fishFilePath(level.player) + ".");
+  return makePlayerInstance(std::move(level.playerKind));
+}
+
+}  // namespace
+
+GameProgress& gameProgress() {
+  std::unique_ptr<GameProgress>& progress = HeldProgress();
+  if (!progress) progress = std::make_unique<GameProgress>();
+  return *progress;
+}
+
+void resetGameProgress() { HeldProgress().reset(); }
+
+void startLevel(LevelDesc* level, GameProgress& progress) {
+  if (!level) throw std::runtime_error("Level is null.");
+  ResetLevelCounters(*level, progress);
+  GetSoundPlayer().PlayMusic(level->backgroundmusic);
+  SetUpFloor(*level, progress);
+  destroyFishPopulation();
+  progress.player.reset();
+  fishPopulation();
+  progress.player = MakeLevelPlayer(*level);
+  progress.player->invulnerableUpdates = GameProgress::ProtectionUpdates;
+  fishPopulation().setKinds(getFishKinds(*level));
+  for (int32_t placed = 0; placed < level->maxVisisbleFishes; ++placed)
+    fishPopulation().spawnFish(progress.player->size, true);
+}
+
+std::unique_ptr<ModelInstance> makePlayerInstance(std::unique_ptr<FishType> kind) {
+  if (!kind) return nullptr;
+  Transform placement;
+  placement.Rotate({0.0f, 1.0f, 0.0f}, Pi);
+  placement.scale *= kind->playerScaleFactor;
+  placement.dirty |= Transform::ScaleChanged;
+  return makeFishInstance(*kind, placement);
+}
