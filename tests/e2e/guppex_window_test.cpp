@@ -20,7 +20,7 @@ namespace {
 // lines such as '0x200006 "Guppex": ("guppex" "guppex")  800x600+0+0  +0+0'.
 std::vector<std::string> GuppexWindows(int width, int height) {
   std::vector<std::string> ids;
-  std::istringstream tree(CommandOutput("xwininfo -root -tree 2>/dev/null"));
+  std::istringstream tree(CommandOutput("timeout 10 xwininfo -root -tree 2>/dev/null"));
   const std::string size = " " + std::to_string(width) + "x" + std::to_string(height) + "+";
   std::string line;
   while (std::getline(tree, line)) {
@@ -49,7 +49,7 @@ std::string WaitForGuppexWindow(int width, int height, int timeoutMs) {
 // The pixel at (x, y) of the window as "r,g,b" with 8 bits each, from ImageMagick's
 // "0,0: (0,96,128)  #006080  srgb(0,96,128)".
 std::string WindowPixel(const std::string& window, int x, int y) {
-  const std::string text = CommandOutput("import -window " + window + " -crop 1x1+" +
+  const std::string text = CommandOutput("timeout 10 import -window " + window + " -crop 1x1+" +
                                          std::to_string(x) + "+" + std::to_string(y) +
                                          " -depth 8 txt:- 2>/dev/null");
   const size_t open = text.find("0,0: (");
@@ -71,7 +71,7 @@ TEST(GuppexWindow, ShowsTheFogColourAndEndsOnEscapeWithExitCodeZero) {
   for (auto [x, y] : {std::pair{400, 300}, {5, 5}, {794, 594}})
     EXPECT_EQ(WindowPixel(window, x, y), "0,96,128") << "at " << x << ", " << y;
 
-  std::system(("xdotool key --window " + window + " Escape").c_str());
+  std::system(("timeout 10 xdotool key --window " + window + " Escape").c_str());
   EXPECT_EQ(game.Wait(10000), 0);
 }
 
@@ -83,7 +83,7 @@ TEST(GuppexWindow, MissingConfigurationEndsWithExitCodeOneAfterItsBox) {
   const std::string box = WaitForGuppexWindow(0, 0, 10000);
   ASSERT_FALSE(box.empty()) << "no message box appeared";
   EXPECT_TRUE(game.Running()) << "the program waits for its box to be closed";
-  std::system(("xdotool key --window " + box + " Return").c_str());
+  std::system(("timeout 10 xdotool key --window " + box + " Return").c_str());
   EXPECT_EQ(game.Wait(10000), 1);
 }
 
