@@ -1,0 +1,50 @@
+#pragma once
+// A picture of the texture cache as one holder sees it: the path it asked for and the texture
+// the cache gave back. Other code may delete a cached texture (a screen going away, the cache
+// being cleared at shutdown), so the holder reaches its texture only while the cache still
+// lists it under that path; a picture that is gone draws as one that failed to load.
+
+#include "assets/Texture.h"
+
+#include <string>
+#include <utility>
+
+class CachedPicture {
+ public:
+  CachedPicture() = default;
+  // Borrows texture, which the cache gave for path (texture may be null: no picture).
+  CachedPicture(std::string path, Texture* texture);
+
+  // The cached picture of path, loaded by the image library when the cache lacks it.
+  static CachedPicture Load(const std::string& path);
+
+  // The texture while the cache still holds it under the path; null otherwise.
+  Texture* get() const;
+
+  // The OpenGL texture to bind for this picture: 0 when there is none.
+  GLuint textureId() const;
+
+ private:
+  std::string path_;
+  Texture* texture_ = nullptr;
+};
+
+// A cached picture that its holder frees when done: deleting the texture also removes its
+// cache entry, so the next request for the path loads the file again.
+class OwnedPicture {
+ public:
+  OwnedPicture() = default;
+  explicit OwnedPicture(CachedPicture picture) : picture_(std::move(picture)) {}
+  // Deletes the texture, unless it has gone from the cache already.
+  ~OwnedPicture();
+  OwnedPicture(const OwnedPicture&) = delete;
+  OwnedPicture& operator=(const OwnedPicture&) = delete;
+
+  // The texture while the cache still holds it; null otherwise.
+  Texture* get() const { return picture_.get(); }
+  // The OpenGL texture to bind: 0 when there is none.
+  GLuint textureId() const { return picture_.textureId(); }
+
+ private:
+  CachedPicture picture_;
+};
