@@ -1,0 +1,22 @@
+#pragma once
+// Swap control of the window system behind the current OpenGL context.
+
+#include <string>
+
+namespace platform {
+
+// The window system's extension string for the current context (GLX or EGL); empty when
+// neither is current.
+std::string WindowSystemExtensions();
+
+// The extension name under which the current window system offers swap control; empty when
+// swap control is built into it (EGL).
+std::string SwapControlExtensionName();
+
+// Sets how many vertical retraces a buffer swap waits for; true when the window system took it.
+bool SetGlSwapInterval(int interval);
+
+// The swap interval now in force (0 when the window system cannot tell).
+int GlSwapInterval();
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#include "render/SwapControl.h"
+
+#include "platform/SwapInterval.h"
+#include "render/GLExtensions.h"
+
+bool SetSwapInterval() {
+  const std::string name = platform::SwapControlExtensionName();
+  // An empty name: the window system has swap control built in.
+  if (!name.empty() && !HasExtension(name)) return false;
+  return platform::SetGlSwapInterval(0);
+}
