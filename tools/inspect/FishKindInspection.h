@@ -1,0 +1,18 @@
+#pragma once
+// Fish kind files as the game reads them: the kind's values, its model through the same
+// loaders and its skins through the DDS texture loader.
+
+#include "Report.h"
+#include "Session.h"
+
+#include <string>
+
+namespace inspect {
+
+// Reads the fish file at path with the game's reader, with dataFolder as the working directory
+// the game would have (its names are relative to dataFolder/Models). Without an OpenGL context
+// the skins are listed but not loaded.
+Inspection InspectFishKind(const std::string& path, const std::string& dataFolder,
+                           Session& session);
+
+}  // namespace inspect
