@@ -20,10 +20,9 @@ class SdlHost final : public Host {
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
   }
 
-  void UnregisterWindowClass(const std::string&) override {
-    pending_.clear();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  // SDL's video part stays up until the process ends: shutting it down unloads the OpenGL
+  // driver, whose own allocations then show up as leaks in sanitizer runs.
+  void UnregisterWindowClass(const std::string&) override { pending_.clear(); }
 
   // SDL sizes the client area itself and the window manager adds the frame, so the rectangle
   // handed to CreateWindow already is the client rectangle.
