@@ -118,4 +118,14 @@ class Renderer {
   void BindShadersIfEnabled();
   void SetShaderTransform(Transform& objectToWorld);
   void RequireOpenFrame() const;
+
+  // The configured screen size, which is also the afterimage target's size, in pixels.
+  int32_t targetWidth_ = 0;
+  int32_t targetHeight_ = 0;
+  // Where the frame goes once the afterimage is laid over it: the framebuffer bound when the
+  // frame began (the window's in the game).
+  GLint windowFramebuffer_ = 0;
+  // Whether BeginRender redirected this frame into the afterimage target, so that EndRender
+  // undoes exactly what BeginRender did.
+  bool afterimageInFrame_ = false;
 };

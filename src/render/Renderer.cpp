@@ -1,0 +1,460 @@
+#include "render/Renderer.h"
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/TextOverlay.h"
+#include "assets/ModelInstance.h"
+#include "assets/Texture.h"
+#include "assets/TextureCache.h"
+#include "config/GameSettings.h"
+#include "game/GameProgress.h"
+#include "geometry/BoundingSphere.h"
+#include "platform/Host.h"
+#include "render/GLExtensions.h"
+#include "render/OceanFloor.h"
+#include "render/ShaderPair.h"
+
+namespace {
+
+// The one light and the fish's material.
+constexpr float LightAmbient[4] = {0.19f, 0.24f, 0.25f, 1.0f};
+constexpr float LightDiffuse[4] = {0.75f, 0.93f, 1.0f, 1.0f};
+constexpr float MaterialSpecular[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+constexpr float MaterialShininess = 48.0f;
+
+constexpr float FogDensity = 0.004f;
+
+// How strongly the shaders lay the caustic image over fish and, fainter, over the sand.
+constexpr float FishCausticFactor = 0.5f;
+constexpr float FloorCausticFactor = 0.15f;
+
+// The caustic loop advances one image once more than this many milliseconds have passed, so
+// it runs at most 25 images a second.
+constexpr uint32_t CausticFrameMs = 40;
+
+// Per millisecond of the frame, this much of the afterimage's older opacity goes.
+constexpr float AfterimageFadePerMs = 0.015f;
+
+GLint CurrentFramebuffer() {
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  return framebuffer;
+}
+
+// A pixel-for-pixel projection over width x height with the origin at the bottom left, pushed
+// on the projection stack; the modelview stack is current afterwards.
+void PushPixelProjection(int width, int height) {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void PopProjection() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void SetSceneStates(bool enabled) {
+  const auto set = enabled ? glEnable : glDisable;
+  set(GL_LIGHTING);
+  set(GL_FOG);
+  set(GL_DEPTH_TEST);
+}
+
+void DrawPixelQuad(int width, int height, bool textured) {
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  glBegin(GL_QUADS);
+  if (textured) glTexCoord2f(0.0f, 0.0f);
+  glVertex3f(0.0f, 0.0f, 0.0f);
+  if (textured) glTexCoord2f(1.0f, 0.0f);
+  glVertex3f(w, 0.0f, 0.0f);
+  if (textured) glTexCoord2f(1.0f, 1.0f);
+  glVertex3f(w, h, 0.0f);
+  if (textured) glTexCoord2f(0.0f, 1.0f);
+  glVertex3f(0.0f, h, 0.0f);
+  glEnd();
+}
+
+// Row i of the column-major matrix m as a plane (a, b, c, d).
+Plane Row(const float m[16], int i) { return {m[i], m[4 + i], m[8 + i], m[12 + i]}; }
+
+Plane Sum(const Plane& p, const Plane& q, float sign) {
+  Plane result{p.a + sign * q.a, p.b + sign * q.b, p.c + sign * q.c, p.d + sign * q.d};
+  NormalizePlane(result);
+  return result;
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+  SetCamera(Vec3{});
+  lightPosition[0] = eyePosition.x;
+  lightPosition[1] = eyePosition.y;
+  lightPosition[2] = eyePosition.z;
+  lightPosition[3] = 1.0f;
+  renderMode = HasExtension("GL_ARB_vertex_buffer_object") ? ModelInstance::BufferObjects
+                                                              : ModelInstance::VertexArrays;
+  if (const GameSettings* settings = gameSettings()) {
+    targetWidth_ = settings->width;
+    targetHeight_ = settings->height;
+  }
+  CreateShaderPair();
+  CreateAfterimageTarget();
+  SetUpFixedFunctionState();
+  ApplyTextureFilter();
+  glHint(GL_TEXTURE_COMPRESSION_HINT, GL_NICEST);
+  glHint(GL_GENERATE_MIPMAP_HINT, GL_NICEST);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_TEXTURE_2D);
+  SetFragmentConstants();
+  LoadCausticImages();
+  causticShift = 0.0f;
+}
+
+Renderer::~Renderer() {
+  shaderPairs[1].reset();
+  shaderPairs[0].reset();
+  boundPair = NoPairBound;
+  DestroyAfterimageTarget();
+}
+
+void Renderer::CreateShaderPair() {
+  shaderPairs[0] = ShaderPair::Create();
+  boundPair = NoPairBound;
+  shadersEnabled = true;
+}
+
+void Renderer::CreateAfterimageTarget() {
+  GLint drawBuffers = 0;
+  glGetIntegerv(GL_MAX_DRAW_BUFFERS, &drawBuffers);
+  afterimageAvailable = drawBuffers > 0 && targetWidth_ > 0 && targetHeight_ > 0;
+  if (!afterimageAvailable) return;
+  const GLint window = CurrentFramebuffer();
+  glGenFramebuffers(1, &afterimageFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, afterimageFramebuffer);
+  glGenRenderbuffers(1, &afterimageDepthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, afterimageDepthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, targetWidth_, targetHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenTextures(1, &afterimageTexture);
+  glBindTexture(GL_TEXTURE_2D, afterimageTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, targetWidth_, targetHeight_, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, afterimageTexture,
+                         0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                            afterimageDepthBuffer);
+  // The target starts transparent black.
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, window);
+}
+
+void Renderer::DestroyAfterimageTarget() {
+  if (!afterimageAvailable) return;
+  glDeleteFramebuffers(1, &afterimageFramebuffer);
+  glDeleteRenderbuffers(1, &afterimageDepthBuffer);
+  glDeleteTextures(1, &afterimageTexture);
+  afterimageFramebuffer = afterimageDepthBuffer = afterimageTexture = 0;
+  afterimageAvailable = false;
+}
+
+void Renderer::SetUpFixedFunctionState() {
+  glClearDepth(1.0);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_DEPTH_TEST);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glCullFace(GL_BACK);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_RESCALE_NORMAL);
+  glShadeModel(GL_SMOOTH);
+
+  glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_LIGHTING);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+  glLightfv(GL_LIGHT1, GL_AMBIENT, LightAmbient);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, LightDiffuse);
+  glLightfv(GL_LIGHT1, GL_SPECULAR, LightDiffuse);
+  glDisable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+
+  glMaterialfv(GL_FRONT, GL_SPECULAR, MaterialSpecular);
+  glMaterialf(GL_FRONT, GL_SHININESS, MaterialShininess);
+
+  glFogi(GL_FOG_MODE, GL_EXP2);
+  glFogf(GL_FOG_DENSITY, FogDensity);
+  glHint(GL_FOG_HINT, GL_NICEST);
+  glEnable(GL_FOG);
+}
+
+void Renderer::SetFragmentConstants() {
+  ShaderPair* pair = shaderPairs[0].get();
+  if (!pair) return;
+  const float specular[3] = {MaterialSpecular[0] * LightDiffuse[0],
+                             MaterialSpecular[1] * LightDiffuse[1],
+                             MaterialSpecular[2] * LightDiffuse[2]};
+  const FragmentParams& params = *pair->fragmentParams;
+  pair->SetParameter3fv(params.ambient, LightAmbient);
+  pair->SetParameter3fv(params.diffuse, LightDiffuse);
+  pair->SetParameter3fv(params.specular, specular);
+  pair->SetParameter1f(params.shininess, MaterialShininess);
+  pair->SetParameter1f(params.causticFactor, FishCausticFactor);
+  pair->SetParameter3fv(params.fogColor, fogColor);
+  pair->SetParameter1f(params.fogDensity, FogDensity);
+}
+
+void Renderer::LoadCausticImages() {
+  for (int i = 0; i < CausticImageCount; ++i) {
+    char path[64];
+    std::snprintf(path, sizeof path, "Models\\Caustics\\caust%02d.png", i);
+    const Texture* image = GetGenericTexture(path);
+    causticTextures[i] = image ? image->textureId : 0;
+  }
+}
+
+void Renderer::SetCamera(const Vec3& eye) {
+  eyePosition = eye;
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+  glGetFloatv(GL_MODELVIEW_MATRIX, viewMatrix);
+  glPopMatrix();
+
+  float m[16];
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMultMatrixf(viewMatrix);
+  glGetFloatv(GL_PROJECTION_MATRIX, m);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+
+  // Planes of the clip volume of P x V, so they live in the space the eye position is given in.
+  const Plane x = Row(m, 0), y = Row(m, 1), z = Row(m, 2), w = Row(m, 3);
+  frustumPlanes[0] = Sum(w, x, 1.0f);
+  frustumPlanes[1] = Sum(w, x, -1.0f);
+  frustumPlanes[2] = Sum(w, y, 1.0f);
+  frustumPlanes[3] = Sum(w, y, -1.0f);
+  frustumPlanes[4] = Sum(w, z, 1.0f);
+  frustumPlanes[5] = Sum(w, z, -1.0f);
+}
+
+void Renderer::SetFogColor(const Vec3& colour) {
+  fogColor[0] = colour.x;
+  fogColor[1] = colour.y;
+  fogColor[2] = colour.z;
+  fogColor[3] = 1.0f;
+  glClearColor(colour.x, colour.y, colour.z, 1.0f);
+  glFogfv(GL_FOG_COLOR, fogColor);
+  if (ShaderPair* pair = shaderPairs[0].get())
+    pair->SetParameter3fv(pair->fragmentParams->fogColor, fogColor);
+}
+
+bool Renderer::AfterimageActive() const {
+  if (!afterimageAvailable) return false;
+  const ModelInstance* player = gameProgress().player.get();
+  return player && player->invulnerableUpdates > 0;
+}
+
+void Renderer::BeginRender(uint32_t elapsedMs) {
+  if (inFrame) return;
+  glLoadIdentity();
+  windowFramebuffer_ = CurrentFramebuffer();
+  afterimageInFrame_ = AfterimageActive();
+  if (afterimageInFrame_)
+    BeginAfterimage(elapsedMs);
+  else
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The modelview is the identity here, so this is taken in eye coordinates.
+  glLightfv(GL_LIGHT1, GL_POSITION, lightPosition);
+  AdvanceCaustics();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, causticTextures[causticFrame]);
+  glActiveTexture(GL_TEXTURE0);
+  if (ShaderPair* pair = shaderPairs[0].get())
+    pair->SetParameter1f(pair->vertexParams->causticShiftT, causticShift);
+  inFrame = true;
+}
+
+void Renderer::AdvanceCaustics() {
+  const uint32_t now = platform::host().GetTickCount();
+  if (causticFrame != -1 && now - causticFrameTime <= CausticFrameMs) return;
+  causticFrame = (causticFrame + 1) % CausticImageCount;
+  causticFrameTime = now;
+}
+
+void Renderer::BeginAfterimage(uint32_t elapsedMs) {
+  // The window shows the fog colour wherever the target has faded to transparent.
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, afterimageFramebuffer);
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT);
+  glViewport(0, 0, targetWidth_, targetHeight_);
+  const int32_t lives = gameProgress().lives;
+  if (rememberedLives == lives) {
+    FadeAfterimage(elapsedMs);
+  } else {
+    // A hit or a level start: begin again from an empty, transparent target.
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    rememberedLives = lives;
+  }
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::FadeAfterimage(uint32_t elapsedMs) {
+  // Keeps the colours and multiplies the alpha by 1 - constant alpha; a frame of 67 ms or more
+  // wipes the older picture out in one step.
+  const float fade = std::min(1.0f, static_cast<float>(elapsedMs) * AfterimageFadePerMs);
+  SetSceneStates(false);
+  PushPixelProjection(targetWidth_, targetHeight_);
+  glEnable(GL_BLEND);
+  glBlendColor(0.0f, 0.0f, 0.0f, fade);
+  glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_ONE_MINUS_CONSTANT_ALPHA);
+  DrawPixelQuad(targetWidth_, targetHeight_, false);
+  glDisable(GL_BLEND);
+  PopProjection();
+  SetSceneStates(true);
+}
+
+void Renderer::RequireOpenFrame() const {
+  if (!inFrame) throw std::runtime_error("BeginRender() not invoked yet.");
+}
+
+void Renderer::BindShadersIfEnabled() {
+  if (!shadersEnabled || boundPair == 0 || !shaderPairs[0]) return;
+  shaderPairs[0]->Bind();
+  boundPair = 0;
+}
+
+void Renderer::SetShaderTransform(Transform& objectToWorld) {
+  Transform inverse;
+  inverse.InverseOf(objectToWorld);
+  const Vec3 light{lightPosition[0], lightPosition[1], lightPosition[2]};
+  const Vec3 objectLight =
+      lightPosition[3] == 0.0f ? inverse.TransformVector(light) : inverse.TransformPoint(light);
+  const Vec3 objectEye = inverse.TransformPoint(eyePosition);
+  const float light4[4] = {objectLight.x, objectLight.y, objectLight.z, lightPosition[3]};
+  const float eye3[3] = {objectEye.x, objectEye.y, objectEye.z};
+  ShaderPair& pair = *shaderPairs[boundPair];
+  const VertexParams& params = *pair.vertexParams;
+  pair.SetParameter4fv(params.lightPosition, light4);
+  pair.SetParameter3fv(params.eyePosition, eye3);
+  pair.SetStateMatrixParameter(params.modelViewProjection);
+}
+
+bool Renderer::SphereInFrustum(const Vec3& center, float radius) const {
+  for (const Plane& p : frustumPlanes) {
+    if (p.a * center.x + p.b * center.y + p.c * center.z + p.d < -radius) return false;
+  }
+  return true;
+}
+
+void Renderer::DrawInstance(ModelInstance& instance, const Transform& world) {
+  RequireOpenFrame();
+  Transform composed = Compose(world, instance.transform);
+  if (frustumCulling) {
+    const BoundingSphere sphere = BoundingSphere::FromBox(instance.box).TransformedBy(composed);
+    if (!SphereInFrustum(sphere.center, sphere.radius)) return;
+  }
+  BindShadersIfEnabled();
+  glPushMatrix();
+  glLoadMatrixf(viewMatrix);
+  glMultMatrixf(composed.GetMatrix());
+  if (boundPair != NoPairBound) SetShaderTransform(composed);
+  instance.Draw(renderMode);
+  glPopMatrix();
+}
+
+void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
+  RequireOpenFrame();
+  BindShadersIfEnabled();
+  Transform placement = world;
+  glPushMatrix();
+  glLoadMatrixf(viewMatrix);
+  glMultMatrixf(placement.GetMatrix());
+  ShaderPair* pair = boundPair != NoPairBound ? shaderPairs[boundPair].get() : nullptr;
+  if (pair) {
+    SetShaderTransform(placement);
+    pair->SetParameter1f(pair->fragmentParams->causticFactor, FloorCausticFactor);
+  }
+  floor.Draw();
+  if (pair) pair->SetParameter1f(pair->fragmentParams->causticFactor, FishCausticFactor);
+  glPopMatrix();
+}
+
+void Renderer::EndRender() {
+  if (!inFrame) return;
+  inFrame = false;
+  if (boundPair != NoPairBound) {
+    shaderPairs[boundPair]->Unbind();
+    boundPair = NoPairBound;
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glFlush();
+  if (afterimageInFrame_) EndAfterimage();
+}
+
+void Renderer::EndAfterimage() {
+  afterimageInFrame_ = false;
+  glPopAttrib();
+  glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
+  SetSceneStates(false);
+  PushPixelProjection(targetWidth_, targetHeight_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glBindTexture(GL_TEXTURE_2D, afterimageTexture);
+  DrawPixelQuad(targetWidth_, targetHeight_, true);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_BLEND);
+  glFlush();
+  PopProjection();
+  SetSceneStates(true);
+}
+
+void Renderer::ToggleWireframe() {
+  wireframe = !wireframe;
+  glPolygonMode(GL_FRONT, wireframe ? GL_LINE : GL_FILL);
+  if (wireframe)
+    glDisable(GL_TEXTURE_2D);
+  else
+    glEnable(GL_TEXTURE_2D);
+  SetStatusMessage(wireframe ? "Wireframe: enabled" : "Wireframe: disabled");
+}
+
+void Renderer::ToggleFrustumCulling() {
+  frustumCulling = !frustumCulling;
+  SetStatusMessage(frustumCulling ? "Frustum culling: enabled" : "Frustum culling: disabled");
+}
+
+void Renderer::ToggleShaders() {
+  shadersEnabled = !shadersEnabled;
+  SetStatusMessage(shadersEnabled ? "Shaders: enabled" : "Shaders: disabled");
+}
+
+void Renderer::ApplyTextureFilter() {
+  const bool bilinear = textureQuality != 0;
+  GLenum minFilter = bilinear ? GL_LINEAR : GL_NEAREST;
+  if (mipmapQuality == 1)
+    minFilter = bilinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  if (mipmapQuality == 2)
+    minFilter = bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  const GLenum magFilter = bilinear ? GL_LINEAR : GL_NEAREST;
+  SetTextureFilter(minFilter, magFilter, anisotropyLevel);
+}
