@@ -7,4 +7,20 @@ add_custom_command(
   COMMAND guppex-datagen ${GUPPEX_DATA_DIR} ${GUPPEX_PREVIEW}
   DEPENDS guppex-datagen
   COMMENT "Generating the data folder")
-add_custom_target(guppex_data ALL DEPENDS ${GUPPEX_DATA_DIR}/game.config)
+
+# The shader programs are written by hand and copied into the data folder's Shaders folder.
+file(GLOB GUPPEX_SHADER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/shaders/*.glsl)
+set(GUPPEX_SHADER_COPIES "")
+foreach(source ${GUPPEX_SHADER_SOURCES})
+  get_filename_component(name ${source} NAME)
+  set(copy ${GUPPEX_DATA_DIR}/Shaders/${name})
+  add_custom_command(
+    OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GUPPEX_DATA_DIR}/Shaders
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${copy}
+    DEPENDS ${source}
+    COMMENT "Copying shader ${name}")
+  list(APPEND GUPPEX_SHADER_COPIES ${copy})
+endforeach()
+
+add_custom_target(guppex_data ALL DEPENDS ${GUPPEX_DATA_DIR}/game.config ${GUPPEX_SHADER_COPIES})

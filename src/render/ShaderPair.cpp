@@ -1,16 +1,203 @@
 #include "render/ShaderPair.h"
 
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "render/GLExtensions.h"
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
 const char* const kVertexShaderPath = "Shaders/PerPixelLighting_v.glsl";
 const char* const kFragmentShaderPath = "Shaders/PerPixelLighting_f.glsl";
 
-std::unique_ptr<ShaderPair> ShaderPair::Create() { return nullptr; }
+namespace {
 
-ShaderPair::~ShaderPair() = default;
+constexpr const char* kVertexCaption = "Vertex shader error";
+constexpr const char* kFragmentCaption = "Pixel shader error";
 
-void ShaderPair::Bind() {}
-void ShaderPair::Unbind() {}
-void ShaderPair::SetParameter1f(GLint, float) {}
-void ShaderPair::SetParameter3fv(GLint, const float*) {}
-void ShaderPair::SetParameter4fv(GLint, const float*) {}
-void ShaderPair::SetStateMatrixParameter(GLint) {}
-bool ShaderPair::Build() { return false; }
+// The programs read the drawn object's texture from unit 0 and the caustic image from unit 1.
+constexpr const char* kObjectTextureName = "objectTexture";
+constexpr const char* kCausticTextureName = "causticTexture";
+
+// A driver offers the stage when it has the GLSL entry points and names the stage's extension.
+bool HasShaderStage(const char* extension) {
+  return epoxy_gl_version() >= 20 && HasExtension(extension);
+}
+
+std::optional<std::string> ReadSource(const char* path) {
+  std::FILE* file = platform::OpenFile(path, "rb");
+  if (!file) return std::nullopt;
+  std::string source;
+  char chunk[4096];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) source.append(chunk, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return source;
+}
+
+// The info log of a shader or program object, read through the matching pair of queries.
+std::string InfoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter,
+                    PFNGLGETSHADERINFOLOGPROC getLog) {
+  GLint length = 0;
+  getParameter(object, GL_INFO_LOG_LENGTH, &length);
+  if (length <= 0) return "";
+  std::vector<GLchar> log(static_cast<size_t>(length));
+  getLog(object, length, nullptr, log.data());
+  return log.data();
+}
+
+// The box names the file first, so a modder sees which program the log lines belong to.
+void Report(const char* caption, const char* path, const std::string& what) {
+  platform::ShowMessageBox(caption, std::string(path) + ":\n" + what, platform::BoxIcon::Error);
+}
+
+// Compiles the file at path into shader; false after the box when it cannot be read or fails.
+bool CompileFile(GLuint shader, const char* path, const char* caption) {
+  const std::optional<std::string> source = ReadSource(path);
+  if (!source) {
+    Report(caption, path, "The file could not be read.");
+    return false;
+  }
+  const GLchar* text = source->c_str();
+  const auto length = static_cast<GLint>(source->size());
+  glShaderSource(shader, 1, &text, &length);
+  glCompileShader(shader);
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (compiled == GL_TRUE) return true;
+  const std::string log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+  Report(caption, path, log.empty() ? "The program did not compile." : log);
+  return false;
+}
+
+// Links program with the shaders attached so far; false after the box when it fails.
+bool Link(GLuint program, const char* path, const char* caption) {
+  glLinkProgram(program);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked == GL_TRUE) return true;
+  const std::string log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
+  Report(caption, path, log.empty() ? "The program did not link." : log);
+  return false;
+}
+
+// Multiplies two column-major 4 x 4 matrices: a x b.
+void Multiply(const GLfloat* a, const GLfloat* b, GLfloat* product) {
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row) {
+      GLfloat sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
+      product[column * 4 + row] = sum;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<ShaderPair> ShaderPair::Create() {
+  std::unique_ptr<ShaderPair> pair(new ShaderPair());
+  if (!pair->Build()) return nullptr;
+  return pair;
+}
+
+// The vertex shader is linked on its own first, so that its link errors (no main, say) are
+// reported as the vertex program's; the fragment shader then joins it and the program is linked
+// again.
+bool ShaderPair::Build() {
+  if (!HasShaderStage("GL_ARB_vertex_shader") || !HasShaderStage("GL_ARB_fragment_shader"))
+    return false;
+  program = glCreateProgram();
+  if (program == 0) return false;
+
+  vertexShader = glCreateShader(GL_VERTEX_SHADER);
+  if (!CompileFile(vertexShader, kVertexShaderPath, kVertexCaption)) return false;
+  glAttachShader(program, vertexShader);
+  if (!Link(program, kVertexShaderPath, kVertexCaption)) return false;
+
+  fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+  if (!CompileFile(fragmentShader, kFragmentShaderPath, kFragmentCaption)) return false;
+  glAttachShader(program, fragmentShader);
+  if (!Link(program, kFragmentShaderPath, kFragmentCaption)) return false;
+
+  vertexParams = std::make_unique<VertexParams>(VertexParams{
+      glGetUniformLocation(program, "causticShiftT"),
+      glGetUniformLocation(program, "lightPosition"),
+      glGetUniformLocation(program, "eyePosition"),
+      glGetUniformLocation(program, "modelViewProjection"),
+  });
+  fragmentParams = std::make_unique<FragmentParams>(FragmentParams{
+      glGetUniformLocation(program, "ambient"),
+      glGetUniformLocation(program, "diffuse"),
+      glGetUniformLocation(program, "specular"),
+      glGetUniformLocation(program, "shininess"),
+      glGetUniformLocation(program, "causticFactor"),
+      glGetUniformLocation(program, "fogColor"),
+      glGetUniformLocation(program, "fogDensity"),
+  });
+  const GLint objectTexture = glGetUniformLocation(program, kObjectTextureName);
+  const GLint causticTexture = glGetUniformLocation(program, kCausticTextureName);
+  SetOnProgram([&] {
+    if (objectTexture >= 0) glUniform1i(objectTexture, 0);
+    if (causticTexture >= 0) glUniform1i(causticTexture, 1);
+  });
+  return true;
+}
+
+ShaderPair::~ShaderPair() {
+  if (program != 0) {
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    if (static_cast<GLuint>(current) == program) glUseProgram(0);
+    glDeleteProgram(program);
+  }
+  if (vertexShader != 0) glDeleteShader(vertexShader);
+  if (fragmentShader != 0) glDeleteShader(fragmentShader);
+}
+
+void ShaderPair::Bind() {
+  if (program != 0) glUseProgram(program);
+}
+
+void ShaderPair::Unbind() {
+  if (program != 0) glUseProgram(0);
+}
+
+template <typename SetUniform>
+void ShaderPair::SetOnProgram(SetUniform set) {
+  if (program == 0) return;
+  // Uniforms go to the current program, so this one is made current for the moment.
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  const bool switchNeeded = static_cast<GLuint>(current) != program;
+  if (switchNeeded) glUseProgram(program);
+  set();
+  if (switchNeeded) glUseProgram(static_cast<GLuint>(current));
+}
+
+void ShaderPair::SetParameter1f(GLint location, float value) {
+  if (location < 0) return;
+  SetOnProgram([&] { glUniform1f(location, value); });
+}
+
+void ShaderPair::SetParameter3fv(GLint location, const float* values) {
+  if (location < 0) return;
+  SetOnProgram([&] { glUniform3fv(location, 1, values); });
+}
+
+void ShaderPair::SetParameter4fv(GLint location, const float* values) {
+  if (location < 0) return;
+  SetOnProgram([&] { glUniform4fv(location, 1, values); });
+}
+
+void ShaderPair::SetStateMatrixParameter(GLint location) {
+  if (location < 0) return;
+  GLfloat projection[16];
+  GLfloat modelView[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+  GLfloat product[16];
+  Multiply(projection, modelView, product);
+  SetOnProgram([&] { glUniformMatrix4fv(location, 1, GL_FALSE, product); });
+}

@@ -1,0 +1,48 @@
+#version 120
+// Per-pixel lighting, fragment stage: the object's texture lit by one light with a Blinn-Phong
+// highlight, the caustic image added as extra light falling from above, and exponential-squared
+// fog as the fixed-function pipeline would give it.
+
+uniform vec3 ambient;        // light ambient colour
+uniform vec3 diffuse;        // light diffuse colour
+uniform vec3 specular;       // material specular x light specular
+uniform float shininess;     // highlight exponent
+uniform float causticFactor; // how much of the caustic image reaches the surface
+uniform vec3 fogColor;
+uniform float fogDensity;    // per world unit
+
+uniform sampler2D objectTexture;  // unit 0: the fish skin or the sand
+uniform sampler2D causticTexture; // unit 1: the caustic image of this frame
+
+varying vec3 normal;
+varying vec3 toLight;
+varying vec3 toEye;
+varying vec2 causticCoord;
+varying float eyeDistance;
+
+vec3 SafeNormalize(vec3 v, vec3 fallback) {
+  float length2 = dot(v, v);
+  return length2 > 0.0 ? v * inversesqrt(length2) : fallback;
+}
+
+void main() {
+  vec3 n = SafeNormalize(normal, vec3(0.0, 1.0, 0.0));
+  vec3 l = SafeNormalize(toLight, n);
+  vec3 v = SafeNormalize(toEye, n);
+  vec3 h = SafeNormalize(l + v, n);
+
+  float lambert = max(dot(n, l), 0.0);
+  float highlight = lambert > 0.0 ? pow(max(dot(n, h), 0.0), shininess) : 0.0;
+
+  // The vertex colour stands in for the material's ambient and diffuse colour, as colour
+  // material does for fixed-function lighting.
+  vec4 base = texture2D(objectTexture, gl_TexCoord[0].st) * gl_Color;
+  vec3 caustic = texture2D(causticTexture, causticCoord).rgb * causticFactor;
+
+  // The highlight is added after texturing, as with a separate specular colour.
+  vec3 lit = base.rgb * (ambient + diffuse * lambert + caustic) + specular * highlight;
+
+  float fogAmount = fogDensity * eyeDistance;
+  float visibility = clamp(exp(-fogAmount * fogAmount), 0.0, 1.0);
+  gl_FragColor = vec4(mix(fogColor, lit, visibility), base.a);
+}

@@ -1,0 +1,42 @@
+#include "platform/SwapInterval.h"
+#include "render/GLExtensions.h"
+#include "render/SwapControl.h"
+#include "support/GlContext.h"
+
+#include <epoxy/gl.h>
+
+namespace {
+
+class SwapControlTest : public testsupport::GlTest {
+ protected:
+  void TearDown() override {
+    ResetExtensionString();
+    GlTest::TearDown();
+  }
+};
+
+TEST_F(SwapControlTest, KeptStringHoldsTheDriverAndWindowSystemExtensions) {
+  ResetExtensionString();
+  const std::string& kept = GetExtensionString();
+  const std::string gl = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  EXPECT_EQ(kept.rfind(gl, 0), 0u);
+  EXPECT_TRUE(HasExtension("GL_ARB_vertex_buffer_object"));
+  const std::string windowSystem = platform::WindowSystemExtensions();
+  ASSERT_FALSE(windowSystem.empty());
+  EXPECT_NE(kept.find(windowSystem), std::string::npos);
+  EXPECT_TRUE(HasExtension("GLX_ARB_create_context"));
+  EXPECT_EQ(&GetExtensionString(), &kept);
+}
+
+TEST_F(SwapControlTest, OnX11TheSwapControlNameIsAGlxOne) {
+  const std::string name = platform::SwapControlExtensionName();
+  EXPECT_EQ(name.rfind("GLX_", 0), 0u) << name;
+  EXPECT_NE(name.find("_swap_control"), std::string::npos) << name;
+}
+
+TEST_F(SwapControlTest, WithoutTheSwapControlNameTheIntervalIsNotSet) {
+  SetExtensionStringForTesting("GL_ARB_vertex_buffer_object GLX_ARB_create_context");
+  EXPECT_FALSE(SetSwapInterval());
+}
+
+}  // namespace
