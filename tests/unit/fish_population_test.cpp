@@ -268,14 +268,12 @@ TEST_F(FishPopulationTest, NoScaleRangeGivesExactlyTheStandardScale) {
 
 TEST_F(FishPopulationTest, CandidateOverlappingALiveFishIsDrawnAgain) {
   FishPopulation& population = Population(1u);
-  const ModelInstance& firstTry = population.spawnFish(2.0f, true);
-  // A live fish where the first try lands, and the same draws again.
-  const float x = firstTry.transform.matrix[12], z = firstTry.transform.matrix[14];
-  population.fish.clear();
-  population.fish.push_back(testsupport::PlaceFish(&smallModel, x, firstTry.transform.matrix[13], z));
+  const float* firstTry = population.spawnFish(2.0f, true).transform.matrix;
+  // The same draws again put the first candidate right on the fish just placed. Kind B has no
+  // scale range: five draws per try.
   platform::Srand(1u);
-  const ModelInstance& placed = population.spawnFish(2.0f, true);
-  EXPECT_GT(std::hypot(placed.transform.matrix[12] - x, placed.transform.matrix[14] - z), 2.0f);
+  const float* placed = population.spawnFish(2.0f, true).transform.matrix;
+  EXPECT_GT(std::hypot(placed[12] - firstTry[12], placed[14] - firstTry[14]), 2.0f);
   EXPECT_EQ(platform::Rand(), DrawAfter(1u, 2 + 2 * 5));
 }
 
