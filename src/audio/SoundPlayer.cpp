@@ -104,6 +104,7 @@ void SoundPlayer::StopMusic() {
   if (MusicIsPlaying()) {
     Mix_HaltMusic();
   }
+  // Freeing the current music also halts it when it is paused.
   music.reset();
 }
 
@@ -113,7 +114,9 @@ void SoundPlayer::PauseMusic() {
   }
   const double seconds = Mix_GetMusicPosition(music.get());
   savedPosition = seconds > 0.0 ? static_cast<int32_t>(seconds * 1000.0) : 0;
-  Mix_HaltMusic();
+  // Pausing the mixer's music, rather than halting it, keeps what was decoded but not yet
+  // heard, so a resume goes on at the very frame where the music fell silent.
+  Mix_PauseMusic();
 }
 
 void SoundPlayer::ResumeMusic() {
@@ -122,8 +125,12 @@ void SoundPlayer::ResumeMusic() {
   }
   const double seconds = savedPosition / 1000.0;
   savedPosition = 0;
-  // Starting at the position in one call keeps the first moments of the music from sounding
-  // before the jump; after its end the music loops from the start.
+  if (Mix_PlayingMusic() != 0 && Mix_PausedMusic() != 0) {
+    Mix_ResumeMusic();
+    return;
+  }
+  // Music started since the pause jumps to the remembered position; starting there in one
+  // call keeps its first moments from sounding before the jump. It loops from its start.
   Mix_FadeInMusicPos(music.get(), -1, 0, seconds);
 }
 
