@@ -31,12 +31,15 @@ LevelDesc* NextLevel() {
   return settings->levels[static_cast<size_t>(index)].get();
 }
 
-// The level's intro picture, loaded into its description on first use. The path is kept
-// with it, so that a picture deleted since then is seen to be gone rather than used.
+// The level's intro picture, loaded into its description on first use. A picture that an
+// earlier screen has deleted since is loaded again rather than used.
 CachedPicture IntroPicture(LevelDesc* level) {
   if (!level || !level->introTexture) return CachedPicture();
-  if (!level->introPicture) level->introPicture = GetGenericTexture(*level->introTexture);
-  return CachedPicture(*level->introTexture, level->introPicture);
+  const std::string& path = *level->introTexture;
+  if (!CachedPicture(path, level->introPicture).get()) {
+    level->introPicture = GetGenericTexture(path);
+  }
+  return CachedPicture(path, level->introPicture);
 }
 
 // Moves the drawing position back over the figure just drawn and dy pixels up.
