@@ -13,9 +13,11 @@ std::optional<std::string>& Kept() {
   return kept;
 }
 
-std::string ReadExtensionString() {
+// Nothing when no context is current: asking then must not leave an empty string kept for good.
+std::optional<std::string> ReadExtensionString() {
   const GLubyte* gl = glGetString(GL_EXTENSIONS);
-  std::string extensions = gl ? reinterpret_cast<const char*>(gl) : "";
+  if (!gl) return std::nullopt;
+  std::string extensions = reinterpret_cast<const char*>(gl);
   const std::string windowSystem = platform::WindowSystemExtensions();
   if (!windowSystem.empty()) extensions += " " + windowSystem;
   return extensions;
@@ -26,8 +28,9 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 }  // namespace
 
 const std::string& GetExtensionString() {
+  static const std::string none;
   if (!Kept()) Kept() = ReadExtensionString();
-  return *Kept();
+  return Kept() ? *Kept() : none;
 }
 
 bool HasExtension(const std::string& name) {

@@ -6,7 +6,8 @@
 #include <string>
 
 // The kept extension string: the OpenGL extensions followed by the window system's own (the
-// swap-control extension lives there), separated by blanks.
+// swap-control extension lives there), separated by blanks. Empty, and not kept, while no
+// context is current.
 const std::string& GetExtensionString();
 
 // True when name appears in the kept extension string as a whole word.

@@ -1,3 +1,4 @@
+#include "platform/Host.h"
 #include "platform/SwapInterval.h"
 #include "render/GLExtensions.h"
 #include "render/SwapControl.h"
@@ -26,6 +27,15 @@ TEST_F(SwapControlTest, KeptStringHoldsTheDriverAndWindowSystemExtensions) {
   EXPECT_NE(kept.find(windowSystem), std::string::npos);
   EXPECT_TRUE(HasExtension("GLX_ARB_create_context"));
   EXPECT_EQ(&GetExtensionString(), &kept);
+}
+
+TEST_F(SwapControlTest, AskingWhileNoContextIsCurrentKeepsNothing) {
+  ResetExtensionString();
+  ASSERT_TRUE(platform::host().MakeCurrent(nullptr, nullptr));
+  const std::string withoutContext = GetExtensionString();
+  ASSERT_TRUE(testsupport::EnsureGlContext());
+  EXPECT_EQ(withoutContext, "");
+  EXPECT_TRUE(HasExtension("GL_ARB_vertex_buffer_object"));
 }
 
 TEST_F(SwapControlTest, OnX11TheSwapControlNameIsAGlxOne) {
