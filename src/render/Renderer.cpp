@@ -68,6 +68,22 @@ void SetSceneStates(bool enabled) {
   set(GL_DEPTH_TEST);
 }
 
+// The afterimage's full-screen quads are plumbing, not scene: they are filled and textured in
+// wireframe mode too, or the target would never fade and the window would show only outlines.
+void BeginCompositing(int width, int height) {
+  glPushAttrib(GL_POLYGON_BIT | GL_ENABLE_BIT);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_TEXTURE_2D);
+  SetSceneStates(false);
+  PushPixelProjection(width, height);
+}
+
+void EndCompositing() {
+  PopProjection();
+  glPopAttrib();
+  SetSceneStates(true);
+}
+
 void DrawPixelQuad(int width, int height, bool textured) {
   const float w = static_cast<float>(width);
   const float h = static_cast<float>(height);
@@ -101,7 +117,7 @@ Renderer::Renderer() {
   lightPosition[2] = eyePosition.z;
   lightPosition[3] = 1.0f;
   renderMode = HasExtension("GL_ARB_vertex_buffer_object") ? ModelInstance::BufferObjects
-                                                              : ModelInstance::VertexArrays;
+                                                           : ModelInstance::VertexArrays;
   if (const GameSettings* settings = gameSettings()) {
     targetWidth_ = settings->width;
     targetHeight_ = settings->height;
@@ -153,8 +169,7 @@ void Renderer::CreateAfterimageTarget() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, afterimageTexture,
-                         0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, afterimageTexture, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                             afterimageDepthBuffer);
   // The target starts transparent black.
@@ -319,15 +334,13 @@ void Renderer::FadeAfterimage(uint32_t elapsedMs) {
   // Keeps the colours and multiplies the alpha by 1 - constant alpha; a frame of 67 ms or more
   // wipes the older picture out in one step.
   const float fade = std::min(1.0f, static_cast<float>(elapsedMs) * AfterimageFadePerMs);
-  SetSceneStates(false);
-  PushPixelProjection(targetWidth_, targetHeight_);
+  BeginCompositing(targetWidth_, targetHeight_);
   glEnable(GL_BLEND);
   glBlendColor(0.0f, 0.0f, 0.0f, fade);
   glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_ONE_MINUS_CONSTANT_ALPHA);
   DrawPixelQuad(targetWidth_, targetHeight_, false);
   glDisable(GL_BLEND);
-  PopProjection();
-  SetSceneStates(true);
+  EndCompositing();
 }
 
 void Renderer::RequireOpenFrame() const {
@@ -414,8 +427,7 @@ void Renderer::EndAfterimage() {
   afterimageInFrame_ = false;
   glPopAttrib();
   glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer_);
-  SetSceneStates(false);
-  PushPixelProjection(targetWidth_, targetHeight_);
+  BeginCompositing(targetWidth_, targetHeight_);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -424,8 +436,7 @@ void Renderer::EndAfterimage() {
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);
   glFlush();
-  PopProjection();
-  SetSceneStates(true);
+  EndCompositing();
 }
 
 void Renderer::ToggleWireframe() {
@@ -453,8 +464,7 @@ void Renderer::ApplyTextureFilter() {
   GLenum minFilter = bilinear ? GL_LINEAR : GL_NEAREST;
   if (mipmapQuality == 1)
     minFilter = bilinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-  if (mipmapQuality == 2)
-    minFilter = bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  if (mipmapQuality == 2) minFilter = bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
   const GLenum magFilter = bilinear ? GL_LINEAR : GL_NEAREST;
   SetTextureFilter(minFilter, magFilter, anisotropyLevel);
 }

@@ -1,0 +1,672 @@
+#include "render/Renderer.h"
+
+#include "app/GLWindow.h"
+#include "app/TextOverlay.h"
+#include "assets/Model.h"
+#include "assets/ModelInstance.h"
+#include "assets/Texture.h"
+#include "assets/TextureCache.h"
+#include "config/GameSettings.h"
+#include "game/GameProgress.h"
+#include "geometry/Angles.h"
+#include "render/GLExtensions.h"
+#include "render/OceanFloor.h"
+#include "render/ShaderPair.h"
+#include "support/FakeHost.h"
+#include "support/GlContext.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/ModelFixtures.h"
+#include "support/TempDir.h"
+#include "support/TextureFixtures.h"
+
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::OffscreenTarget;
+using testsupport::PixelNear;
+using testsupport::Rgba;
+
+constexpr int Side = 64;
+constexpr int Middle = Side / 2;
+const Rgba FogPixel = {0, 96, 128, 255};  // (0, 0.375, 0.5) in bytes
+
+// Programs with the lighting pair's inputs that paint them instead of light: red is the
+// caustic factor, green and blue the object-space light's x and y (0.5 + 0.1 per unit), alpha
+// the object-space eye's distance (0.05 per unit) plus a tenth of the caustic shift.
+const char* const ProbeVertexShader = R"(#version 120
+uniform float causticShiftT;
+uniform vec4 lightPosition;
+uniform vec3 eyePosition;
+uniform mat4 modelViewProjection;
+varying vec4 probe;
+void main() {
+  gl_Position = modelViewProjection * gl_Vertex;
+  probe = vec4(0.5 + 0.1 * lightPosition.x, 0.5 + 0.1 * lightPosition.y,
+               0.05 * length(eyePosition) + 0.1 * causticShiftT, 1.0);
+}
+)";
+const char* const ProbeFragmentShader = R"(#version 120
+uniform vec3 ambient;
+uniform vec3 diffuse;
+uniform vec3 specular;
+uniform float shininess;
+uniform float causticFactor;
+uniform vec3 fogColor;
+uniform float fogDensity;
+varying vec4 probe;
+void main() { gl_FragColor = vec4(causticFactor, probe.x, probe.y, probe.z); }
+)";
+
+uint8_t Byte(float value) { return uint8_t(std::lround(value * 255.0f)); }
+
+GLint Integer(GLenum name) {
+  GLint value = 0;
+  glGetIntegerv(name, &value);
+  return value;
+}
+
+// The camera of these tests sits at (0, 0, 10) looking down -z with the window's perspective
+// of 90 degrees, near 1 and far 600: at z = 0 the view spans -10 to 10 on both axes.
+class RendererTest : public testsupport::GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    testsupport::EnsureImageLibrary();
+    dir.Write("game.config", testsupport::MinimalGameConfig(Side, Side));
+    resetGameSettings();
+    resetGameProgress();
+    ResetExtensionString();
+    target = std::make_unique<OffscreenTarget>(Side, Side);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(90.0, 1.0, 1.0, 600.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    clock = std::make_unique<testsupport::FakeHost>();
+    clock->now = 1000;
+    square = testsupport::LoadAnimatedSquare(dir, 1);
+    overlayWindow.hdc = &overlayWindow;  // the overlay only checks that there is one
+    overlayWindow.width = Side;
+    overlayWindow.height = Side;
+    CreateTextOverlay(overlayWindow);
+  }
+
+  void TearDown() override {
+    renderer.reset();
+    fish.clear();
+    resetGameProgress();
+    square.reset();
+    ClearTextureCache();
+    ResetTextureFilterSettings();
+    resetGameSettings();
+    ResetTextOverlay();
+    ResetExtensionString();
+    clock.reset();
+    target.reset();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPopAttrib();
+    GlTest::TearDown();
+  }
+
+  void WriteProbeShaders() {
+    dir.Write("Shaders/PerPixelLighting_v.glsl", ProbeVertexShader);
+    dir.Write("Shaders/PerPixelLighting_f.glsl", ProbeFragmentShader);
+  }
+
+  void WriteCausticImages(int count) {
+    std::filesystem::create_directories(dir.path() / "Models" / "Caustics");
+    for (int i = 0; i < count; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "caust%02d.png", i);
+      ASSERT_TRUE(
+          testsupport::WritePicture((dir.path() / "Models" / "Caustics" / name).string(), 4, 4, 3));
+    }
+  }
+
+  void MakeRenderer() {
+    renderer = std::make_unique<Renderer>();
+    renderer->SetFogColor({0.0f, 0.375f, 0.5f});
+    renderer->SetCamera({0.0f, 0.0f, 10.0f});
+  }
+
+  // A square of side 2 facing the camera, drawn untextured in white.
+  ModelInstance& AddFish(float x, float y, float z, float scale = 1.0f) {
+    Transform placement;
+    placement.matrix[12] = x;
+    placement.matrix[13] = y;
+    placement.matrix[14] = z;
+    placement.scale = scale;
+    fish.push_back(std::make_unique<ModelInstance>(square.get(), 0.0f, 0u, placement, 0.0f, 1.0f));
+    return *fish.back();
+  }
+
+  // Primitives that a draw call sent to OpenGL: 0 when it culled the instance.
+  GLuint PrimitivesOf(ModelInstance& instance, const Transform& world) {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    renderer->DrawInstance(instance, world);
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint primitives = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+    glDeleteQueries(1, &query);
+    return primitives;
+  }
+
+  // One frame of elapsed milliseconds with the given fish, the clock moved on by as much.
+  void Frame(uint32_t elapsedMs, const std::vector<ModelInstance*>& drawn) {
+    clock->now += elapsedMs;
+    renderer->BeginRender(elapsedMs);
+    for (ModelInstance* instance : drawn) renderer->DrawInstance(*instance, Transform{});
+    renderer->EndRender();
+  }
+
+  void ProtectPlayer(int32_t lives) {
+    GameProgress& progress = gameProgress();
+    progress.lives = lives;
+    if (!progress.player) {
+      Transform away;
+      progress.player = std::make_unique<ModelInstance>(square.get(), 0.0f, 0u, away, 0.0f, 1.0f);
+    }
+    progress.player->invulnerableUpdates = GameProgress::ProtectionUpdates;
+  }
+
+  testsupport::TempDir dir{true};
+  testsupport::MessageBoxRecorder boxes;
+  std::unique_ptr<OffscreenTarget> target;
+  std::unique_ptr<testsupport::FakeHost> clock;
+  std::unique_ptr<Model> square;
+  std::vector<std::unique_ptr<ModelInstance>> fish;
+  GLWindow overlayWindow;
+  std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(RendererTest, StartsWithTheDriversBestModeAndDefaultOptions) {
+  MakeRenderer();
+  EXPECT_EQ(renderer->renderMode, ModelInstance::BufferObjects);
+  EXPECT_FALSE(renderer->wireframe);
+  EXPECT_EQ(renderer->textureQuality, 1);
+  EXPECT_EQ(renderer->mipmapQuality, 2);
+  EXPECT_EQ(renderer->anisotropyLevel, 8);
+  EXPECT_TRUE(renderer->shadersEnabled);
+  EXPECT_TRUE(renderer->frustumCulling);
+  EXPECT_FALSE(renderer->inFrame);
+  EXPECT_EQ(renderer->boundPair, Renderer::NoPairBound);
+  EXPECT_EQ(renderer->causticFrame, -1);
+  EXPECT_EQ(textureFilterSettings().minFilter, GLenum(GL_LINEAR_MIPMAP_LINEAR));
+  EXPECT_EQ(textureFilterSettings().magFilter, GLenum(GL_LINEAR));
+  EXPECT_EQ(textureFilterSettings().anisotropy, 8);
+
+  GLint fogMode = 0;
+  GLfloat density = 0.0f, fog[4] = {};
+  glGetIntegerv(GL_FOG_MODE, &fogMode);
+  glGetFloatv(GL_FOG_DENSITY, &density);
+  glGetFloatv(GL_FOG_COLOR, fog);
+  EXPECT_EQ(fogMode, GL_EXP2);
+  EXPECT_FLOAT_EQ(density, 0.004f);
+  EXPECT_FLOAT_EQ(fog[1], 0.375f);
+  EXPECT_FLOAT_EQ(fog[2], 0.5f);
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+  GLfloat diffuse[4] = {};
+  glGetLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
+  EXPECT_FLOAT_EQ(diffuse[1], 0.93f);
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+}
+
+TEST_F(RendererTest, WithoutBufferObjectsStartsWithVertexArrays) {
+  SetExtensionStringForTesting("GL_ARB_multitexture GL_EXT_framebuffer_object");
+  MakeRenderer();
+  EXPECT_EQ(renderer->renderMode, ModelInstance::VertexArrays);
+}
+
+TEST_F(RendererTest, MissingShaderFilesLeaveFixedFunctionLightingAfterOneBox) {
+  MakeRenderer();
+  EXPECT_EQ(renderer->shaderPairs[0], nullptr);
+  EXPECT_EQ(renderer->shaderPairs[1], nullptr);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "Vertex shader error");
+  EXPECT_TRUE(renderer->shadersEnabled);
+
+  ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
+  Frame(16, {&inFront});
+  EXPECT_EQ(renderer->boundPair, Renderer::NoPairBound);
+  EXPECT_FALSE(PixelNear(target->ReadPixel(Middle, Middle), FogPixel, 10));
+}
+
+// Expected planes of the camera at (0, 0, 10), each through or facing the eye as the view's
+// 90-degree pyramid from near 1 to far 600 has them, with unit normals.
+TEST_F(RendererTest, CameraPlanesBoundTheViewInWorldSpace) {
+  MakeRenderer();
+  const float r = std::sqrt(0.5f);
+  const Plane expected[6] = {
+      {r, 0, -r, 10 * r},  {-r, 0, -r, 10 * r}, {0, r, -r, 10 * r},
+      {0, -r, -r, 10 * r}, {0, 0, -1, 9},       {0, 0, 1, 590},
+  };
+  const char* names[6] = {"left", "right", "bottom", "top", "near", "far"};
+  for (int i = 0; i < 6; ++i) {
+    const Plane& p = renderer->frustumPlanes[i];
+    EXPECT_NEAR(p.a, expected[i].a, 1e-4) << names[i];
+    EXPECT_NEAR(p.b, expected[i].b, 1e-4) << names[i];
+    EXPECT_NEAR(p.c, expected[i].c, 1e-4) << names[i];
+    EXPECT_NEAR(p.d, expected[i].d, 1e-2) << names[i];
+  }
+  float view[16];
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
+  glGetFloatv(GL_MODELVIEW_MATRIX, view);
+  glPopMatrix();
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(renderer->viewMatrix[i], view[i]) << i;
+}
+
+TEST_F(RendererTest, SphereTouchingAPlaneFromOutsideIsKeptOnlyFartherIsCulled) {
+  MakeRenderer();
+  for (Plane& p : renderer->frustumPlanes) p = {1.0f, 0.0f, 0.0f, 0.0f};  // keeps x >= 0
+  EXPECT_TRUE(renderer->SphereInFrustum({-2.0f, 0.0f, 0.0f}, 2.0f));
+  EXPECT_FALSE(renderer->SphereInFrustum({-2.0f, 0.0f, 0.0f}, 1.999f));
+  EXPECT_TRUE(renderer->SphereInFrustum({5.0f, 0.0f, 0.0f}, 0.0f));
+}
+
+TEST_F(RendererTest, FrameClearsToTheFogColour) {
+  MakeRenderer();
+  Frame(16, {});
+  EXPECT_TRUE(PixelNear(target->ReadPixel(Middle, Middle), FogPixel));
+  EXPECT_TRUE(PixelNear(target->ReadPixel(0, Side - 1), FogPixel));
+  EXPECT_FLOAT_EQ(renderer->fogColor[3], 1.0f);
+}
+
+TEST_F(RendererTest, InstanceInViewIsDrawnAndOneOutsideIsCulledUnlessCullingIsOff) {
+  struct Case {
+    const char* where;
+    float x, y, z, scale, worldX;
+    bool culling;
+    GLuint primitives;
+  };
+  const Case cases[] = {
+      {"in front", 0, 0, 0, 1, 0, true, 2},
+      {"behind the camera", 0, 0, 20, 1, 0, true, 0},
+      {"behind the camera, culling off", 0, 0, 20, 1, 0, false, 2},
+      {"far to the side", 100, 0, 0, 1, 0, true, 0},
+      {"far to the side, culling off", 100, 0, 0, 1, 0, false, 2},
+      {"beyond the far plane", 0, 0, -700, 1, 0, true, 0},
+      {"across the left edge", -10.5f, 0, 0, 1, 0, true, 2},
+      {"just behind the camera", 0, 0, 12, 1, 0, true, 0},
+      {"just behind the camera but large enough to reach into view", 0, 0, 12, 5, 0, true, 2},
+      {"far to the side, brought into view by the world", 100, 0, 0, 1, -100, true, 2},
+  };
+  MakeRenderer();
+  for (const Case& c : cases) {
+    ModelInstance& instance = AddFish(c.x, c.y, c.z, c.scale);
+    Transform world;
+    world.matrix[12] = c.worldX;
+    renderer->frustumCulling = c.culling;
+    renderer->BeginRender(16);
+    EXPECT_EQ(PrimitivesOf(instance, world), c.primitives) << c.where;
+    renderer->EndRender();
+  }
+}
+
+TEST_F(RendererTest, FishInFrontOfTheCameraShowsInItsPixelsOnly) {
+  MakeRenderer();
+  ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
+  Frame(16, {&inFront});
+  const Rgba centre = target->ReadPixel(Middle, Middle);
+  EXPECT_FALSE(PixelNear(centre, FogPixel, 10)) << "the fish covers the middle";
+  EXPECT_TRUE(PixelNear(target->ReadPixel(2, 2), FogPixel)) << "and leaves the corners";
+}
+
+TEST_F(RendererTest, DrawingOutsideAFrameIsAnErrorAndFrameCallsDoNotNest) {
+  MakeRenderer();
+  ModelInstance& instance = AddFish(0, 0, 0);
+  OceanFloor floor(100.0f, 1.0f, 5.0f);
+  try {
+    renderer->DrawInstance(instance, Transform{});
+    FAIL() << "drew an instance without a frame";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "BeginRender() not invoked yet.");
+  }
+  EXPECT_THROW(renderer->DrawFloor(floor, Transform{}), std::runtime_error);
+
+  renderer->EndRender();
+  EXPECT_FALSE(renderer->inFrame);
+  renderer->BeginRender(16);
+  clock->now += 100;
+  renderer->BeginRender(100);
+  EXPECT_EQ(renderer->causticFrame, 0) << "the second BeginRender did nothing";
+  EXPECT_TRUE(renderer->inFrame);
+  renderer->EndRender();
+  EXPECT_FALSE(renderer->inFrame);
+  EXPECT_THROW(renderer->DrawInstance(instance, Transform{}), std::runtime_error);
+}
+
+TEST_F(RendererTest, CausticImagesLoadInOrderAndMissingOnesStayZero) {
+  WriteCausticImages(3);
+  MakeRenderer();
+  for (int i = 0; i < 3; ++i) {
+    char path[64];
+    std::snprintf(path, sizeof path, "Models\\Caustics\\caust%02d.png", i);
+    ASSERT_EQ(textureCache().count(path), 1u) << path;
+    EXPECT_EQ(renderer->causticTextures[i], textureCache().at(path)->textureId) << path;
+  }
+  for (int i = 3; i < Renderer::CausticImageCount; ++i) EXPECT_EQ(renderer->causticTextures[i], 0u);
+}
+
+TEST_F(RendererTest, CausticImageAdvancesOneStepOnceMoreThan40MsHavePassed) {
+  struct Case {
+    const char* pace;
+    std::vector<uint32_t> elapsed;  // per frame; the first frame shows image 0
+    std::vector<int> frames;
+  };
+  const Case cases[] = {
+      {"60 frames a second", {16, 17, 17, 17, 16, 17, 17}, {0, 0, 0, 1, 1, 1, 2}},
+      {"100 frames a second", {10, 10, 10, 10, 10, 10}, {0, 0, 0, 0, 0, 1}},
+      {"20 frames a second", {50, 50, 50}, {0, 1, 2}},
+      {"exactly 40 ms", {40, 40, 41}, {0, 0, 1}},
+      {"a long pause steps once", {16, 5000, 5000}, {0, 1, 2}},
+  };
+  WriteCausticImages(Renderer::CausticImageCount);
+  for (const Case& c : cases) {
+    MakeRenderer();
+    for (size_t i = 0; i < c.elapsed.size(); ++i) {
+      Frame(c.elapsed[i], {});
+      EXPECT_EQ(renderer->causticFrame, c.frames[i]) << c.pace << ", frame " << i;
+    }
+  }
+}
+
+TEST_F(RendererTest, CausticLoopWrapsAfter32ImagesAndAcrossTheTickCounter) {
+  MakeRenderer();
+  for (int i = 0; i < Renderer::CausticImageCount; ++i) Frame(41, {});
+  EXPECT_EQ(renderer->causticFrame, 31);
+  Frame(41, {});
+  EXPECT_EQ(renderer->causticFrame, 0);
+
+  clock->now = 0xFFFFFFF0u;
+  Frame(41, {});
+  EXPECT_EQ(renderer->causticFrame, 1);
+  Frame(32, {});  // the counter wraps to 0x10: 32 ms since the change
+  EXPECT_EQ(renderer->causticFrame, 1);
+  Frame(16, {});
+  EXPECT_EQ(renderer->causticFrame, 2);
+}
+
+TEST_F(RendererTest, ShownCausticImageIsBoundOnUnit1DuringTheFrameOnly) {
+  WriteCausticImages(Renderer::CausticImageCount);
+  MakeRenderer();
+  for (int frame = 0; frame < 2; ++frame) {
+    clock->now += 50;
+    renderer->BeginRender(50);
+    EXPECT_EQ(Integer(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE1);
+    EXPECT_EQ(GLuint(Integer(GL_TEXTURE_BINDING_2D)), renderer->causticTextures[frame]);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "only the shaders read unit 1";
+    glActiveTexture(GL_TEXTURE0);
+    renderer->EndRender();
+    glActiveTexture(GL_TEXTURE1);
+    EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), 0);
+    glActiveTexture(GL_TEXTURE0);
+  }
+}
+
+TEST_F(RendererTest, TogglesFlipTheirOptionAndAnnounceIt) {
+  MakeRenderer();
+  struct Case {
+    void (Renderer::*toggle)();
+    bool Renderer::*option;
+    const char* off;
+    const char* on;
+  };
+  const Case cases[] = {
+      {&Renderer::ToggleWireframe, &Renderer::wireframe, "Wireframe: disabled",
+       "Wireframe: enabled"},
+      {&Renderer::ToggleFrustumCulling, &Renderer::frustumCulling, "Frustum culling: disabled",
+       "Frustum culling: enabled"},
+      {&Renderer::ToggleShaders, &Renderer::shadersEnabled, "Shaders: disabled",
+       "Shaders: enabled"},
+  };
+  for (const Case& c : cases) {
+    for (int press = 0; press < 2; ++press) {
+      const bool before = (*renderer).*c.option;
+      ((*renderer).*c.toggle)();
+      EXPECT_NE((*renderer).*c.option, before);
+      EXPECT_EQ(textOverlay()->message, before ? c.off : c.on);
+      EXPECT_EQ(textOverlay()->countdown, 100);
+    }
+  }
+}
+
+TEST_F(RendererTest, WireframeOutlinesFrontFacesWithoutTexturesUntilSwitchedOff) {
+  MakeRenderer();
+  GLint modes[2] = {};
+  renderer->ToggleWireframe();
+  glGetIntegerv(GL_POLYGON_MODE, modes);
+  EXPECT_EQ(modes[0], GL_LINE);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  renderer->ToggleWireframe();
+  glGetIntegerv(GL_POLYGON_MODE, modes);
+  EXPECT_EQ(modes[0], GL_FILL);
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(RendererTest, TextureFilterFollowsTextureAndMipmapQuality) {
+  struct Case {
+    int texture, mipmap;
+    GLenum min, mag;
+  };
+  const Case cases[] = {
+      {0, 0, GL_NEAREST, GL_NEAREST},
+      {0, 1, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
+      {0, 2, GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST},
+      {1, 0, GL_LINEAR, GL_LINEAR},
+      {1, 1, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
+      {1, 2, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+  };
+  MakeRenderer();
+  renderer->anisotropyLevel = 4;
+  for (const Case& c : cases) {
+    renderer->textureQuality = c.texture;
+    renderer->mipmapQuality = c.mipmap;
+    renderer->ApplyTextureFilter();
+    EXPECT_EQ(textureFilterSettings().minFilter, c.min) << c.texture << " " << c.mipmap;
+    EXPECT_EQ(textureFilterSettings().magFilter, c.mag) << c.texture << " " << c.mipmap;
+    EXPECT_EQ(textureFilterSettings().anisotropy, 4);
+  }
+}
+
+TEST_F(RendererTest, ShadersDrawFishAndFloorWithTheirCausticFactorsWhileEnabled) {
+  WriteProbeShaders();
+  MakeRenderer();
+  ASSERT_NE(renderer->shaderPairs[0], nullptr);
+  EXPECT_TRUE(boxes.boxes().empty());
+  ShaderPair& pair = *renderer->shaderPairs[0];
+  renderer->lightPosition[0] = 3.0f;  // a direction along +x
+  renderer->lightPosition[3] = 0.0f;
+  renderer->causticShift = 2.5f;
+  ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
+  OceanFloor floor(40.0f, 1.0f, 0.0f);
+  Transform tilted;  // the floor turned to face the camera
+  tilted.Rotate({1.0f, 0.0f, 0.0f}, DegreesToRadians(90.0f));
+
+  clock->now += 16;
+  renderer->BeginRender(16);
+  GLfloat shift = 0.0f;
+  glGetUniformfv(pair.program, pair.vertexParams->causticShiftT, &shift);
+  EXPECT_FLOAT_EQ(shift, 2.5f);
+  renderer->DrawFloor(floor, tilted);
+  EXPECT_EQ(renderer->boundPair, 0);
+  EXPECT_TRUE(
+      PixelNear(target->ReadPixel(2, 2), {Byte(0.15f), Byte(0.8f), Byte(0.5f), Byte(0.75f)}))
+      << "the floor: caustic factor 0.15, light (3, 0, 0), the eye 10 away";
+  renderer->DrawInstance(inFront, Transform{});
+  renderer->EndRender();
+  // Scaled by 3, the fish sees the light and the eye at a third of their world distances.
+  EXPECT_TRUE(PixelNear(target->ReadPixel(Middle, Middle),
+                        {Byte(0.5f), Byte(0.6f), Byte(0.5f), Byte(0.05f * 10.0f / 3.0f + 0.25f)}));
+  EXPECT_EQ(renderer->boundPair, Renderer::NoPairBound);
+  EXPECT_EQ(Integer(GL_CURRENT_PROGRAM), 0);
+
+  renderer->ToggleShaders();
+  Frame(16, {&inFront});
+  const Rgba fixedFunction = target->ReadPixel(Middle, Middle);
+  EXPECT_FALSE(PixelNear(fixedFunction, {Byte(0.5f), Byte(0.6f), Byte(0.5f), 0}, 20))
+      << "fixed-function light from the next frame on";
+  EXPECT_EQ(renderer->boundPair, Renderer::NoPairBound);
+}
+
+TEST_F(RendererTest, ShadersSeeTheLightInEachObjectsOwnCoordinates) {
+  struct Case {
+    const char* what;
+    float light[4];
+    float x, turn;
+    Rgba expected;
+  };
+  // Green and blue show the object-space light's x and y; alpha the object-space eye's distance,
+  // about 10 throughout.
+  const Case cases[] = {
+      {"a direction, object unturned", {3, 0, 0, 0}, 0, 0, {128, Byte(0.8f), 128, Byte(0.5f)}},
+      {"a direction, object turned a quarter about z",
+       {3, 0, 0, 0},
+       0,
+       90,
+       {128, 128, Byte(0.2f), Byte(0.5f)}},
+      {"a point, object moved along x", {3, 0, 0, 1}, 1, 0, {128, Byte(0.7f), 128, Byte(0.5f)}},
+      {"a direction, object moved along x", {3, 0, 0, 0}, 1, 0, {128, Byte(0.8f), 128, Byte(0.5f)}},
+  };
+  WriteProbeShaders();
+  MakeRenderer();
+  for (const Case& c : cases) {
+    for (int i = 0; i < 4; ++i) renderer->lightPosition[i] = c.light[i];
+    ModelInstance& instance = AddFish(c.x, 0, 0, 1.0f);
+    instance.transform.Rotate({0.0f, 0.0f, 1.0f}, DegreesToRadians(c.turn));
+    Frame(16, {&instance});
+    const int column = Middle + int(c.x * Side / 20.0f);
+    EXPECT_TRUE(PixelNear(target->ReadPixel(column, Middle), c.expected, 3)) << c.what;
+  }
+}
+
+TEST_F(RendererTest, AfterimageKeepsFadingTrailsWhileThePlayerIsProtected) {
+  MakeRenderer();
+  ProtectPlayer(3);
+  ModelInstance& left = AddFish(-5, 0, 0);
+  ModelInstance& right = AddFish(5, 0, 0);
+  const int leftColumn = Middle - Side / 4, rightColumn = Middle + Side / 4;
+
+  Frame(16, {&left});
+  const Rgba lit = target->ReadPixel(leftColumn, Middle);
+  ASSERT_FALSE(PixelNear(lit, FogPixel, 10));
+  EXPECT_EQ(renderer->rememberedLives, 3);
+
+  Frame(20, {&right});  // the older picture keeps 1 - 0.015 x 20 = 0.7 of its opacity
+  Rgba trail;
+  for (int c = 0; c < 3; ++c) trail[c] = uint8_t(std::lround(0.7 * lit[c] + 0.3 * FogPixel[c]));
+  trail[3] = Byte(0.7f * 0.7f + 0.3f);  // the offscreen target keeps the blended alpha too
+  EXPECT_TRUE(PixelNear(target->ReadPixel(leftColumn, Middle), trail, 3));
+  EXPECT_TRUE(PixelNear(target->ReadPixel(rightColumn, Middle), lit, 2));
+
+  Frame(67, {&right});  // 67 ms and more wipe the older picture out
+  EXPECT_TRUE(PixelNear(target->ReadPixel(leftColumn, Middle), FogPixel, 2));
+  EXPECT_TRUE(PixelNear(target->ReadPixel(rightColumn, Middle), lit, 2));
+
+  ProtectPlayer(2);  // a lost life starts again from an empty target
+  Frame(1, {&left});
+  EXPECT_EQ(renderer->rememberedLives, 2);
+  EXPECT_TRUE(PixelNear(target->ReadPixel(rightColumn, Middle), FogPixel, 2));
+  EXPECT_TRUE(PixelNear(target->ReadPixel(leftColumn, Middle), lit, 2));
+
+  gameProgress().player->invulnerableUpdates = 0;  // protection over: plain frames again
+  Frame(1, {&right});
+  EXPECT_TRUE(PixelNear(target->ReadPixel(leftColumn, Middle), FogPixel, 2));
+}
+
+// Only the fish's outlines are drawn, and they reach the window through the afterimage; the
+// full-screen quads that carry them stay filled.
+TEST_F(RendererTest, AfterimageInWireframeModeShowsTheOutlinedScene) {
+  MakeRenderer();
+  ProtectPlayer(3);
+  renderer->ToggleWireframe();
+  ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
+  Frame(16, {&inFront});
+  Frame(16, {&inFront});
+  int outlined = 0, fog = 0;
+  for (int y = 2; y < Side - 2; ++y) {
+    for (int x = 2; x < Side - 2; ++x) {
+      const Rgba pixel = target->ReadPixel(x, y);
+      if (PixelNear(pixel, FogPixel, 2))
+        ++fog;
+      else
+        ++outlined;
+    }
+  }
+  EXPECT_GT(outlined, 0) << "the outlines show";
+  EXPECT_GT(fog, outlined) << "and the rest is fog, not a white sheet";
+}
+
+TEST_F(RendererTest, AfterimageFrameLeavesTheGlStateAsItFoundIt) {
+  MakeRenderer();
+  ProtectPlayer(3);
+  ModelInstance& inFront = AddFish(0, 0, 0);
+  const GLint framebuffer = Integer(GL_FRAMEBUFFER_BINDING);
+  const GLint attribDepth = Integer(GL_ATTRIB_STACK_DEPTH);
+  const GLint projectionDepth = Integer(GL_PROJECTION_STACK_DEPTH);
+  const GLint modelviewDepth = Integer(GL_MODELVIEW_STACK_DEPTH);
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame(16, {&inFront});
+    EXPECT_EQ(Integer(GL_FRAMEBUFFER_BINDING), framebuffer);
+    EXPECT_EQ(Integer(GL_ATTRIB_STACK_DEPTH), attribDepth);
+    EXPECT_EQ(Integer(GL_PROJECTION_STACK_DEPTH), projectionDepth);
+    EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), modelviewDepth);
+    EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_MODELVIEW);
+    EXPECT_EQ(Integer(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), 0);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], Side);
+    EXPECT_EQ(viewport[3], Side);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[1], 0.375f);
+    EXPECT_FLOAT_EQ(clear[3], 1.0f);
+  }
+}
+
+TEST_F(RendererTest, DestructionDeletesTheAfterimageTarget) {
+  MakeRenderer();
+  ASSERT_TRUE(renderer->afterimageAvailable);
+  const GLuint framebuffer = renderer->afterimageFramebuffer;
+  const GLuint depth = renderer->afterimageDepthBuffer;
+  const GLuint texture = renderer->afterimageTexture;
+  EXPECT_TRUE(glIsFramebuffer(framebuffer));
+  EXPECT_TRUE(glIsTexture(texture));
+  GLint width = 0;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(width, Side) << "the target has the configured screen size";
+  renderer.reset();
+  EXPECT_FALSE(glIsFramebuffer(framebuffer));
+  EXPECT_FALSE(glIsRenderbuffer(depth));
+  EXPECT_FALSE(glIsTexture(texture));
+}
+
+}  // namespace
