@@ -113,7 +113,7 @@ std::string PlacementName(const ::testing::TestParamInfo<PlacementCase>& info) {
          (info.param.firstPlacement ? "First" : "Replacement");
 }
 
-// Worked out by hand from the sequence for the fixture's level (food ratio 0.5, scale factor 2,
+// Worked out apart from the game's code, from the sequence for the fixture's level (food ratio 0.5, scale factor 2,
 // ocean height 300, no sea floor yet) and kinds: r, the index, then the distance, the height,
 // the ring angle, the heading, the scale change (kinds A and C only) and its sign.
 const PlacementCase PlacementCases[] = {
