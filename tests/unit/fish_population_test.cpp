@@ -113,9 +113,10 @@ std::string PlacementName(const ::testing::TestParamInfo<PlacementCase>& info) {
          (info.param.firstPlacement ? "First" : "Replacement");
 }
 
-// Worked out apart from the game's code, from the sequence for the fixture's level (food ratio 0.5, scale factor 2,
-// ocean height 300, no sea floor yet) and kinds: r, the index, then the distance, the height,
-// the ring angle, the heading, the scale change (kinds A and C only) and its sign.
+// Worked out apart from the game's code, from the sequence for the fixture's level (food ratio
+// 0.5, scale factor 2, ocean height 300, no sea floor yet) and kinds: r, the index, then the
+// distance, the height, the ring angle, the heading, the scale change (kinds A and C only) and
+// its sign.
 const PlacementCase PlacementCases[] = {
     {1u, true, "B", 128.9948f, 211.7432f, 3.67561f, 3.01504f, 2.00000f, 7},
     {1u, false, "B", 234.6649f, 211.7432f, 3.67561f, 3.01504f, 2.00000f, 7},
