@@ -18,7 +18,7 @@ varying vec3 normal;
 varying vec3 toLight;
 varying vec3 toEye;
 varying vec2 causticCoord;
-varying float eyeDistance;
+varying vec3 eyeOffset;
 
 vec3 SafeNormalize(vec3 v, vec3 fallback) {
   float length2 = dot(v, v);
@@ -42,7 +42,7 @@ void main() {
   // The highlight is added after texturing, as with a separate specular colour.
   vec3 lit = base.rgb * (ambient + diffuse * lambert + caustic) + specular * highlight;
 
-  float fogAmount = fogDensity * eyeDistance;
+  float fogAmount = fogDensity * length(eyeOffset);
   float visibility = clamp(exp(-fogAmount * fogAmount), 0.0, 1.0);
   gl_FragColor = vec4(mix(fogColor, lit, visibility), base.a);
 }

@@ -12,7 +12,7 @@ varying vec3 normal;
 varying vec3 toLight;
 varying vec3 toEye;
 varying vec2 causticCoord;
-varying float eyeDistance;        // world units, for the fog
+varying vec3 eyeOffset;           // eye space, world units, for the fog
 
 // The caustic image spans this many units of the floor and of the fish.
 const float causticSpan = 48.0;
@@ -31,8 +31,9 @@ void main() {
   causticCoord = vec2(position.x, position.z + causticShiftT) / causticSpan;
 
   // The modelview holds view x placement, so its result is in eye space, measured in world units
-  // whatever the object's scale.
-  eyeDistance = length((gl_ModelViewMatrix * gl_Vertex).xyz);
+  // whatever the object's scale. The offset, not its length, is interpolated: the floor is one
+  // huge quad whose corners all lie deep in the fog while its middle is close.
+  eyeOffset = (gl_ModelViewMatrix * gl_Vertex).xyz;
 
   gl_FrontColor = gl_Color;
   gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
