@@ -240,6 +240,7 @@ struct LightingCase {
   float causticFactor;
   float fogDensity;
   testsupport::Rgba expected;
+  float eyeSpaceScale = 1.0f;  // world units per object unit in the modelview, which the fog uses
 };
 
 const LightingCase kLightingCases[] = {
@@ -261,6 +262,10 @@ const LightingCase kLightingCases[] = {
      {0, 0, 1, 0}, {255, 128, 0, 255}, {0, 0, 255, 255}, 0.5f, 0.0f, {255, 128, 0, 255}},
     {"dense fog hides everything", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1, 0},
      {255, 255, 255, 255}, {0, 0, 0, 255}, 0.5f, 40.0f, {0, 96, 128, 255}},
+    // 88 units from the eye in the middle, its corners 1400 away deep in the fog.
+    {"a big square is fogged by each pixel's own distance", {1, 1, 1}, {0, 0, 0}, {0, 0, 0},
+     {0, 0, 1, 0}, {255, 255, 255, 255}, {0, 0, 0, 255}, 0.5f, 0.004f, {225, 237, 240, 255},
+     1000.0f},
 };
 
 TEST_F(ShaderPairTest, ShippedProgramsLightTextureAddCausticsAndFog) {
@@ -293,6 +298,8 @@ TEST_F(ShaderPairTest, ShippedProgramsLightTextureAddCausticsAndFog) {
     pair->SetParameter4fv(v.lightPosition, c.light.data());
     pair->SetParameter3fv(v.eyePosition, eye);
     pair->SetStateMatrixParameter(v.modelViewProjection);  // identity: object = clip space
+    glPushMatrix();
+    glScalef(c.eyeSpaceScale, c.eyeSpaceScale, c.eyeSpaceScale);
 
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -300,14 +307,15 @@ TEST_F(ShaderPairTest, ShippedProgramsLightTextureAddCausticsAndFog) {
     glNormal3f(0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
-    glVertex3f(-1.0f, -1.0f, -0.5f);
+    glVertex3f(-1.0f, -1.0f, 0.0f);
     glTexCoord2f(1, 0);
-    glVertex3f(1.0f, -1.0f, -0.5f);
+    glVertex3f(1.0f, -1.0f, 0.0f);
     glTexCoord2f(1, 1);
-    glVertex3f(1.0f, 1.0f, -0.5f);
+    glVertex3f(1.0f, 1.0f, 0.0f);
     glTexCoord2f(0, 1);
-    glVertex3f(-1.0f, 1.0f, -0.5f);
+    glVertex3f(-1.0f, 1.0f, 0.0f);
     glEnd();
+    glPopMatrix();
     pair->Unbind();
 
     EXPECT_TRUE(testsupport::PixelNear(target.ReadPixel(8, 8), c.expected, 3));
