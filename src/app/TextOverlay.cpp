@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -157,6 +158,9 @@ void TextOverlay::SetStatusMessage(const std::string& text) {
 }
 
 void TextOverlay::TickStatusMessage() {
+  // Without a message the count keeps falling; it stops at the bottom of its range instead of
+  // overflowing after weeks of play.
+  if (countdown == std::numeric_limits<int32_t>::min()) return;
   --countdown;
   if (countdown == 0) message.clear();
 }

@@ -2,6 +2,7 @@
 #include "support/GlContext.h"
 #include "support/MessageBoxRecorder.h"
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -164,6 +165,9 @@ TEST_F(TextOverlayTest, StatusMessageSetAtUpdateZeroIsDrawnAfterUpdate99AndGoneA
   overlay.TickStatusMessage();
   EXPECT_EQ(overlay.countdown, -2);
   EXPECT_TRUE(overlay.message.empty());
+  overlay.countdown = std::numeric_limits<int32_t>::min();
+  overlay.TickStatusMessage();
+  EXPECT_EQ(overlay.countdown, std::numeric_limits<int32_t>::min());
   overlay.SetStatusMessage("Frustum culling: disabled");
   EXPECT_EQ(overlay.countdown, 100);
   EXPECT_GT(Draw(overlay).LitRows(kMessageRows[0], kMessageRows[1]), 20);
