@@ -68,7 +68,8 @@ void CompileGlyph(FT_Face face, uint32_t code) {
   glBitmap(static_cast<GLsizei>(bitmap.width), static_cast<GLsizei>(bitmap.rows),
            static_cast<GLfloat>(-glyph->bitmap_left),
            height - static_cast<GLfloat>(glyph->bitmap_top),
-           static_cast<GLfloat>(glyph->advance.x) / 64.0f, 0.0f, rows.empty() ? nullptr : rows.data());
+           static_cast<GLfloat>(glyph->advance.x) / 64.0f, 0.0f,
+           rows.empty() ? nullptr : rows.data());
 }
 
 void CompileGlyphs(FT_Face face, uint32_t listBase) {
@@ -94,7 +95,9 @@ void ReserveEmptyLists(uint32_t listBase) {
   }
 }
 
-bool IsGlyphCode(unsigned char byte) { return byte >= kFirstCode && byte < kFirstCode + kGlyphCount; }
+bool IsGlyphCode(unsigned char byte) {
+  return byte >= kFirstCode && byte < kFirstCode + kGlyphCount;
+}
 
 std::unique_ptr<TextOverlay>& Instance() {
   static std::unique_ptr<TextOverlay> overlay;

@@ -26,7 +26,8 @@ class TextOverlay {
  public:
   // Builds the font over the game's window (not owned); throws "HDC is null." when the window
   // has no surface.
-  explicit TextOverlay(GLWindow& window, const std::string& fontPath = BitmapFont::kDefaultFontPath);
+  explicit TextOverlay(GLWindow& window,
+                       const std::string& fontPath = BitmapFont::kDefaultFontPath);
 
   // Shows a copy of text for the next 100 updates, replacing any message shown.
   void SetStatusMessage(const std::string& text);
@@ -41,7 +42,7 @@ class TextOverlay {
   // The command list in the order it is printed, bottom line first, 16 pixels apart from y 50.
   static const char* const kHelpLines[10];
 
-  std::string message;     // empty: none
+  std::string message;      // empty: none
   float frameRate = 60.0f;  // frames per second, set about once a second by the main loop
   int32_t countdown = 0;    // updates left before the message goes
   bool helpVisible = false;

@@ -61,7 +61,8 @@ class ShaderPairTest : public testsupport::GlTest {
   }
 
   void WriteShippedSources() {
-    WriteSources(ShippedSource("PerPixelLighting_v.glsl"), ShippedSource("PerPixelLighting_f.glsl"));
+    WriteSources(ShippedSource("PerPixelLighting_v.glsl"),
+                 ShippedSource("PerPixelLighting_f.glsl"));
   }
 
   // The pair made from the sources the game ships; null (with boxes) if they fail.
@@ -90,7 +91,7 @@ TEST_F(ShaderPairTest, ShippedProgramsCompileWithEveryParameterTheRendererSets) 
 
 struct FailureCase {
   const char* name;
-  std::optional<std::string> vertex;    // nullopt: the file is missing
+  std::optional<std::string> vertex;  // nullopt: the file is missing
   std::optional<std::string> fragment;
   const char* caption;
   const char* textPart;  // expected somewhere in the box

@@ -212,7 +212,8 @@ TEST_F(TextOverlayTest, HelpListMessageAndFrameRateDoNotOverlapInA200PixelWindow
   overlay.helpVisible = true;
   const Picture picture = Draw(overlay);
   std::vector<int> baselines = {12, 28};
-  for (int line = 0; line < 10; ++line) baselines.push_back(kHelpFirstBaseline + kHelpSpacing * line);
+  for (int line = 0; line < 10; ++line)
+    baselines.push_back(kHelpFirstBaseline + kHelpSpacing * line);
   for (size_t i = 0; i + 1 < baselines.size(); ++i) {
     bool gap = false;
     for (int y = baselines[i] + 1; y < baselines[i + 1]; ++y) gap = gap || picture.RowEmpty(y);
