@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -129,8 +130,9 @@ void SoundPlayer::ResumeMusic() {
     Mix_ResumeMusic();
     return;
   }
-  // Music started since the pause jumps to the remembered position; starting there in one
-  // call keeps its first moments from sounding before the jump. It loops from its start.
+  // Music started after the pause (a stop and a new start) jumps to the remembered position;
+  // starting there in one call keeps its first moments from sounding before the jump. It
+  // loops from its start.
   Mix_FadeInMusicPos(music.get(), -1, 0, seconds);
 }
 
@@ -147,7 +149,9 @@ void SoundPlayer::PlayEffect(const std::string& path, float volume) {
     platform::ShowMessageBox("", kStreamError, platform::BoxIcon::Error);
     return;
   }
-  Mix_VolumeChunk(effect.get(), static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+  // The mixer reads a negative volume as a query and would leave the chunk at full volume.
+  const float level = std::clamp(volume, 0.0f, 1.0f);
+  Mix_VolumeChunk(effect.get(), static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
   Mix_PlayChannel(kEffectChannel, effect.get(), 0);
 }
 

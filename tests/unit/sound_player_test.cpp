@@ -276,6 +276,34 @@ TEST_F(SoundPlayerTest, ANewEffectCutsOffThePreviousOneAndPlaysOnce) {
   EXPECT_TRUE(boxes.boxes().empty());
 }
 
+struct VolumeCase {
+  float volume;
+  int16_t heard;  // the short effect's 16000 at that volume
+};
+
+class EffectVolumeTest : public SoundPlayerTest, public ::testing::WithParamInterface<VolumeCase> {
+};
+
+TEST_P(EffectVolumeTest, VolumeScalesTheEffectAndIsHeldBetweenSilenceAndFull) {
+  SoundPlayer& player = Open();
+  player.PlayEffect("Audio\\short.wav", GetParam().volume);
+  Play(kRate / 5);
+
+  const std::vector<StereoFrame> frames = disk->Frames();
+  const std::optional<size_t> start = FirstSound(frames, 0);
+  if (GetParam().heard == 0) {
+    EXPECT_FALSE(start);
+    return;
+  }
+  ASSERT_TRUE(start);
+  EXPECT_NEAR(frames[*start].left, GetParam().heard, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, EffectVolumeTest,
+                         ::testing::Values(VolumeCase{1.0f, 16000}, VolumeCase{0.5f, 8000},
+                                           VolumeCase{0.0f, 0}, VolumeCase{-0.5f, 0},
+                                           VolumeCase{2.0f, 16000}));
+
 // A fixed seed gives a known first draw; the draws at the edges of the thirds pick the bites.
 struct BiteCase {
   uint32_t seed;
