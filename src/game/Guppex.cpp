@@ -1,9 +1,64 @@
 #include "game/Guppex.h"
 
+#include "app/TextOverlay.h"
+#include "assets/ModelCache.h"
+#include "assets/ModelInstance.h"
+#include "assets/TextureCache.h"
+#include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
+#include "game/FishPopulation.h"
+#include "game/GameProgress.h"
+#include "game/Hud.h"
+#include "game/Screens.h"
+#include "geometry/Angles.h"
 #include "platform/VirtualKeys.h"
+#include "render/GLExtensions.h"
+#include "render/OceanFloor.h"
+#include "render/Renderer.h"
+#include "render/SwapControl.h"
 
+#include <IL/il.h>
 #include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
+#endif
+
+namespace {
+
+// The world's fog, which is also the colour the window is cleared to.
+constexpr Vec3 FogColour = {0.0f, 0.375f, 0.5f};
+// Behind and above the player, who is always at the origin.
+constexpr Vec3 CameraPosition = {0.0f, 30.0f, 60.0f};
+// The light falls from above and in front, fixed in the world: (0, 2, 1) turned into the
+// player's frame every frame.
+constexpr Vec3 LightDirection = {0.0f, 2.0f, 1.0f};
+
+}  // namespace
+
+const uint32_t Guppex::LevelClearKeys[3] = {vk::Letter('L'), vk::Letter('E'), vk::Letter('V')};
+
+Transform PlayerOrientation(float yaw, float pitch) {
+  const float y = DegreesToRadians(yaw);
+  const float p = DegreesToRadians(pitch);
+  Transform orientation;
+  // Pitch about the X axis as yaw will have turned it, then the yaw itself: R_Y(y) * R_X(p).
+  orientation.Rotate({std::cos(y), 0.0f, -std::sin(y)}, p);
+  orientation.Rotate({0.0f, 1.0f, 0.0f}, y);
+  return orientation;
+}
+
+Guppex::Guppex() {
+  hooks.pauseMusic = PauseGameMusic;
+  hooks.resumeMusic = ResumeGameMusic;
+  hooks.setFrameRate = SetOverlayFrameRate;
+}
+
+Guppex::~Guppex() = default;
 
 std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
   const GameSettings* settings = gameSettings();
@@ -13,18 +68,146 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
 }
 
 bool Guppex::Init() {
-  glClearColor(0.0f, 0.375f, 0.5f, 1.0f);  // the fog colour
+  ilInit();
+  startScreen = std::make_unique<StartScreen>(window.get());
+  startLevel(gameSettings()->levels.front().get(), gameProgress());
+  renderer = std::make_unique<Renderer>();
+  renderer->SetFogColor(FogColour);
+  renderer->SetCamera(CameraPosition);
+  SetSwapInterval();
+  hud = std::make_unique<Hud>(window.get());
+  CreateTextOverlay(*window);
   return true;
 }
 
-void Guppex::Shutdown() {}
+void Guppex::Shutdown() {
+  renderer.reset();
+  hud.reset();
+  ClearModelCache();
+  ClearTextureCache();
+  ilShutDown();
+}
 
-void Guppex::Update(uint32_t) {}
+void Guppex::Draw() {
+  GameProgress& progress = gameProgress();
+  renderer->BeginRender(lastElapsed);
 
-void Guppex::Draw() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+  Transform view;
+  view.InverseOf(PlayerOrientation(yaw, pitch));
+  view.GetMatrix();
+  const Vec3 light = view.TransformVector(LightDirection);
+  renderer->lightPosition[0] = light.x;
+  renderer->lightPosition[1] = light.y;
+  renderer->lightPosition[2] = light.z;
+  renderer->lightPosition[3] = 0.0f;
+  // The whole scene is drawn scaled about the player by the level's zoom.
+  view.scale *= progress.level->scaleFactor;
+  view.dirty |= Transform::ScaleChanged;
+
+  renderer->DrawFloor(*oceanFloor(), view);
+  for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish)
+    renderer->DrawInstance(*fish, view);
+  if (progress.player) renderer->DrawInstance(*progress.player, view);
+  renderer->EndRender();
+
+  hud->Draw();
+  if (nextLevelScreen) nextLevelScreen->Draw();
+  if (victoryScreen) victoryScreen->Draw();
+  if (gameOverScreen) gameOverScreen->Draw();
+  if (startScreen) startScreen->Draw();
+  if (TextOverlay* overlay = textOverlay()) overlay->Draw();
+}
+
+void Guppex::ReadCapabilities() {
+  if (capabilitiesRead_) return;
+  capabilitiesRead_ = true;
+  renderModeCount_ = HasExtension("GL_ARB_vertex_buffer_object") ? 3 : 2;
+  anisotropySupported_ = HasExtension("GL_EXT_texture_filter_anisotropic");
+}
 
 void Guppex::OnKeyDown(uint32_t virtualKey) {
-  if (virtualKey == vk::Escape) Quit();
+  ReadCapabilities();
+  switch (virtualKey) {
+    case vk::Return:
+      OnEnter();
+      return;
+    case vk::Escape:
+      Quit();
+      return;
+    case vk::Function(1):
+      if (TextOverlay* overlay = textOverlay()) overlay->helpVisible = !overlay->helpVisible;
+      return;
+    case vk::Function(3):
+      renderer->ToggleWireframe();
+      return;
+    case vk::Function(4):
+      CycleTextureQuality();
+      return;
+    case vk::Function(5):
+      CycleMipmapQuality();
+      return;
+    case vk::Function(6):
+      CycleRenderMode();
+      return;
+    case vk::Function(8):
+      renderer->ToggleFrustumCulling();
+      return;
+    case vk::Function(11):
+      renderer->ToggleShaders();
+      return;
+    case vk::Function(12):
+      StepAnisotropy();
+      return;
+    default:
+      return;
+  }
 }
 
 void Guppex::OnKeyUp(uint32_t) {}
+
+void Guppex::OnEnter() {
+  if (startScreen) {
+    startScreen->Dismiss();
+    return;
+  }
+  if (nextLevelScreen) nextLevelScreen->Advance();
+}
+
+void Guppex::CycleTextureQuality() {
+  static const char* const names[2] = {"Nearest Texel", "Bilinear Interpolated Texel"};
+  renderer->textureQuality = (renderer->textureQuality + 1) % 2;
+  renderer->ApplyTextureFilter();
+  SetStatusMessage(std::string("Texture quality: ") + names[renderer->textureQuality]);
+}
+
+void Guppex::CycleMipmapQuality() {
+  static const char* const names[3] = {"No MipMaps", "Nearest MipMap",
+                                       "Linear Interpolated MipMap"};
+  renderer->mipmapQuality = (renderer->mipmapQuality + 1) % 3;
+  renderer->ApplyTextureFilter();
+  SetStatusMessage(std::string("Mipmap quality: ") + names[renderer->mipmapQuality]);
+}
+
+void Guppex::CycleRenderMode() {
+  static const char* const names[3] = {"Immediate Mode", "Vertex Arrays", "VBOs"};
+  // The filtering stays as it is: only the way geometry is sent changes.
+  renderer->renderMode = (renderer->renderMode + 1) % renderModeCount_;
+  SetStatusMessage(std::string("Rendering mode: ") + names[renderer->renderMode]);
+}
+
+void Guppex::StepAnisotropy() {
+  if (!anisotropySupported_) return;
+  if (!maxAnisotropy_) {
+    GLint maximum = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maximum);
+    maxAnisotropy_ = maximum;
+  }
+  if (*maxAnisotropy_ <= 1) return;
+  int32_t level = renderer->anisotropyLevel * 2;
+  if (level > *maxAnisotropy_) level = 1;
+  renderer->anisotropyLevel = level;
+  renderer->ApplyTextureFilter();
+  char text[256];
+  std::snprintf(text, sizeof text, "Anisotropy level set to: %d", level);
+  SetStatusMessage(text);
+}

@@ -1,16 +1,92 @@
 #pragma once
-// The game: fills in the shell's operations.
+// The game: fills in the shell's operations. It owns the renderer, the HUD and the screens,
+// holds the player's heading and pitch, starts the first level, steps the world once per
+// update around the player (who always sits at the origin), draws each frame and turns the
+// function keys into render-option changes.
 
 #include "app/GLApplication.h"
+#include "geometry/Transform.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class Renderer;
+class Hud;
+class StartScreen;
+class NextLevelScreen;
+class VictoryScreen;
+class GameOverScreen;
+
+// The player's rotation for a heading (yaw, degrees, positive turns left) and a pitch (degrees,
+// positive raises the nose): pitch about +X, then yaw about +Y; scale 1, no translation.
+Transform PlayerOrientation(float yaw, float pitch);
 
 class Guppex : public GLApplication {
  public:
+  // Turning and swimming rate: degrees and world units per millisecond.
+  static constexpr float DefaultSpeedFactor = 0.1f;
+  // The pitch stays within this many degrees of level.
+  static constexpr float PitchLimit = 75.0f;
+  // The three letter keys that, held together, finish the level at once.
+  static const uint32_t LevelClearKeys[3];
+
+  // Hooks the main loop to the music (paused while the window is inactive) and the measured
+  // frame rate to the text overlay.
+  Guppex();
+  // Frees the screens, the HUD and the renderer that Shutdown has not freed.
+  ~Guppex() override;
+
   // The window at the configured size, 90 degree field of view, planes 1 and 600.
   std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) override;
+  // Starts the image library, shows the start screen over level 1, makes the renderer (fog
+  // colour, camera behind and above the player), the HUD and the text overlay; always true.
   bool Init() override;
+  // Frees the renderer and the HUD, empties the model and texture caches, stops the image
+  // library.
   void Shutdown() override;
+  // One frame of play: steering, the world moving past the player, far fish replaced, the
+  // collision pass, the player placed, level transitions, fades, HUD and status countdown.
   void Update(uint32_t elapsedMs) override;
+  // The scene under the player's view, then the HUD, the screens and the text overlay.
   void Draw() override;
+  // Enter, Escape and the function-key commands.
   void OnKeyDown(uint32_t virtualKey) override;
+  // Does nothing: steering reads the held keys.
   void OnKeyUp(uint32_t virtualKey) override;
+
+  float yaw = 0.0f;             // degrees, kept in [-180, 180]
+  float pitch = 0.0f;           // degrees, kept in [-75, 75]
+  uint32_t lastElapsed = 0;     // milliseconds the last Update received; Draw hands it on
+  float speedFactor = DefaultSpeedFactor;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<Hud> hud;
+  std::unique_ptr<NextLevelScreen> nextLevelScreen;  // between levels
+  std::unique_ptr<VictoryScreen> victoryScreen;      // after the last level
+  std::unique_ptr<GameOverScreen> gameOverScreen;    // no lives left
+  std::unique_ptr<StartScreen> startScreen;          // from Init until its fade-out ends
+
+ private:
+  void ReadCapabilities();
+  void OnEnter();
+  void CycleTextureQuality();
+  void CycleMipmapQuality();
+  void CycleRenderMode();
+  void StepAnisotropy();
+
+  bool LevelClearHeld() const;
+  float Steer(uint32_t elapsedMs);
+  void MoveWorld(Transform& orientation, const Vec3& motion, uint32_t elapsedMs);
+  void RemoveFarFish(Transform& orientation);
+  void PlacePlayer(Transform orientation);
+  void StepLevelTransitions(bool levelDone);
+  void StepNextLevelScreen();
+  void StepStartScreen();
+
+  // Read at the first key press and kept: how many render modes F6 cycles through, and the
+  // largest anisotropy (none without the extension; queried at the first F12 press).
+  bool capabilitiesRead_ = false;
+  int32_t renderModeCount_ = 2;
+  bool anisotropySupported_ = false;
+  std::optional<int32_t> maxAnisotropy_;
 };

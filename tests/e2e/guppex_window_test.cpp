@@ -1,4 +1,7 @@
 // The real game binary in a real window under the test display.
+#include "support/DiskAudio.h"
+#include "support/GameWindow.h"
+#include "support/PlayFolder.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -6,84 +9,78 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <vector>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using testsupport::ChildProcess;
-using testsupport::CommandOutput;
-using testsupport::TempDir;
 
 namespace {
 
-// The ids of the windows called "Guppex" whose size is w x h (any size when w is 0), from
-// lines such as '0x200006 "Guppex": ("guppex" "guppex")  800x600+0+0  +0+0'.
-std::vector<std::string> GuppexWindows(int width, int height) {
-  std::vector<std::string> ids;
-  std::istringstream tree(CommandOutput("timeout 10 xwininfo -root -tree 2>/dev/null"));
-  const std::string size = " " + std::to_string(width) + "x" + std::to_string(height) + "+";
-  std::string line;
-  while (std::getline(tree, line)) {
-    const size_t name = line.find(" \"Guppex\":");
-    if (name == std::string::npos) continue;
-    if (width != 0 && line.find(size, name) == std::string::npos) continue;
-    std::istringstream words(line);
-    std::string id;
-    words >> id;
-    ids.push_back(id);
+// Pixels the first level leaves to the water: above the sea floor's horizon, right of and
+// below the HUD panel, clear of the life icon and of the start screen's picture, and far from
+// the player's fish in the middle. The level is played without other fish.
+const std::vector<std::pair<int, int>> kOpenWater = {{20, 200}, {700, 150}, {790, 220}};
+
+// "r,g,b" read as numbers; {-1, -1, -1} when it is not a pixel.
+std::vector<int> Channels(const std::string& pixel) {
+  std::vector<int> channels;
+  std::istringstream text(pixel);
+  for (int value; text >> value;) {
+    channels.push_back(value);
+    text.ignore(1);
   }
-  return ids;
+  if (channels.size() != 3) return {-1, -1, -1};
+  return channels;
 }
 
-// The first such window to appear, or "" after timeoutMs.
-std::string WaitForGuppexWindow(int width, int height, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    const std::vector<std::string> ids = GuppexWindows(width, height);
-    if (!ids.empty()) return ids.front();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return "";
+::testing::AssertionResult PixelIs(const std::string& actual, const std::vector<int>& expected) {
+  const std::vector<int> channels = Channels(actual);
+  for (size_t i = 0; i < 3; ++i)
+    if (std::abs(channels[i] - expected[i]) > 2)
+      return ::testing::AssertionFailure() << "pixel " << actual << ", expected "
+                                           << expected[0] << "," << expected[1] << ","
+                                           << expected[2];
+  return ::testing::AssertionSuccess();
 }
 
-// The pixel at (x, y) of the window as "r,g,b" with 8 bits each, from ImageMagick's
-// "0,0: (0,96,128)  #006080  srgb(0,96,128)".
-std::string WindowPixel(const std::string& window, int x, int y) {
-  const std::string text = CommandOutput("timeout 10 import -window " + window + " -crop 1x1+" +
-                                         std::to_string(x) + "+" + std::to_string(y) +
-                                         " -depth 8 txt:- 2>/dev/null");
-  const size_t open = text.find("0,0: (");
-  if (open == std::string::npos) return "none";
-  const size_t start = open + 6;
-  return text.substr(start, text.find(')', start) - start);
-}
-
-TEST(GuppexWindow, ShowsTheFogColourAndEndsOnEscapeWithExitCodeZero) {
+TEST(GuppexWindow, ShowsTheFogColourWhereNothingIsDrawnAndEndsOnEscapeWithExitCodeZero) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display (test.sh starts Xvfb)";
-  TempDir dir;
-  dir.Write("game.config", testsupport::MinimalGameConfig(800, 600));
-  ChildProcess game(GUPPEX_BINARY_DIR "/guppex", {}, dir.path().string());
+  testsupport::PlayFolder folder;
+  folder.SetFirstValue("maxVisisbleFishes", "0");
+  // The display has no sound card: the music plays to no device instead of into a box.
+  const testsupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
+  ChildProcess game(GUPPEX_BINARY_DIR "/guppex", {}, folder.path());
 
-  const std::string window = WaitForGuppexWindow(800, 600, 10000);
+  const std::string window = testsupport::WaitForWindow("Guppex", 800, 600, 10000, game.pid());
   ASSERT_FALSE(window.empty()) << "no 800 x 600 window called Guppex appeared";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  // (0, 0.375, 0.5) in 8 bits per channel.
-  for (auto [x, y] : {std::pair{400, 300}, {5, 5}, {794, 594}})
-    EXPECT_EQ(WindowPixel(window, x, y), "0,96,128") << "at " << x << ", " << y;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  // The start screen's black veil at 0.8 over the fog colour (0, 0.375, 0.5).
+  for (auto [x, y] : kOpenWater)
+    EXPECT_TRUE(PixelIs(testsupport::WindowPixel(window, x, y), {0, 19, 26}))
+        << "under the start screen at " << x << ", " << y;
 
-  std::system(("timeout 10 xdotool key --window " + window + " Escape").c_str());
+  testsupport::PressKey(window, "Return");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  for (auto [x, y] : kOpenWater)
+    EXPECT_TRUE(PixelIs(testsupport::WindowPixel(window, x, y), {0, 96, 128}))
+        << "in play at " << x << ", " << y;
+
+  testsupport::PressKey(window, "Escape");
   EXPECT_EQ(game.Wait(10000), 0);
 }
 
 TEST(GuppexWindow, MissingConfigurationEndsWithExitCodeOneAfterItsBox) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr);
-  TempDir dir;
+  testsupport::TempDir dir;
+  // Boxes of other programs on the shared display are left alone.
+  const std::vector<std::string> earlier = testsupport::WindowsNamed("Guppex", 0, 0);
   ChildProcess game(GUPPEX_BINARY_DIR "/guppex", {}, dir.path().string());
   // The box is a window named after its caption; Return closes it.
-  const std::string box = WaitForGuppexWindow(0, 0, 10000);
+  const std::string box = testsupport::WaitForWindow("Guppex", 0, 0, 10000, 0, earlier);
   ASSERT_FALSE(box.empty()) << "no message box appeared";
   EXPECT_TRUE(game.Running()) << "the program waits for its box to be closed";
-  std::system(("timeout 10 xdotool key --window " + box + " Return").c_str());
+  testsupport::PressKey(box, "Return");
   EXPECT_EQ(game.Wait(10000), 1);
 }
 

@@ -1,0 +1,95 @@
+#include "support/GameWindow.h"
+
+#include "support/Process.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+
+// The "r,g,b" of ImageMagick's text format "0,0: (0,96,128)  #006080  srgb(0,96,128)".
+std::string FirstPixelOf(const std::string& text) {
+  const size_t open = text.find("0,0: (");
+  if (open == std::string::npos) return "none";
+  const size_t start = open + 6;
+  return text.substr(start, text.find(')', start) - start);
+}
+
+std::string CropToPixel(int x, int y) {
+  return " -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+}
+
+// The process id a window names as its owner (_NET_WM_PID), or 0 when it names none.
+pid_t WindowOwner(const std::string& window) {
+  const std::string text =
+      CommandOutput("timeout 10 xprop -id " + window + " _NET_WM_PID 2>/dev/null");
+  const size_t equals = text.find(" = ");
+  if (equals == std::string::npos) return 0;
+  return static_cast<pid_t>(std::atol(text.c_str() + equals + 3));
+}
+
+void Xdotool(const std::string& action, const std::string& window, const std::string& key) {
+  std::system(("timeout 10 xdotool " + action + " --window " + window + " " + key).c_str());
+}
+
+}  // namespace
+
+std::vector<std::string> WindowsNamed(const std::string& name, int width, int height,
+                                      pid_t owner) {
+  std::vector<std::string> ids;
+  std::istringstream tree(CommandOutput("timeout 10 xwininfo -root -tree 2>/dev/null"));
+  const std::string quoted = " \"" + name + "\":";
+  const std::string size = " " + std::to_string(width) + "x" + std::to_string(height) + "+";
+  std::string line;
+  while (std::getline(tree, line)) {
+    const size_t found = line.find(quoted);
+    if (found == std::string::npos) continue;
+    if (width != 0 && line.find(size, found) == std::string::npos) continue;
+    std::istringstream words(line);
+    std::string id;
+    words >> id;
+    if (owner != 0 && WindowOwner(id) != owner) continue;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+std::string WaitForWindow(const std::string& name, int width, int height, int timeoutMs,
+                          pid_t owner, const std::vector<std::string>& ignored) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& id : WindowsNamed(name, width, height, owner))
+      if (std::find(ignored.begin(), ignored.end(), id) == ignored.end()) return id;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return "";
+}
+
+std::string WindowPixel(const std::string& window, int x, int y) {
+  return FirstPixelOf(CommandOutput("timeout 10 import -window " + window + CropToPixel(x, y)));
+}
+
+bool SaveScreenshot(const std::string& window, const std::string& path) {
+  return std::system(("timeout 10 import -window " + window + " " + path).c_str()) == 0;
+}
+
+std::string ScreenshotPixel(const std::string& picture, int x, int y) {
+  return FirstPixelOf(CommandOutput("timeout 10 convert " + picture + CropToPixel(x, y)));
+}
+
+void PressKey(const std::string& window, const std::string& key) { Xdotool("key", window, key); }
+
+void HoldKey(const std::string& window, const std::string& key) {
+  Xdotool("keydown", window, key);
+}
+
+void ReleaseKey(const std::string& window, const std::string& key) {
+  Xdotool("keyup", window, key);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,40 @@
+#pragma once
+// Looking at the real game's window on the test display from outside: finding it by name,
+// reading its pixels and screenshots, and typing into it. Every external command runs under a
+// time limit, so a stuck display fails a test instead of hanging it.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+// The ids of the top-level windows called `name` whose size is width x height (any size when
+// width is 0), from "xwininfo -root -tree" lines such as
+// '0x200006 "Guppex": ("guppex" "guppex")  800x600+0+0  +0+0'. With a process id, only the
+// windows that process says are its own (message boxes say nothing and are never among them).
+std::vector<std::string> WindowsNamed(const std::string& name, int width, int height,
+                                      pid_t owner = 0);
+
+// The first such window to appear that is not in `ignored`, or "" after timeoutMs.
+std::string WaitForWindow(const std::string& name, int width, int height, int timeoutMs,
+                          pid_t owner = 0, const std::vector<std::string>& ignored = {});
+
+// The pixel at (x, y) of the window, counted from its top-left corner, as "r,g,b" with 8 bits
+// per channel; "none" when it cannot be read.
+std::string WindowPixel(const std::string& window, int x, int y);
+
+// Saves a picture of the window at path (PNG); false when that fails.
+bool SaveScreenshot(const std::string& window, const std::string& path);
+
+// One pixel of a saved screenshot, counted from the top-left corner, as "r,g,b".
+std::string ScreenshotPixel(const std::string& picture, int x, int y);
+
+// Presses and releases a key (an X key name: "Return", "Escape", "Left", ...) in the window.
+void PressKey(const std::string& window, const std::string& key);
+
+// Holds a key down, or lets it go, in the window.
+void HoldKey(const std::string& window, const std::string& key);
+void ReleaseKey(const std::string& window, const std::string& key);
+
+}  // namespace testsupport
