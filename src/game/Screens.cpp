@@ -17,8 +17,9 @@ namespace {
 constexpr float kFadeStep = 0.05f;  // alpha per update
 constexpr float kHoldAlpha = 0.8f;  // where the next-level screen stops fading in
 
-float HalfWidth(const GLWindow& window) { return static_cast<float>(window.width) / 2.0f; }
-float HalfHeight(const GLWindow& window) { return static_cast<float>(window.height) / 2.0f; }
+// Half the window in whole pixels, so that pictures drawn one to one land on whole pixels.
+float HalfWidth(const GLWindow& window) { return static_cast<float>(window.width / 2); }
+float HalfHeight(const GLWindow& window) { return static_cast<float>(window.height / 2); }
 
 // The level after the one being played: levels count from 1, so the current number is the
 // next level's index. Null when the settings hold no such level.
