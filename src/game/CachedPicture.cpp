@@ -6,7 +6,14 @@ CachedPicture::CachedPicture(std::string path, Texture* texture)
     : path_(std::move(path)), texture_(texture) {}
 
 CachedPicture CachedPicture::Load(const std::string& path) {
-  return CachedPicture(path, GetGenericTexture(path));
+  Texture* texture = GetGenericTexture(path);
+  if (texture) {
+    glBindTexture(GL_TEXTURE_2D, texture->textureId);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  return CachedPicture(path, texture);
 }
 
 Texture* CachedPicture::get() const {

@@ -15,7 +15,9 @@ class CachedPicture {
   // Borrows texture, which the cache gave for path (texture may be null: no picture).
   CachedPicture(std::string path, Texture* texture);
 
-  // The cached picture of path, loaded by the image library when the cache lacks it.
+  // The cached picture of path, loaded by the image library when the cache lacks it. Its
+  // edges are clamped: a picture drawn once over a quad must not blend its border texels with
+  // the opposite edge, as a repeating texture would.
   static CachedPicture Load(const std::string& path);
 
   // The texture while the cache still holds it under the path; null otherwise.

@@ -1,7 +1,6 @@
 #include "game/Screens.h"
 
 #include "app/GLWindow.h"
-#include "assets/TextureCache.h"
 #include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
 #include "game/GameProgress.h"
@@ -38,7 +37,7 @@ CachedPicture IntroPicture(LevelDesc* level) {
   if (!level || !level->introTexture) return CachedPicture();
   const std::string& path = *level->introTexture;
   if (!CachedPicture(path, level->introPicture).get()) {
-    level->introPicture = GetGenericTexture(path);
+    level->introPicture = CachedPicture::Load(path).get();
   }
   return CachedPicture(path, level->introPicture);
 }

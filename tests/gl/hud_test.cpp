@@ -131,6 +131,9 @@ TEST_F(HudTest, DrawsBarPanelFiguresAndLivesWhereTheLayoutSays) {
         {6, h - 114, Yellow(testsupport::kWhite), "panel mark's corner"},
         {11, h - 120, kBackground, "right of the panel mark"},
         {0, h - 128, kBackground, "below the panel"},
+        // The mark touches the picture's left edge; the opposite edge must not pick it up as
+        // a repeating texture would.
+        {504, h - 120, kBackground, "the panel's right edge"},
         {135 + 9, h - 82 + 11, Yellow(DigitColour(3)), "score"},
         {135 + 23 + 9, h - 82 + 11, Yellow(DigitColour(0)), "score's second digit"},
         {135 + 46 + 9, h - 82 + 11, Yellow(DigitColour(5)), "score's third digit"},
