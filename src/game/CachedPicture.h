@@ -11,6 +11,7 @@
 
 class CachedPicture {
  public:
+  // No picture: draws as one that failed to load.
   CachedPicture() = default;
   // Borrows texture, which the cache gave for path (texture may be null: no picture).
   CachedPicture(std::string path, Texture* texture);
@@ -35,7 +36,9 @@ class CachedPicture {
 // cache entry, so the next request for the path loads the file again.
 class OwnedPicture {
  public:
+  // No picture; frees nothing.
   OwnedPicture() = default;
+  // Takes over freeing the picture's texture.
   explicit OwnedPicture(CachedPicture picture) : picture_(std::move(picture)) {}
   // Deletes the texture, unless it has gone from the cache already.
   ~OwnedPicture();
