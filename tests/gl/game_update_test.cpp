@@ -1,0 +1,529 @@
+// The game object over a small data folder made in code: start-up, the frame update (steering,
+// the world moving past the player, the floor and surface limits, far fish, level transitions,
+// game over), the key commands, drawing a frame and shutting down.
+#include "game/Guppex.h"
+
+#include "app/TextOverlay.h"
+#include "assets/ModelCache.h"
+#include "assets/ModelInstance.h"
+#include "assets/TextureCache.h"
+#include "audio/SoundPlayer.h"
+#include "config/GameSettings.h"
+#include "game/DigitFont.h"
+#include "game/FishPopulation.h"
+#include "game/GameProgress.h"
+#include "game/Hud.h"
+#include "game/Screens.h"
+#include "platform/VirtualKeys.h"
+#include "render/GLExtensions.h"
+#include "render/OceanFloor.h"
+#include "render/Renderer.h"
+#include "support/DiskAudio.h"
+#include "support/FakeHost.h"
+#include "support/FishFixtures.h"
+#include "support/GlContext.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+#include "support/TextureFixtures.h"
+
+#include "DdsWriter.h"
+#include "FileWriter.h"
+#include "ModelWriter.h"
+
+#include <IL/il.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A closed box from -1 to 1 on every axis, so fish have volume for the contact test.
+writers::MeshData CubeMesh() {
+  writers::MeshData mesh;
+  mesh.texCoords = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  writers::MeshFrame frame;
+  for (int corner = 0; corner < 8; ++corner) {
+    const writers::Float3 position = {corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                      corner & 4 ? 1.0f : -1.0f};
+    frame.positions.push_back(position);
+    frame.normals.push_back({position[0] * 0.57735f, position[1] * 0.57735f,
+                             position[2] * 0.57735f});
+  }
+  mesh.frames.push_back(frame);
+  // Two triangles per face, counter-clockwise seen from outside.
+  const uint16_t faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& face : faces) {
+    mesh.triangles.push_back({{face[0], face[1], face[2]}, {0, 1, 2}});
+    mesh.triangles.push_back({{face[0], face[2], face[3]}, {0, 2, 3}});
+  }
+  return mesh;
+}
+
+std::string FishFile(float size) {
+  return "<?xml version=\"1.0\"?>\n<fish>\n  <file>cube.gpx</file>\n  <size>" +
+         std::to_string(size) +
+         "</size>\n  <standardScaleFactor>1</standardScaleFactor>\n"
+         "  <playerScaleFactor>1</playerScaleFactor>\n  <randomScaleRange>0</randomScaleRange>\n"
+         "  <fps>0</fps>\n  <speed>0</speed>\n  <skins><skin><standardtexture>skin.dds"
+         "</standardtexture><detailtexture>skin.dds</detailtexture><normalmap>skin.dds"
+         "</normalmap></skin></skins>\n</fish>\n";
+}
+
+std::string Level(const std::string& player) {
+  return "    <level>\n      <introTexture></introTexture>\n      <player>" + player +
+         "</player>\n      <fishes><fish>prey.xml</fish><fish>hunter.xml</fish></fishes>\n"
+         "      <oceanHeight>300</oceanHeight>\n      <maxFeed>2000</maxFeed>\n"
+         "      <scaleFactor>1</scaleFactor>\n      <maxVisisbleFishes>4</maxVisisbleFishes>\n"
+         "      <foodRatio>0.5</foodRatio>\n"
+         "      <backgroundmusic>Audio\\music.ogg</backgroundmusic>\n    </level>\n";
+}
+
+class GameTest : public testsupport::GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    testsupport::EnsureImageLibrary();
+    Clean();
+    WriteData();
+    game = std::make_unique<Guppex>();
+    game->window = std::make_unique<GLWindow>();
+    game->window->width = kWidth;
+    game->window->height = kHeight;
+    // The text overlay asks only that the window has a surface; the test draws off screen.
+    game->window->hdc = &surface_;
+    game->window->SetupProjection();
+    ASSERT_TRUE(game->Init());
+  }
+
+  void TearDown() override {
+    game->Shutdown();
+    game.reset();
+    // Shutdown stopped the image library, which the other tests of this process expect running.
+    ilInit();
+    Clean();
+    GlTest::TearDown();
+  }
+
+  // Fish and the player go before the caches that hold their models and skins.
+  static void Clean() {
+    destroyFishPopulation();
+    resetGameProgress();
+    DestroyOceanFloor();
+    ResetSoundPlayer();
+    ResetDigitFont();
+    ResetTextOverlay();
+    ClearModelCache();
+    ClearTextureCache();
+    resetGameSettings();
+    ResetExtensionString();
+  }
+
+  void WriteData() {
+    dir_.Write("game.config", "<?xml version=\"1.0\"?>\n<guppex>\n  <config>\n"
+                              "    <resolution width=\"400\" height=\"600\"/>\n"
+                              "    <fullscreen>0</fullscreen>\n  </config>\n  <levels>\n" +
+                                  Level("player.xml") + Level("player.xml") +
+                                  "  </levels>\n</guppex>\n");
+    dir_.Write("Models/player.xml", FishFile(2.0f));
+    dir_.Write("Models/prey.xml", FishFile(1.0f));
+    dir_.Write("Models/hunter.xml", FishFile(3.0f));
+    ASSERT_TRUE(writers::WriteBytes((dir_.path() / "Models/cube.gpx").string(),
+                                    writers::EncodeGpxf(CubeMesh())));
+    ASSERT_TRUE(writers::WriteBytes(
+        (dir_.path() / "Models/skin.dds").string(),
+        writers::EncodeDdsWithMips(testsupport::PatternImage(8, 8), writers::DdsFormat::Dxt1)));
+  }
+
+  // Runs updates of elapsedMs each.
+  void Run(int updates, uint32_t elapsedMs = 16) {
+    for (int i = 0; i < updates; ++i) game->Update(elapsedMs);
+  }
+
+  // Dismisses the start screen and runs the updates of its fade-out.
+  void StartPlaying() {
+    game->OnKeyDown(vk::Return);
+    Run(16, 0);
+    ASSERT_EQ(game->startScreen, nullptr);
+  }
+
+  // Leaves only the given fish in the population, so the test knows where every fish is.
+  ModelInstance& OnlyFishAt(float x, float y, float z) {
+    fishPopulation().fish.clear();
+    fishPopulation().fish.push_back(testsupport::PlaceFish(&boxModel_, x, y, z));
+    return *fishPopulation().fish.back();
+  }
+
+  void Hold(uint32_t key, bool held = true) { game->keys[key] = held ? 1 : 0; }
+
+  static GameProgress& progress() { return gameProgress(); }
+  static OceanFloor& floor() { return *oceanFloor(); }
+
+  static constexpr int kWidth = 400;
+  static constexpr int kHeight = 600;
+
+  const testsupport::ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
+  testsupport::MessageBoxRecorder boxes_;  // no music, sound or shader files here
+  testsupport::TempDir dir_{true};
+  testsupport::BoxModel boxModel_{testsupport::CubeBox(1.0f)};
+  int surface_ = 0;
+  std::unique_ptr<Guppex> game;
+};
+
+TEST_F(GameTest, InitStartsLevelOneUnderTheStartScreenWithRendererHudAndOverlay) {
+  EXPECT_NE(game->startScreen, nullptr);
+  EXPECT_NE(game->renderer, nullptr);
+  EXPECT_NE(game->hud, nullptr);
+  EXPECT_NE(textOverlay(), nullptr);
+  EXPECT_EQ(progress().levelNumber, 1);
+  EXPECT_EQ(progress().lives, 3);
+  EXPECT_EQ(fishPopulation().fish.size(), 4u);
+  ASSERT_NE(progress().player, nullptr);
+  EXPECT_EQ(progress().player->size, 2.0f);
+  EXPECT_EQ(game->renderer->eyePosition.y, 30.0f);
+  EXPECT_EQ(game->renderer->eyePosition.z, 60.0f);
+  EXPECT_EQ(game->renderer->fogColor[1], 0.375f);
+  EXPECT_EQ(game->renderer->fogColor[2], 0.5f);
+  EXPECT_EQ(game->hooks.pauseMusic, &PauseGameMusic);
+  EXPECT_EQ(game->hooks.resumeMusic, &ResumeGameMusic);
+  EXPECT_EQ(game->hooks.setFrameRate, &SetOverlayFrameRate);
+}
+
+TEST_F(GameTest, TheWorldStartsMovingOnlyOnceTheStartScreenHasFadedOut) {
+  Hold(vk::Left);
+  const float z = fishPopulation().fish[0]->transform.matrix[14];
+  Run(3, 100);
+  EXPECT_EQ(game->yaw, 0.0f) << "no steering under the start screen";
+  EXPECT_EQ(fishPopulation().fish[0]->transform.matrix[14], z);
+
+  game->OnKeyDown(vk::Return);
+  Run(15, 100);
+  ASSERT_NE(game->startScreen, nullptr);
+  game->OnKeyDown(vk::Return);
+  EXPECT_EQ(game->yaw, 0.0f);
+  Run(1, 100);
+  EXPECT_EQ(game->startScreen, nullptr) << "gone 16 updates after Enter";
+  EXPECT_EQ(game->yaw, 0.0f);
+
+  Run(1, 100);
+  EXPECT_FLOAT_EQ(game->yaw, 10.0f);
+}
+
+TEST_F(GameTest, HeldKeysTurnAndTiltThePlayerWithinTheirLimits) {
+  StartPlaying();
+  struct Case {
+    uint32_t key;
+    int updates;
+    uint32_t elapsedMs;
+    float yaw, pitch;
+  };
+  const Case cases[] = {
+      {vk::Left, 1, 100, 10.0f, 0.0f},         {vk::Letter('A'), 1, 100, 10.0f, 0.0f},
+      {vk::Right, 1, 100, -10.0f, 0.0f},       {vk::Letter('D'), 1, 100, -10.0f, 0.0f},
+      {vk::Up, 1, 100, 0.0f, -10.0f},          {vk::Letter('W'), 1, 100, 0.0f, -10.0f},
+      {vk::Down, 1, 100, 0.0f, 10.0f},         {vk::Letter('S'), 1, 100, 0.0f, 10.0f},
+      {vk::Up, 30, 100, 0.0f, -75.0f},         {vk::Down, 30, 100, 0.0f, 75.0f},
+      {vk::Left, 2, 1000, -160.0f, 0.0f},      {vk::Right, 2, 1000, 160.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    game->yaw = 0.0f;
+    game->pitch = 0.0f;
+    Hold(c.key);
+    Run(c.updates, c.elapsedMs);
+    Hold(c.key, false);
+    EXPECT_FLOAT_EQ(game->yaw, c.yaw);
+    EXPECT_FLOAT_EQ(game->pitch, c.pitch);
+  }
+  game->yaw = 0.0f;
+  Hold(vk::Left);
+  Hold(vk::Right);
+  Run(1, 100);
+  EXPECT_EQ(game->yaw, 0.0f) << "opposite keys cancel";
+}
+
+TEST_F(GameTest, TheWorldMovesPastThePlayerAlongItsNose) {
+  StartPlaying();
+  ModelInstance& fish = OnlyFishAt(30.0f, 0.0f, -100.0f);
+  const float t = floor().tOffset;
+  const float shift = game->renderer->causticShift;
+
+  Run(1, 100);
+
+  // Swimming 10 units along -Z moves the world 10 units along +Z.
+  EXPECT_FLOAT_EQ(fish.transform.matrix[12], 30.0f);
+  EXPECT_FLOAT_EQ(fish.transform.matrix[14], -90.0f);
+  EXPECT_FLOAT_EQ(floor().tOffset, t + floor().textureUnitsPerWorldUnit * 10.0f);
+  EXPECT_FLOAT_EQ(floor().sOffset, 0.0f);
+  EXPECT_FLOAT_EQ(floor().depth, 150.0f);
+  EXPECT_FLOAT_EQ(game->renderer->causticShift, shift - 0.25f * 0.1f * 10.0f);
+
+  // Turned a quarter to the left, the nose points along -X and the world moves along +X.
+  game->yaw = 90.0f;
+  Run(1, 100);
+  EXPECT_NEAR(fish.transform.matrix[12], 40.0f, 1e-4f);
+  EXPECT_NEAR(fish.transform.matrix[14], -90.0f, 1e-4f);
+}
+
+TEST_F(GameTest, AnUpdateOfNoTimeMovesNothingButStillCountsDown) {
+  StartPlaying();
+  ModelInstance& fish = OnlyFishAt(30.0f, 0.0f, -100.0f);
+  Hold(vk::Left);
+  SetStatusMessage("Wireframe: enabled");
+  Run(99, 0);
+  EXPECT_EQ(textOverlay()->message, "Wireframe: enabled");
+  Run(1, 0);
+  EXPECT_EQ(textOverlay()->message, "");
+  EXPECT_EQ(game->yaw, 0.0f);
+  EXPECT_EQ(fish.transform.matrix[14], -100.0f);
+}
+
+TEST_F(GameTest, NearTheFloorOrTheSurfaceOnlyTheVerticalMotionStops) {
+  StartPlaying();
+  OnlyFishAt(30.0f, 0.0f, -100.0f);
+  struct Case {
+    float depth;
+    uint32_t key;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {40.0f, vk::Up, true},     // nose down, 40 units above the floor
+      {100.0f, vk::Up, false},   // room to dive
+      {260.0f, vk::Down, true},  // nose up, 40 units below the surface of a 300-unit sea
+      {200.0f, vk::Down, false},
+      {40.0f, vk::Down, false},  // rising away from the floor is always allowed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    game->pitch = 0.0f;
+    floor().depth = c.depth;
+    const float t = floor().tOffset;
+    Hold(c.key);
+    Run(1, 100);
+    Hold(c.key, false);
+    EXPECT_EQ(floor().depth == c.depth, c.stopped) << "depth now " << floor().depth;
+    EXPECT_GT(floor().tOffset, t) << "the horizontal motion goes on";
+  }
+}
+
+TEST_F(GameTest, FishBeyondTheFarLimitAreReplaced) {
+  StartPlaying();
+  struct Case {
+    float scaleFactor;
+    float x, y;
+    bool replaced;
+  };
+  // The unit cube's sphere has radius 1: a fish goes when x² - 1 exceeds 302500 / F⁴.
+  const Case cases[] = {
+      {1.0f, 551.0f, 0.0f, true},
+      {1.0f, 549.0f, 0.0f, false},
+      {1.0f, 549.0f, 400.0f, false},  // height does not count
+      {2.0f, 138.0f, 0.0f, true},     // 302500 / 16 = 18906.25
+      {2.0f, 137.0f, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    progress().level->scaleFactor = c.scaleFactor;
+    OnlyFishAt(c.x, c.y, 0.0f);
+    Run(1, 0);
+    ASSERT_EQ(fishPopulation().fish.size(), 1u) << "the population keeps its size";
+    EXPECT_EQ(fishPopulation().fish[0]->transform.matrix[12] != c.x, c.replaced);
+  }
+}
+
+TEST_F(GameTest, ThePlayerSitsAtTheOriginTurnedHalfAroundAndKeepsItsScale) {
+  StartPlaying();
+  fishPopulation().fish.clear();
+  progress().player->transform.scale = 1.5f;
+  game->yaw = 30.0f;
+  Run(1, 0);
+  Transform& placed = progress().player->transform;
+  EXPECT_EQ(placed.scale, 1.5f);
+  EXPECT_EQ(placed.matrix[12], 0.0f);
+  EXPECT_EQ(placed.matrix[13], 0.0f);
+  EXPECT_EQ(placed.matrix[14], 0.0f);
+  // The model's head (+Z) points along the player's nose: yaw 30 turns it to the left of -Z.
+  const Vec3 head = placed.TransformVector({0.0f, 0.0f, 1.0f});
+  EXPECT_NEAR(head.x, -1.5f * std::sin(30.0f / 180.0f * 3.1415927f), 1e-5f);
+  EXPECT_NEAR(head.z, -1.5f * std::cos(30.0f / 180.0f * 3.1415927f), 1e-5f);
+}
+
+TEST_F(GameTest, AClearedLevelFreezesTheWorldBehindTheNextLevelScreenUntilEnter) {
+  StartPlaying();
+  ModelInstance& fish = OnlyFishAt(30.0f, 0.0f, -100.0f);
+  progress().levelFood = progress().levelTarget;
+  Hold(vk::Left);
+  Run(1, 100);
+  ASSERT_NE(game->nextLevelScreen, nullptr) << "in the same update";
+  EXPECT_EQ(game->yaw, 0.0f);
+  EXPECT_EQ(fish.transform.matrix[14], -100.0f);
+
+  Run(20);
+  game->OnKeyDown(vk::Return);
+  game->OnKeyDown(vk::Return);
+  EXPECT_EQ(progress().levelNumber, 2) << "Enter twice starts one level";
+  EXPECT_EQ(progress().lives, 4);
+  // It fades out from 0.8 by 0.05 per update, reports finished and is deleted at the next.
+  int updates = 0;
+  for (; game->nextLevelScreen && updates < 30; ++updates) {
+    Run(1, 100);
+    EXPECT_EQ(game->yaw, 0.0f) << "frozen while the screen fades out";
+  }
+  EXPECT_EQ(game->nextLevelScreen, nullptr);
+  EXPECT_GE(updates, 18);
+  EXPECT_LE(updates, 19);
+  EXPECT_EQ(game->victoryScreen, nullptr);
+  Run(1, 100);
+  EXPECT_FLOAT_EQ(game->yaw, 10.0f) << "play resumes";
+}
+
+TEST_F(GameTest, TheLevelClearKeysFinishTheLevelAndTheLastOneEndsInVictory) {
+  StartPlaying();
+  for (uint32_t key : Guppex::LevelClearKeys) Hold(key);
+  Run(1);
+  ASSERT_NE(game->nextLevelScreen, nullptr);
+  for (uint32_t key : Guppex::LevelClearKeys) Hold(key, false);
+  game->OnKeyDown(vk::Return);
+  Run(40);
+  ASSERT_EQ(game->nextLevelScreen, nullptr);
+  ASSERT_EQ(progress().levelNumber, 2);
+
+  for (uint32_t key : Guppex::LevelClearKeys) Hold(key);
+  Run(1);
+  EXPECT_EQ(game->nextLevelScreen, nullptr);
+  ASSERT_NE(game->victoryScreen, nullptr);
+  EXPECT_FLOAT_EQ(game->victoryScreen->alpha, 0.05f);
+  for (uint32_t key : Guppex::LevelClearKeys) Hold(key, false);
+  game->OnKeyDown(vk::Return);
+  Run(30);
+  EXPECT_EQ(progress().levelNumber, 2) << "Enter does nothing on the victory screen";
+  EXPECT_GE(game->victoryScreen->alpha, 1.0f);
+}
+
+TEST_F(GameTest, LosingTheLastLifeFreezesEverythingButTheGameOverFade) {
+  StartPlaying();
+  ModelInstance& fish = OnlyFishAt(30.0f, 0.0f, -100.0f);
+  SetStatusMessage("Shaders: disabled");
+  const int countdown = textOverlay()->countdown;
+  const float bar = game->hud->barFill;
+  progress().lives = 0;
+  progress().levelFood = 1000.0f;
+  Hold(vk::Left);
+  Run(1, 100);
+  ASSERT_NE(game->gameOverScreen, nullptr);
+  EXPECT_FLOAT_EQ(game->gameOverScreen->alpha, 0.05f);
+  Run(30, 100);
+  EXPECT_GE(game->gameOverScreen->alpha, 1.0f);
+  EXPECT_EQ(game->yaw, 0.0f);
+  EXPECT_EQ(fish.transform.matrix[14], -100.0f);
+  EXPECT_EQ(textOverlay()->countdown, countdown) << "the message stays on screen";
+  EXPECT_EQ(game->hud->barFill, bar) << "the HUD is no longer updated";
+  EXPECT_EQ(game->lastElapsed, 100u);
+}
+
+TEST_F(GameTest, FunctionKeysCycleTheRenderOptionsWithTheirMessages) {
+  Renderer& renderer = *game->renderer;
+  struct Step {
+    uint32_t key;
+    const char* message;
+  };
+  const Step steps[] = {
+      {vk::Function(4), "Texture quality: Nearest Texel"},
+      {vk::Function(4), "Texture quality: Bilinear Interpolated Texel"},
+      {vk::Function(5), "Mipmap quality: No MipMaps"},
+      {vk::Function(5), "Mipmap quality: Nearest MipMap"},
+      {vk::Function(5), "Mipmap quality: Linear Interpolated MipMap"},
+      {vk::Function(3), "Wireframe: enabled"},
+      {vk::Function(3), "Wireframe: disabled"},
+      {vk::Function(8), "Frustum culling: disabled"},
+      {vk::Function(8), "Frustum culling: enabled"},
+      {vk::Function(11), "Shaders: disabled"},
+      {vk::Function(11), "Shaders: enabled"},
+  };
+  for (const Step& step : steps) {
+    game->OnKeyDown(step.key);
+    EXPECT_EQ(textOverlay()->message, step.message);
+    EXPECT_EQ(textOverlay()->countdown, 100);
+  }
+  EXPECT_EQ(renderer.textureQuality, 1);
+  EXPECT_EQ(renderer.mipmapQuality, 2);
+  EXPECT_EQ(textureFilterSettings().minFilter, static_cast<GLenum>(GL_LINEAR_MIPMAP_LINEAR));
+
+  renderer.renderMode = 0;
+  for (const char* mode : {"Rendering mode: Vertex Arrays", "Rendering mode: VBOs",
+                           "Rendering mode: Immediate Mode"}) {
+    game->OnKeyDown(vk::Function(6));
+    EXPECT_EQ(textOverlay()->message, mode);
+  }
+
+  game->OnKeyDown(vk::Function(1));
+  EXPECT_TRUE(textOverlay()->helpVisible);
+  game->OnKeyDown(vk::Function(1));
+  EXPECT_FALSE(textOverlay()->helpVisible);
+}
+
+TEST_F(GameTest, WithoutBufferObjectsTheRenderModeCyclesThroughTwo) {
+  SetExtensionStringForTesting("GL_EXT_texture_filter_anisotropic");
+  game->renderer->renderMode = 0;
+  for (int expected : {1, 0, 1}) {
+    game->OnKeyDown(vk::Function(6));
+    EXPECT_EQ(game->renderer->renderMode, expected);
+  }
+}
+
+TEST_F(GameTest, F12DoublesTheAnisotropyUpToTheMaximumThenStartsAtOne) {
+  GLint maximum = 0;
+  glGetIntegerv(0x84FF, &maximum);
+  if (maximum != 16) GTEST_SKIP() << "the driver's maximum anisotropy is " << maximum;
+  game->renderer->anisotropyLevel = 8;
+  for (int level : {16, 1, 2, 4, 8}) {
+    game->OnKeyDown(vk::Function(12));
+    EXPECT_EQ(game->renderer->anisotropyLevel, level);
+    EXPECT_EQ(textOverlay()->message, "Anisotropy level set to: " + std::to_string(level));
+    EXPECT_EQ(textureFilterSettings().anisotropy, level);
+  }
+}
+
+TEST_F(GameTest, WithoutTheAnisotropyExtensionF12DoesNothing) {
+  SetExtensionStringForTesting("GL_ARB_vertex_buffer_object");
+  game->OnKeyDown(vk::Function(12));
+  EXPECT_EQ(game->renderer->anisotropyLevel, 8);
+  EXPECT_EQ(textOverlay()->message, "");
+}
+
+TEST_F(GameTest, EnterDuringPlayDoesNothingAndEscapeAsksToQuit) {
+  StartPlaying();
+  game->OnKeyDown(vk::Return);
+  EXPECT_EQ(progress().levelNumber, 1);
+  EXPECT_EQ(game->nextLevelScreen, nullptr);
+
+  testsupport::FakeHost host;
+  game->OnKeyDown(vk::Escape);
+  platform::Message message;
+  ASSERT_TRUE(host.PeekMessage(nullptr, message));
+  EXPECT_EQ(message.type, platform::MessageType::Quit);
+}
+
+TEST_F(GameTest, AFrameShowsTheFogWhereNothingIsDrawnAndLeavesNoGlError) {
+  testsupport::OffscreenTarget target(kWidth, kHeight);
+  StartPlaying();
+  fishPopulation().fish.clear();
+  game->Draw();
+  // Right, between the sea floor's horizon and the HUD (its pictures are missing here and
+  // draw as plain rectangles).
+  EXPECT_TRUE(testsupport::PixelNear(target.ReadPixel(kWidth - 5, 420),
+                                     {0, 96, 128, 255}, 3));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GameTest, ShutdownFreesTheRendererAndTheHudAndEmptiesTheCaches) {
+  game->Shutdown();
+  EXPECT_EQ(game->renderer, nullptr);
+  EXPECT_EQ(game->hud, nullptr);
+  EXPECT_TRUE(GetModelCache().empty());
+  EXPECT_TRUE(textureCache().empty());
+  ilInit();
+}
+
+}  // namespace
