@@ -19,6 +19,9 @@ if [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
+# A test machine has no sound card: programs under test play into SDL's null device unless a
+# test chooses another driver itself.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 build_tree "$root_dir/build"
 ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)"
