@@ -1,0 +1,110 @@
+// Playing the real game on the generated data: the start screen, Enter into level 1 with its
+// fish, floor and HUD, steering with the arrow keys, and Escape.
+#include "support/DiskAudio.h"
+#include "support/GameWindow.h"
+#include "support/PlayFolder.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+
+using testsupport::ChildProcess;
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+const char kFog[] = "0,96,128";
+
+void Wait(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// How many pixels of the screenshot, in the rows from top to bottom (exclusive), differ from
+// the fog colour; every fourth pixel of every fourth row is looked at.
+int PixelsOtherThanFog(const std::string& picture, int top, int bottom) {
+  const std::string text = testsupport::CommandOutput(
+      "timeout 20 convert " + picture + " -crop " + std::to_string(kWidth) + "x" +
+      std::to_string(bottom - top) + "+0+" + std::to_string(top) +
+      " -sample 25% -depth 8 txt:- 2>/dev/null");
+  std::istringstream lines(text);
+  int differing = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t open = line.find(": (");
+    if (open == std::string::npos) continue;
+    const std::string pixel = line.substr(open + 3, line.find(')', open) - open - 3);
+    if (pixel != kFog) ++differing;
+  }
+  return differing;
+}
+
+class GamePlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+    game_ = std::make_unique<ChildProcess>(GUPPEX_BINARY_DIR "/guppex",
+                                           std::vector<std::string>{}, folder_.path());
+    window_ = testsupport::WaitForWindow("Guppex", kWidth, kHeight, 10000, game_->pid());
+    ASSERT_FALSE(window_.empty()) << "no 800 x 600 window called Guppex appeared";
+  }
+
+  // Saves a screenshot under name in the test's folder and returns its path.
+  std::string Screenshot(const std::string& name) {
+    const std::string path = (shots_.path() / (name + ".png")).string();
+    EXPECT_TRUE(testsupport::SaveScreenshot(window_, path));
+    return path;
+  }
+
+  // The display has no sound card: the sound plays to no device instead of into a box.
+  const testsupport::ScopedEnvironment audio_{"SDL_AUDIODRIVER", "dummy"};
+  testsupport::PlayFolder folder_;
+  testsupport::TempDir shots_;
+  std::unique_ptr<ChildProcess> game_;
+  std::string window_;
+};
+
+TEST_F(GamePlayTest, TheStartScreenGivesWayToLevelOneWhichSteersAndEndsOnEscape) {
+  Wait(1500);
+  const std::string start = Screenshot("start");
+  // The title picture in the middle, darkened water around it.
+  EXPECT_NE(testsupport::ScreenshotPixel(start, kWidth / 2, kHeight / 2), kFog);
+  EXPECT_NE(testsupport::ScreenshotPixel(start, 790, 220), kFog) << "the veil darkens the water";
+  EXPECT_TRUE(game_->Running());
+
+  testsupport::PressKey(window_, "Return");
+  Wait(1500);
+  const std::string play = Screenshot("play");
+  EXPECT_EQ(testsupport::ScreenshotPixel(play, 790, 220), kFog) << "the veil is gone";
+  // The HUD panel at the top left, with the empty food bar dark inside its frame.
+  EXPECT_NE(testsupport::ScreenshotPixel(play, 60, 70), kFog);
+  EXPECT_NE(testsupport::ScreenshotPixel(play, 280, 34), kFog);
+  // The player's fish in the middle and the fish around it: more than a few dozen pixels of
+  // the middle band (sampled) are not water.
+  EXPECT_GT(PixelsOtherThanFog(play, 150, 450), 40);
+  // The sea floor fills the bottom of the view.
+  EXPECT_GT(PixelsOtherThanFog(play, 520, 580), 2000);
+
+  testsupport::HoldKey(window_, "Left");
+  Wait(1000);
+  testsupport::ReleaseKey(window_, "Left");
+  testsupport::HoldKey(window_, "Up");
+  Wait(500);
+  testsupport::ReleaseKey(window_, "Up");
+  Wait(200);
+  const std::string turned = Screenshot("turned");
+  EXPECT_TRUE(game_->Running());
+  EXPECT_NE(testsupport::CommandOutput("cmp -s " + play + " " + turned + " || echo differ"), "")
+      << "the view changed while the arrow keys were held";
+
+  testsupport::PressKey(window_, "Escape");
+  EXPECT_EQ(game_->Wait(10000), 0);
+}
+
+}  // namespace
