@@ -83,6 +83,10 @@ bool Guppex::Init() {
 void Guppex::Shutdown() {
   renderer.reset();
   hud.reset();
+  // The fish and the player's fish point into the model cache and own buffer objects: they go
+  // while their models and the OpenGL context still exist, not at process exit.
+  destroyFishPopulation();
+  gameProgress().player.reset();
   ClearModelCache();
   ClearTextureCache();
   ilShutDown();

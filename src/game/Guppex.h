@@ -42,8 +42,8 @@ class Guppex : public GLApplication {
   // Starts the image library, shows the start screen over level 1, makes the renderer (fog
   // colour, camera behind and above the player), the HUD and the text overlay; always true.
   bool Init() override;
-  // Frees the renderer and the HUD, empties the model and texture caches, stops the image
-  // library.
+  // Frees the renderer, the HUD, the fish and the player's fish, empties the model and texture
+  // caches, stops the image library.
   void Shutdown() override;
   // One frame of play: steering, the world moving past the player, far fish replaced, the
   // collision pass, the player placed, level transitions, fades, HUD and status countdown.

@@ -517,10 +517,12 @@ TEST_F(GameTest, AFrameShowsTheFogWhereNothingIsDrawnAndLeavesNoGlError) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(GameTest, ShutdownFreesTheRendererAndTheHudAndEmptiesTheCaches) {
+TEST_F(GameTest, ShutdownFreesTheRendererTheHudAndTheFishBeforeEmptyingTheCaches) {
   game->Shutdown();
   EXPECT_EQ(game->renderer, nullptr);
   EXPECT_EQ(game->hud, nullptr);
+  EXPECT_FALSE(hasFishPopulation()) << "fish point into the model cache";
+  EXPECT_EQ(progress().player, nullptr);
   EXPECT_TRUE(GetModelCache().empty());
   EXPECT_TRUE(textureCache().empty());
   ilInit();
