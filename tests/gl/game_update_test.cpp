@@ -332,6 +332,21 @@ TEST_F(GameTest, FishBeyondTheFarLimitAreReplaced) {
   }
 }
 
+TEST_F(GameTest, AFishInThePlayersWayIsEatenAndTheBarStartsToGrow) {
+  StartPlaying();
+  OnlyFishAt(0.0f, 0.0f, -11.0f);  // size 1, against the player's 2
+  const float scale = progress().player->transform.scale;
+  Run(1, 100);  // 10 units forward: the fish's cube now overlaps the player's
+  EXPECT_EQ(progress().fishEaten, 1);
+  EXPECT_FLOAT_EQ(progress().levelFood, 1000.0f);
+  EXPECT_FLOAT_EQ(progress().player->transform.scale, scale * 1.0125f);
+  ASSERT_EQ(fishPopulation().fish.size(), 1u) << "replaced in the same update";
+  EXPECT_GT(std::hypot(fishPopulation().fish[0]->transform.matrix[12],
+                       fishPopulation().fish[0]->transform.matrix[14]),
+            400.0f);
+  EXPECT_EQ(game->hud->barFill, 1.0f) << "one pixel per update";
+}
+
 TEST_F(GameTest, ThePlayerSitsAtTheOriginTurnedHalfAroundAndKeepsItsScale) {
   StartPlaying();
   fishPopulation().fish.clear();
