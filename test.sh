@@ -27,6 +27,9 @@ build_tree "$root_dir/build"
 ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)"
 
 build_tree "$root_dir/build-sanitize" -DGUPPEX_SANITIZE=ON
+# llvmpipe renders on the calling thread here: its worker threads come and go at exit, which
+# can crash the leak checker's stop-the-world pass.
+LP_NUM_THREADS=0 \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions="$root_dir/tests/support/lsan.supp":print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
