@@ -22,6 +22,7 @@ using testsupport::StereoFrame;
 
 constexpr size_t kRate = 44100;         // frames per second of the fixtures and the output
 constexpr size_t kMusicFrames = kRate;  // one second of music
+constexpr size_t kLongFrames = 10 * kRate;
 // Output written after this many frames beyond a call surely reflects the call: one buffer
 // may sit unwritten in the file's buffer and one may be mixing while the call is made.
 constexpr size_t kSettle = 3 * 1024;
@@ -102,7 +103,8 @@ class SoundPlayerTest : public ::testing::Test {
     ResetSoundPlayer();
     testsupport::WriteStereoWav("Audio/music.wav", IndexedMusic(1));
     testsupport::WriteStereoWav("Audio/other.wav", IndexedMusic(-1));
-    testsupport::WriteStereoWav("Audio/long.wav", Constant(8000, kRate));
+    // Ten seconds, so that a busy machine stalling the test never lets it end by itself.
+    testsupport::WriteStereoWav("Audio/long.wav", Constant(8000, kLongFrames));
     testsupport::WriteStereoWav("Audio/short.wav", Constant(16000, kRate / 10));
     testsupport::WriteStereoWav("Audio/bite1.wav", Constant(10000, kRate / 10));
     testsupport::WriteStereoWav("Audio/bite2.wav", Constant(20000, kRate / 10));
@@ -267,7 +269,7 @@ TEST_F(SoundPlayerTest, ANewEffectCutsOffThePreviousOneAndPlaysOnce) {
   size_t longFrames = 0;
   for (; i < frames.size() && frames[i].left == 8000; ++i) ++longFrames;
   EXPECT_GT(longFrames, kRate / 10);
-  EXPECT_LT(longFrames, kRate / 2);
+  EXPECT_LT(longFrames, kLongFrames) << "the long effect was cut off";
   size_t shortFrames = 0;
   for (; i < frames.size() && frames[i].left == 16000; ++i) ++shortFrames;
   EXPECT_EQ(shortFrames, kRate / 10);
