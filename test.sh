@@ -27,13 +27,13 @@ build_tree "$root_dir/build"
 ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)"
 
 build_tree "$root_dir/build-sanitize" -DGUPPEX_SANITIZE=ON
-# llvmpipe renders on the calling thread here: its worker threads come and go at exit, which
-# can crash the leak checker's stop-the-world pass.
+# The leak checker's stop-the-world pass now and then crashes at exit on a loaded machine
+# ("Tracer caught signal 11"), mostly while llvmpipe's worker threads come and go: llvmpipe
+# renders on the calling thread here, and a test that fails again on a second run fails the
+# build.
 LP_NUM_THREADS=0 \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions="$root_dir/tests/support/lsan.supp":print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root_dir/build-sanitize" --output-on-failure -j "$(jobs)" \
     --repeat until-pass:2
-# The leak checker's own stop-the-world pass now and then crashes at exit on a loaded machine
-# ("Tracer caught signal 11"); a test that fails again on its second run fails the build.
