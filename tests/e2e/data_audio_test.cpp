@@ -73,12 +73,12 @@ const DecodedMusic& Decode(int level) {
 
 // The effect's samples in [-1, 1], read as 16-bit mono PCM by SDL; empty when it is not.
 Channel LoadEffect(const char* gamePath) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (SDL_LoadWAV(DataPath(gamePath).c_str(), &spec, &buffer, &bytes) == nullptr) return {};
+  if (SDL_LoadWAV(DataPath(gamePath).c_str(), &wav, &buffer, &bytes) == nullptr) return {};
   Channel samples;
-  if (spec.format == AUDIO_S16LSB && spec.channels == 1) {
+  if (wav.format == AUDIO_S16LSB && wav.channels == 1) {
     const Sint16* pcm = reinterpret_cast<const Sint16*>(buffer);
     for (Uint32 i = 0; i < bytes / 2; ++i) samples.push_back(pcm[i] / 32768.0f);
   }
@@ -228,19 +228,19 @@ TEST_F(MixerTest, EveryLevelsMusicOpensAsAnOggStreamAndPlaysLooping) {
 
 TEST(GeneratedEffects, AreSixteenBitMonoPcmThatNeverClips) {
   for (const Effect& effect : kEffects) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    ASSERT_NE(SDL_LoadWAV(DataPath(effect.path).c_str(), &spec, &buffer, &bytes), nullptr)
+    ASSERT_NE(SDL_LoadWAV(DataPath(effect.path).c_str(), &wav, &buffer, &bytes), nullptr)
         << effect.path;
     SDL_FreeWAV(buffer);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << effect.path;
-    EXPECT_EQ(spec.channels, 1) << effect.path;
-    EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100)
-        << effect.path << " at " << spec.freq << " Hz";
+    EXPECT_EQ(wav.format, AUDIO_S16LSB) << effect.path;
+    EXPECT_EQ(wav.channels, 1) << effect.path;
+    EXPECT_TRUE(wav.freq == 22050 || wav.freq == 44100)
+        << effect.path << " at " << wav.freq << " Hz";
 
     const Channel samples = LoadEffect(effect.path);
-    const float seconds = static_cast<float>(samples.size()) / static_cast<float>(spec.freq);
+    const float seconds = static_cast<float>(samples.size()) / static_cast<float>(wav.freq);
     EXPECT_GT(seconds, 0.05f) << effect.path;
     EXPECT_LT(seconds, 1.0f) << effect.path;
     EXPECT_LT(Peak(samples), 32767.0f / 32768.0f) << effect.path << " reaches full scale";

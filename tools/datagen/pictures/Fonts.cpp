@@ -110,10 +110,10 @@ struct Fonts::Library {
     if (library != nullptr) FT_Done_FreeType(library);
   }
 
-  FT_Face Sized(const TextSpec& spec) const {
-    FT_Face face = faces[static_cast<int>(spec.face)];
-    FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(spec.size * 64)),
-                     static_cast<FT_F26Dot6>(std::lround(spec.size * spec.verticalScale * 64)), 72,
+  FT_Face Sized(const TextSpec& style) const {
+    FT_Face face = faces[static_cast<int>(style.face)];
+    FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(style.size * 64)),
+                     static_cast<FT_F26Dot6>(std::lround(style.size * style.verticalScale * 64)), 72,
                      72);
     return face;
   }
@@ -137,8 +137,8 @@ Fonts::Fonts(std::unique_ptr<Library> library) : library_(std::move(library)) {}
 
 Fonts::~Fonts() = default;
 
-Mask Fonts::Render(const TextSpec& spec, const std::string& text, float x, float baseline) const {
-  FT_Face face = library_->Sized(spec);
+Mask Fonts::Render(const TextSpec& style, const std::string& text, float x, float baseline) const {
+  FT_Face face = library_->Sized(style);
   const int row = static_cast<int>(std::floor(baseline));
   // FreeType's y grows upwards: a baseline below the pixel row moves the glyph down.
   const auto shiftY = static_cast<FT_Pos>(-std::lround((baseline - static_cast<float>(row)) * 64));
@@ -170,16 +170,16 @@ Mask Fonts::Render(const TextSpec& spec, const std::string& text, float x, float
   return Composed(glyphs, static_cast<int>(x), row);
 }
 
-float Fonts::Measure(const TextSpec& spec, const std::string& text) const {
-  FT_Face face = library_->Sized(spec);
+float Fonts::Measure(const TextSpec& style, const std::string& text) const {
+  FT_Face face = library_->Sized(style);
   return WalkGlyphs(face, text, 0, [&](FT_UInt index, float) {
     return FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) == 0;
   });
 }
 
-float Fonts::CapHeight(const TextSpec& spec) const {
-  FT_Face face = library_->Sized(spec);
-  if (FT_Load_Char(face, 'H', FT_LOAD_NO_HINTING) != 0) return spec.size * 0.73f;
+float Fonts::CapHeight(const TextSpec& style) const {
+  FT_Face face = library_->Sized(style);
+  if (FT_Load_Char(face, 'H', FT_LOAD_NO_HINTING) != 0) return style.size * 0.73f;
   return static_cast<float>(face->glyph->metrics.horiBearingY) / 64.0f;
 }
 

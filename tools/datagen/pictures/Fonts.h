@@ -28,11 +28,11 @@ class Fonts {
   Fonts& operator=(const Fonts&) = delete;
 
   // Coverage of the text (UTF-8) with the pen starting at x on the baseline y, in canvas pixels.
-  Mask Render(const TextSpec& spec, const std::string& text, float x, float baseline) const;
+  Mask Render(const TextSpec& style, const std::string& text, float x, float baseline) const;
   // Pen advance of the whole text in pixels.
-  float Measure(const TextSpec& spec, const std::string& text) const;
+  float Measure(const TextSpec& style, const std::string& text) const;
   // Height of the capital letters above the baseline in pixels.
-  float CapHeight(const TextSpec& spec) const;
+  float CapHeight(const TextSpec& style) const;
 
  private:
   struct Library;

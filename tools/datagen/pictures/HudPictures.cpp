@@ -87,20 +87,20 @@ Canvas MakeLifeIcon() {
 
 Canvas MakeDigits(const Fonts& fonts) {
   Canvas digits(kDigitTextureWidth, kDigitTextureHeight);
-  const TextSpec spec{Typeface::SansBold, 23};
+  const TextSpec style{Typeface::SansBold, 23};
   const float cell = kDigitCellS * kDigitTextureWidth;
   // The cells take the bottom 0.718 of the rows; the glyphs are centred in them.
   const float centreY = kDigitTextureHeight - kDigitCellT * kDigitTextureHeight / 2;
-  const float baseline = std::round(centreY + fonts.CapHeight(spec) / 2);
+  const float baseline = std::round(centreY + fonts.CapHeight(style) / 2);
   const TextLook look =
       TextLook::Filled(VerticalGradient(centreY - 9, Hex(0xffffff), centreY + 9, Hex(0xe4e4e4)))
           .Outlined(Hex(0x000000, 0.85f), 1.3f);
   for (int i = 0; i < 10; ++i) {
     const std::string digit(1, static_cast<char>('0' + i));
-    const Mask atOrigin = fonts.Render(spec, digit, 0, baseline);
+    const Mask atOrigin = fonts.Render(style, digit, 0, baseline);
     const float inkCentre = static_cast<float>(atOrigin.x0) + atOrigin.width / 2.0f;
     const float cellCentre = (static_cast<float>(i) + 0.5f) * cell;
-    DrawLettering(digits, fonts.Render(spec, digit, cellCentre - inkCentre, baseline), look);
+    DrawLettering(digits, fonts.Render(style, digit, cellCentre - inkCentre, baseline), look);
   }
   return digits;
 }

@@ -48,17 +48,17 @@ void DrawLettering(Canvas& canvas, const Mask& text, const TextLook& look) {
   Fill(canvas, text, look.fill);
 }
 
-void DrawText(Canvas& canvas, const Fonts& fonts, const TextSpec& spec, const std::string& text,
+void DrawText(Canvas& canvas, const Fonts& fonts, const TextSpec& style, const std::string& text,
               float x, float baseline, Align align, const TextLook& look) {
-  const float width = align == Align::Left ? 0 : fonts.Measure(spec, text);
+  const float width = align == Align::Left ? 0 : fonts.Measure(style, text);
   const float start = align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width;
-  DrawLettering(canvas, fonts.Render(spec, text, start, baseline), look);
+  DrawLettering(canvas, fonts.Render(style, text, start, baseline), look);
 }
 
-void DrawTextCentredOn(Canvas& canvas, const Fonts& fonts, const TextSpec& spec,
+void DrawTextCentredOn(Canvas& canvas, const Fonts& fonts, const TextSpec& style,
                        const std::string& text, float x, float centreY, Align align,
                        const TextLook& look) {
-  DrawText(canvas, fonts, spec, text, x, centreY + fonts.CapHeight(spec) / 2, align, look);
+  DrawText(canvas, fonts, style, text, x, centreY + fonts.CapHeight(style) / 2, align, look);
 }
 
 }  // namespace datagen

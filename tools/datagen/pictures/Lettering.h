@@ -32,10 +32,10 @@ struct TextLook {
 enum class Align { Left, Centre, Right };
 
 // Draws the text with its pen starting at x (or centred on x, or ending at x) on the baseline.
-void DrawText(Canvas& canvas, const Fonts& fonts, const TextSpec& spec, const std::string& text,
+void DrawText(Canvas& canvas, const Fonts& fonts, const TextSpec& style, const std::string& text,
               float x, float baseline, Align align, const TextLook& look);
 // Draws the text so that its capital letters are centred on the row centreY.
-void DrawTextCentredOn(Canvas& canvas, const Fonts& fonts, const TextSpec& spec,
+void DrawTextCentredOn(Canvas& canvas, const Fonts& fonts, const TextSpec& style,
                        const std::string& text, float x, float centreY, Align align,
                        const TextLook& look);
 // Draws an already set text with the look.

@@ -39,12 +39,12 @@ Canvas MakeNextLevelLabels(const Fonts& fonts) {
   const TextLook total = TextLook::Filled(Solid(Hex(0xfff1a8)))
                              .Outlined(Hex(0x06182c, 0.9f), 1.5f)
                              .Shadowed(Hex(0x000000, 0.5f), 1, 2, 1);
-  const TextSpec spec{Typeface::SansBold, 16};
+  const TextSpec style{Typeface::SansBold, 16};
   for (int i = 0; i < kFigureCount; ++i) {
     const float centreY =
         static_cast<float>(RowTop(kNextLevelHeight, kFigureBottomsUp[i], kDigitHeight)) +
         kDigitHeight / 2.0f;
-    DrawTextCentredOn(picture, fonts, spec, kLabels[i], kFigureLeft - kLabelGap, centreY,
+    DrawTextCentredOn(picture, fonts, style, kLabels[i], kFigureLeft - kLabelGap, centreY,
                       Align::Right, i >= 5 ? total : label);
   }
 

@@ -126,11 +126,11 @@ void DrawThumbnail(Sheet& sheet, const writers::RgbaImage& image, int left, int 
 }
 
 // The label, shortened with an ellipsis until it fits the width.
-std::string Fitted(const Fonts& fonts, const TextSpec& spec, const std::string& label,
+std::string Fitted(const Fonts& fonts, const TextSpec& style, const std::string& label,
                    float width) {
-  if (fonts.Measure(spec, label) <= width) return label;
+  if (fonts.Measure(style, label) <= width) return label;
   std::string text = label;
-  while (!text.empty() && fonts.Measure(spec, text + "\u2026") > width) text.pop_back();
+  while (!text.empty() && fonts.Measure(style, text + "\u2026") > width) text.pop_back();
   return text + "\u2026";
 }
 

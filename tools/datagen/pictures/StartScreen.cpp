@@ -21,8 +21,8 @@ constexpr float kPanelRadius = 30;
 // A key cap with its legend, its left edge at x, centred on the row y; returns its right edge.
 float DrawKey(Canvas& canvas, const Fonts& fonts, const std::string& legend, float x, float y,
               float minWidth = 24) {
-  const TextSpec spec{Typeface::SansBold, 13};
-  const float width = std::max(minWidth, fonts.Measure(spec, legend) + 12);
+  const TextSpec style{Typeface::SansBold, 13};
+  const float width = std::max(minWidth, fonts.Measure(style, legend) + 12);
   const float top = y - 11;
   const float bottom = y + 11;
   Fill(canvas, RoundedRect(x, top + 2, x + width, bottom + 2, 5), Solid(Hex(0x000000, 0.45f)));
@@ -33,7 +33,7 @@ float DrawKey(Canvas& canvas, const Fonts& fonts, const std::string& legend, flo
                RoundedRect(x + 1, top + 1, x + width - 1, bottom - 1, 4)),
        Solid(Hex(0x4a5a6a, 0.8f)));
   const TextLook ink = TextLook::Filled(Solid(Hex(0x1b2a3a)));
-  DrawTextCentredOn(canvas, fonts, spec, legend, x + width / 2, y - 1, Align::Centre, ink);
+  DrawTextCentredOn(canvas, fonts, style, legend, x + width / 2, y - 1, Align::Centre, ink);
   return x + width;
 }
 
