@@ -2,6 +2,7 @@
 // game opens it, the music lasts 30 to 90 seconds and loops without a click, nothing clips, the
 // three bites differ and every effect stands out over the music at the volume the game uses.
 #include "platform/FileSystem.h"
+#include "support/DiskAudio.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -135,37 +136,14 @@ float Similarity(const Channel& a, const Channel& b, int maxLag) {
 
 // Sets an environment variable while it lives and then puts back what was there, so that the
 // programs later tests start keep the audio driver they would have had.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    const char* previous = std::getenv(name);
-    hadValue_ = previous != nullptr;
-    if (hadValue_) previous_ = previous;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (hadValue_) {
-      setenv(name_, previous_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  bool hadValue_ = false;
-  std::string previous_;
-};
-
 // What SDL_mixer played into SDL's disk driver: the music looping from half a second before
 // its end, as 16-bit stereo frames (left channel only), silence before the music included.
 Channel PlayThroughLoopPoint(int level, const testsupport::TempDir& dir) {
   const std::string capture = (dir.path() / "capture.raw").string();
-  const ScopedVariable driver("SDL_AUDIODRIVER", "disk");
-  const ScopedVariable file("SDL_DISKAUDIOFILE", capture);
-  const ScopedVariable delay("SDL_DISKAUDIODELAY", "0");  // mix as fast as it can, not in real time
+  const testsupport::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+  const testsupport::ScopedEnvironment file("SDL_DISKAUDIOFILE", capture);
+  // Mix as fast as it can, not in real time.
+  const testsupport::ScopedEnvironment delay("SDL_DISKAUDIODELAY", "0");
   if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) != 0) return {};
   Mix_Init(MIX_INIT_OGG);
   Mix_Music* music = Mix_LoadMUS(DataPath(MusicPath(level)).c_str());
@@ -203,7 +181,7 @@ class MixerTest : public ::testing::Test {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  ScopedVariable driver_{"SDL_AUDIODRIVER", "dummy"};
+  testsupport::ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
 };
 
 TEST_F(MixerTest, EveryEffectOpensAsAChunk) {
