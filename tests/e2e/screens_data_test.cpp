@@ -11,6 +11,7 @@
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 #include "render/OceanFloor.h"
+#include "support/GameState.h"
 #include "support/DiskAudio.h"
 #include "support/GlContext.h"
 #include "support/MessageBoxRecorder.h"
@@ -29,30 +30,19 @@ class ScreensDataTest : public testsupport::GlTest {
     GlTest::SetUp();
     testsupport::EnsureImageLibrary();
     fs::current_path(GUPPEX_DATA_DIR);
-    Clean();
+    testsupport::ResetGameState();
     ASSERT_NE(gameSettings(), nullptr) << gameSettingsFailure();
     window.width = gameSettings()->width;
     window.height = gameSettings()->height;
   }
 
   void TearDown() override {
-    Clean();
+    testsupport::ResetGameState();
     fs::current_path(previous_);
     GlTest::TearDown();
   }
 
   // Fish and the player go before the caches that hold their models and skins.
-  static void Clean() {
-    destroyFishPopulation();
-    resetGameProgress();
-    DestroyOceanFloor();
-    ResetSoundPlayer();
-    ResetDigitFont();
-    ClearModelCache();
-    ClearTextureCache();
-    resetGameSettings();
-  }
-
   const fs::path previous_ = fs::current_path();
   const testsupport::ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
   testsupport::MessageBoxRecorder boxes_;

@@ -10,6 +10,7 @@
 #include "game/FishPopulation.h"
 #include "geometry/Angles.h"
 #include "render/OceanFloor.h"
+#include "support/GameState.h"
 #include "support/DiskAudio.h"
 #include "support/GlContext.h"
 #include "support/MessageBoxRecorder.h"
@@ -46,7 +47,7 @@ class GameProgressTest : public testsupport::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    Clean();
+    testsupport::ResetGameState();
     Write("Models/square.gpx", writers::EncodeGpxf(testsupport::SquareMesh()));
     Write("Models/skin.dds", writers::EncodeDdsWithMips(testsupport::PatternImage(8, 8),
                                                         writers::DdsFormat::Dxt1));
@@ -62,21 +63,12 @@ class GameProgressTest : public testsupport::GlTest {
   }
 
   void TearDown() override {
-    Clean();
+    testsupport::ResetGameState();
     GlTest::TearDown();
   }
 
   // Every process-wide object a level start touches, back to its state before the first start;
   // fish and the player go before the caches that hold their models and skins.
-  static void Clean() {
-    destroyFishPopulation();
-    resetGameProgress();
-    DestroyOceanFloor();
-    ResetSoundPlayer();
-    ClearModelCache();
-    ClearTextureCache();
-  }
-
   static std::unique_ptr<LevelDesc> MakeLevel(float scaleFactor, float oceanHeight, int fish) {
     auto level = std::make_unique<LevelDesc>();
     level->player = "player.xml";

@@ -18,6 +18,7 @@
 #include "render/GLExtensions.h"
 #include "render/OceanFloor.h"
 #include "render/Renderer.h"
+#include "support/GameState.h"
 #include "support/DiskAudio.h"
 #include "support/FakeHost.h"
 #include "support/FishFixtures.h"
@@ -85,7 +86,7 @@ class GameTest : public testsupport::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     testsupport::EnsureImageLibrary();
-    Clean();
+    testsupport::ResetGameState();
     WriteData();
     game = std::make_unique<Guppex>();
     game->window = std::make_unique<GLWindow>();
@@ -102,24 +103,11 @@ class GameTest : public testsupport::GlTest {
     game.reset();
     // Shutdown stopped the image library, which the other tests of this process expect running.
     ilInit();
-    Clean();
+    testsupport::ResetGameState();
     GlTest::TearDown();
   }
 
   // Fish and the player go before the caches that hold their models and skins.
-  static void Clean() {
-    destroyFishPopulation();
-    resetGameProgress();
-    DestroyOceanFloor();
-    ResetSoundPlayer();
-    ResetDigitFont();
-    ResetTextOverlay();
-    ClearModelCache();
-    ClearTextureCache();
-    resetGameSettings();
-    ResetExtensionString();
-  }
-
   void WriteData() {
     dir_.Write("game.config", "<?xml version=\"1.0\"?>\n<guppex>\n  <config>\n"
                               "    <resolution width=\"400\" height=\"600\"/>\n"

@@ -1,0 +1,30 @@
+#include "support/GameState.h"
+
+#include "app/TextOverlay.h"
+#include "assets/ModelCache.h"
+#include "assets/TextureCache.h"
+#include "audio/SoundPlayer.h"
+#include "config/GameSettings.h"
+#include "game/DigitFont.h"
+#include "game/FishPopulation.h"
+#include "game/GameProgress.h"
+#include "render/GLExtensions.h"
+#include "render/OceanFloor.h"
+
+namespace testsupport {
+
+void ResetGameState() {
+  // Instances first: they point into the models that the cache frees.
+  destroyFishPopulation();
+  resetGameProgress();
+  DestroyOceanFloor();
+  ResetSoundPlayer();
+  ResetDigitFont();
+  ResetTextOverlay();
+  ClearModelCache();
+  ClearTextureCache();
+  resetGameSettings();
+  ResetExtensionString();
+}
+
+}  // namespace testsupport

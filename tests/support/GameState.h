@@ -1,0 +1,10 @@
+#pragma once
+// Puts every process-wide object of the game back to its state at program start, so a test
+// case that starts levels, screens or the whole game begins from a clean slate. Needs the GL
+// context current when textures, models or display lists exist.
+
+namespace testsupport {
+
+void ResetGameState();
+
+}  // namespace testsupport
