@@ -3,6 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 ensure_packages
-build_tree "$root_dir/build"
+configure_tree "$root_dir/build"
+cmake --build "$root_dir/build" -j "$(jobs)" --target guppex guppex_data
 cd "$root_dir/build/data"
 exec ../guppex

@@ -19,8 +19,12 @@ ensure_packages() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-build_tree() { # build_tree DIR [cmake args...]
+configure_tree() { # configure_tree DIR [cmake args...]
   local dir=$1; shift
   cmake -S "$root_dir" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$dir" -j "$(jobs)"
+}
+
+build_tree() { # build_tree DIR [cmake args...]: everything, tests and benchmarks included
+  configure_tree "$@"
+  cmake --build "$1" -j "$(jobs)"
 }
