@@ -12,8 +12,8 @@ class OceanFloor {
   // the player; loads "Textures\sand.png" through the texture cache (null when it fails).
   OceanFloor(float extent, float repeat, float depth);
 
-  // Draws the one quad with the current modelview, colour and material, the sand bound on the
-  // active texture unit; leaves GL_TEXTURE_2D bound to 0.
+  // Draws the square, facing up, as a grid of smaller quads with the current modelview, colour
+  // and material, the sand bound on the active texture unit; leaves GL_TEXTURE_2D bound to 0.
   void Draw() const;
 
   Texture* sand;                   // borrowed from the texture cache; null = drawn untextured
