@@ -3,6 +3,7 @@
 #include "assets/DdsTexture.h"
 #include "assets/GenericTexture.h"
 #include "assets/TextureCache_local.h"
+#include "platform/GLExtensions.h"
 
 #include <memory>
 
@@ -19,11 +20,8 @@ TextureFilterSettings& FilterSettings() {
 }
 
 // Drivers without anisotropic filtering reject its parameter with GL_INVALID_ENUM, so it is
-// set only where the driver names the extension. Read once: the game has one context.
-bool HasAnisotropicFiltering() {
-  static const bool supported = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
-  return supported;
-}
+// set only where the kept extension string names the extension.
+bool HasAnisotropicFiltering() { return HasExtension("GL_EXT_texture_filter_anisotropic"); }
 
 template <class Kind>
 Texture* GetOrLoad(const std::string& path) {

@@ -12,7 +12,7 @@
 #include "game/Screens.h"
 #include "geometry/Angles.h"
 #include "platform/VirtualKeys.h"
-#include "render/GLExtensions.h"
+#include "platform/GLExtensions.h"
 #include "render/OceanFloor.h"
 #include "render/Renderer.h"
 #include "render/SwapControl.h"

@@ -14,7 +14,7 @@
 #include "game/GameProgress.h"
 #include "geometry/BoundingSphere.h"
 #include "platform/Host.h"
-#include "render/GLExtensions.h"
+#include "platform/GLExtensions.h"
 #include "render/OceanFloor.h"
 #include "render/ShaderPair.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
-#include "render/GLExtensions.h"
+#include "platform/GLExtensions.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "render/SwapControl.h"
 
 #include "platform/SwapInterval.h"
-#include "render/GLExtensions.h"
+#include "platform/GLExtensions.h"
 
 bool SetSwapInterval() {
   const std::string name = platform::SwapControlExtensionName();

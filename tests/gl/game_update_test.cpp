@@ -15,7 +15,7 @@
 #include "game/Hud.h"
 #include "game/Screens.h"
 #include "platform/VirtualKeys.h"
-#include "render/GLExtensions.h"
+#include "platform/GLExtensions.h"
 #include "render/OceanFloor.h"
 #include "render/Renderer.h"
 #include "support/GameState.h"

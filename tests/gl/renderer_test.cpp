@@ -9,7 +9,7 @@
 #include "config/GameSettings.h"
 #include "game/GameProgress.h"
 #include "geometry/Angles.h"
-#include "render/GLExtensions.h"
+#include "platform/GLExtensions.h"
 #include "render/OceanFloor.h"
 #include "render/ShaderPair.h"
 #include "support/FakeHost.h"

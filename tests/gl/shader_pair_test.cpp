@@ -1,4 +1,4 @@
-#include "render/GLExtensions.h"
+#include "platform/GLExtensions.h"
 #include "render/ShaderPair.h"
 #include "support/GlContext.h"
 #include "support/MessageBoxRecorder.h"

@@ -1,6 +1,6 @@
 #include "platform/Host.h"
 #include "platform/SwapInterval.h"
-#include "render/GLExtensions.h"
+#include "platform/GLExtensions.h"
 #include "render/SwapControl.h"
 #include "support/GlContext.h"
 

@@ -8,7 +8,7 @@
 #include "game/DigitFont.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
-#include "render/GLExtensions.h"
+#include "platform/GLExtensions.h"
 #include "render/OceanFloor.h"
 
 namespace testsupport {

@@ -1,4 +1,4 @@
-#include "render/GLExtensions.h"
+#include "platform/GLExtensions.h"
 
 #include "platform/SwapInterval.h"
 
