@@ -1,6 +1,24 @@
+#include "app/CommandLine.h"
 #include "app/Entry.h"
 #include "game/Guppex.h"
 
-int main() {
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "guppex: %s (guppex --help lists the options)\n", line.error.c_str());
+    return 2;
+  }
+  if (line.options.showHelp) {
+    std::fputs(CommandLineHelp().c_str(), stdout);
+    return 0;
+  }
+  if (line.options.showVersion) {
+    std::printf("guppex %s\n", GuppexVersion());
+    return 0;
+  }
   return RunApplication([] { return std::make_unique<Guppex>(); });
 }

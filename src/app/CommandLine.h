@@ -1,0 +1,28 @@
+#pragma once
+// The program's command line: which options it takes, what each one sets, and the --help text.
+// Every option is one row of a table in CommandLine.cpp, so the parser and the help cannot
+// disagree.
+
+#include <string>
+#include <vector>
+
+// What the command line asks of this run. Defaults are a normal game.
+struct LaunchOptions {
+  bool showHelp = false;
+  bool showVersion = false;
+};
+
+// The outcome of reading a command line: the options, or why it cannot be followed.
+struct CommandLine {
+  LaunchOptions options;
+  std::string error;  // one line naming the offending argument; empty when all was understood
+};
+
+// Reads the arguments that follow the program's name. Stops at the first one it cannot use.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The --help text: usage and one line per option, ending in a newline.
+std::string CommandLineHelp();
+
+// The program's version, as --version prints it.
+const char* GuppexVersion();
