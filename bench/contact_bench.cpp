@@ -1,7 +1,7 @@
 #include "assets/Model.h"
 #include "assets/ModelInstance.h"
 #include "config/GameSettings.h"
-#include "game/Collide.h"
+#include "game/Contact.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 

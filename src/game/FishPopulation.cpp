@@ -7,7 +7,7 @@
 #include "assets/ModelInstance.h"
 #include "config/FishKind.h"
 #include "config/GameSettings.h"
-#include "game/Collide.h"
+#include "game/Contact.h"
 #include "game/FishInstance.h"
 #include "game/GameProgress.h"
 #include "platform/Random.h"

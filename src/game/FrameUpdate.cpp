@@ -5,7 +5,7 @@
 #include "app/TextOverlay.h"
 #include "assets/ModelInstance.h"
 #include "config/GameSettings.h"
-#include "game/Collision.h"
+#include "game/CollisionPass.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 #include "game/Hud.h"

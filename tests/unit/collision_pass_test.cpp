@@ -1,6 +1,6 @@
 // The collision pass: who eats whom by size, what the player scores and how it grows, lives lost
 // and protection, fish turning away from their equals, and every eaten fish replaced.
-#include "game/Collision.h"
+#include "game/CollisionPass.h"
 
 #include "assets/ModelInstance.h"
 #include "audio/SoundPlayer.h"

@@ -1,5 +1,5 @@
 // Whether two fish touch: the bounding-sphere pre-test, then the inscribed ellipsoids.
-#include "game/Collide.h"
+#include "game/Contact.h"
 
 #include "geometry/Angles.h"
 #include "support/FishFixtures.h"

@@ -1,8 +1,8 @@
-#include "game/Collision.h"
+#include "game/CollisionPass.h"
 
 #include "assets/ModelInstance.h"
 #include "audio/SoundPlayer.h"
-#include "game/Collide.h"
+#include "game/Contact.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 

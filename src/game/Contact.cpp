@@ -1,4 +1,4 @@
-#include "game/Collide.h"
+#include "game/Contact.h"
 
 #include <cmath>
 
