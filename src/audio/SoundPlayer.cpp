@@ -22,19 +22,15 @@ constexpr int kOutputRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kOutputFrames = 1024;
 
-struct BiteSound {
-  const char* path;
-  float volume;
-};
+}  // namespace
 
-// The third bite is the loud one.
-constexpr BiteSound kBites[] = {
+const SoundEffect BiteSounds[3] = {
     {"Audio\\bite1.wav", 0.3f},
     {"Audio\\bite2.wav", 0.3f},
     {"Audio\\bite3.wav", 0.5f},
 };
 
-}  // namespace
+const SoundEffect ScreamSound = {"Audio\\scream.wav", 1.0f};
 
 // The SDL audio subsystem and the mixer's output, open for as long as this object lives.
 class SoundPlayer::AudioDevice {
@@ -158,7 +154,7 @@ void SoundPlayer::PlayEffect(const std::string& path, float volume) {
 void SoundPlayer::PlayBiteSound() {
   const int draw = platform::Rand();
   const int index = static_cast<int>(static_cast<float>(draw) / (platform::RandMax + 1) * 3);
-  PlayEffect(kBites[index].path, kBites[index].volume);
+  PlayEffect(BiteSounds[index].path, BiteSounds[index].volume);
 }
 
 namespace {

@@ -10,6 +10,17 @@
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
+// An effect file and the volume (0 to 1) the game plays it at.
+struct SoundEffect {
+  const char* path;
+  float volume;
+};
+
+// The bites, one of which PlayBiteSound picks; the third is the loud one.
+extern const SoundEffect BiteSounds[3];
+// A lost life.
+extern const SoundEffect ScreamSound;
+
 class SoundPlayer {
  public:
   // Opens the default audio device; without one, shows "Could not create audio device." and

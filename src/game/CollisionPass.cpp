@@ -28,7 +28,7 @@ void PlayerIsHurt(GameProgress& progress) {
   progress.lives -= 1;
   progress.timesHurt += 1;
   player.invulnerableUpdates = GameProgress::ProtectionUpdates;
-  GetSoundPlayer().PlayEffect("Audio\\scream.wav", 1.0f);
+  GetSoundPlayer().PlayEffect(ScreamSound.path, ScreamSound.volume);
 }
 
 // Only a meeting of equals makes a fish turn away; one that does not swim never turns, and a

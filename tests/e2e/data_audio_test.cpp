@@ -1,6 +1,7 @@
 // The generated sounds: every effect and every level's music opens with SDL_mixer the way the
 // game opens it, the music lasts 30 to 90 seconds and loops without a click, nothing clips, the
 // three bites differ and every effect stands out over the music at the volume the game uses.
+#include "audio/SoundPlayer.h"
 #include "platform/FileSystem.h"
 #include "support/DiskAudio.h"
 #include "support/TempDir.h"
@@ -29,15 +30,8 @@ std::string DataPath(const std::string& gamePath) {
 
 std::string MusicPath(int level) { return "Audio\\music" + std::to_string(level) + ".ogg"; }
 
-struct Effect {
-  const char* path;
-  float gameVolume;  // the volume the game plays it at
-};
-
-const Effect kEffects[] = {{"Audio\\bite1.wav", 0.3f},
-                           {"Audio\\bite2.wav", 0.3f},
-                           {"Audio\\bite3.wav", 0.5f},
-                           {"Audio\\scream.wav", 1.0f}};
+// Every effect the game plays, at the game's own volumes.
+const SoundEffect kEffects[] = {BiteSounds[0], BiteSounds[1], BiteSounds[2], ScreamSound};
 
 // Samples of one channel in [-1, 1].
 using Channel = std::vector<float>;
@@ -134,8 +128,6 @@ float Similarity(const Channel& a, const Channel& b, int maxLag) {
   return static_cast<float>(best);
 }
 
-// Sets an environment variable while it lives and then puts back what was there, so that the
-// programs later tests start keep the audio driver they would have had.
 // What SDL_mixer played into SDL's disk driver: the music looping from half a second before
 // its end, as 16-bit stereo frames (left channel only), silence before the music included.
 Channel PlayThroughLoopPoint(int level, const testsupport::TempDir& dir) {
@@ -185,14 +177,14 @@ class MixerTest : public ::testing::Test {
 };
 
 TEST_F(MixerTest, EveryEffectOpensAsAChunk) {
-  for (const Effect& effect : kEffects) {
+  for (const SoundEffect& effect : kEffects) {
     Mix_Chunk* chunk = Mix_LoadWAV(DataPath(effect.path).c_str());
     EXPECT_NE(chunk, nullptr) << effect.path << ": " << Mix_GetError();
     Mix_FreeChunk(chunk);
   }
 }
 
-TEST_F(MixerTest, EveryLevelsMusicOpensAsAnOggStreamAndPlaysLooping) {
+TEST_F(MixerTest, EveryLevelsMusicOpensAsAnOggStreamThatStartsPlaying) {
   for (int level = 1; level <= kLevels; ++level) {
     Mix_Music* music = Mix_LoadMUS(DataPath(MusicPath(level)).c_str());
     ASSERT_NE(music, nullptr) << MusicPath(level) << ": " << Mix_GetError();
@@ -205,7 +197,7 @@ TEST_F(MixerTest, EveryLevelsMusicOpensAsAnOggStreamAndPlaysLooping) {
 }
 
 TEST(GeneratedEffects, AreSixteenBitMonoPcmThatNeverClips) {
-  for (const Effect& effect : kEffects) {
+  for (const SoundEffect& effect : kEffects) {
     SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
@@ -320,7 +312,7 @@ TEST(GeneratedMusic, EveryEffectAtItsGameVolumeIsLouderThanAnyMusic) {
       loudestMusic = std::max(loudestMusic, Rms(channel, 0, channel.size()));
     }
   }
-  for (const Effect& effect : kEffects) {
+  for (const SoundEffect& effect : kEffects) {
     const Channel samples = LoadEffect(effect.path);
     ASSERT_FALSE(samples.empty()) << effect.path;
     // Loudness over the effect's body: the 100 ms around its loudest moment.
@@ -330,7 +322,7 @@ TEST(GeneratedMusic, EveryEffectAtItsGameVolumeIsLouderThanAnyMusic) {
       loudest = std::max(loudest, Rms(samples, from, window));
     }
     // At least 3 dB louder than the loudest music.
-    EXPECT_GT(effect.gameVolume * loudest, 1.41f * loudestMusic) << effect.path;
+    EXPECT_GT(effect.volume * loudest, 1.41f * loudestMusic) << effect.path;
   }
 }
 

@@ -7,16 +7,19 @@
 #include "config/GameSettings.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
+#include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "render/OceanFloor.h"
 #include "support/DiskAudio.h"
 #include "support/FishFixtures.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
 #include "support/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -71,9 +74,18 @@ class CollisionPassTest : public ::testing::Test {
     return std::hypot(fish.transform.matrix[12], fish.transform.matrix[14]);
   }
 
-  // The sound boxes say that a bite or a scream was asked for: the test has no sound files.
+  // Writes a short sound at each effect's path. A sound asked for whose file is not there
+  // shows a box, so leaving out the expected one tells it from the others.
+  static void ProvideSounds(std::initializer_list<SoundEffect> effects) {
+    for (const SoundEffect& effect : effects)
+      testsupport::WriteStereoWav(platform::NativePath(effect.path),
+                                  std::vector<testsupport::StereoFrame>(441, {100, 100}));
+  }
+
+  // Sounds asked for whose files are missing.
   size_t SoundsAskedFor() const { return boxes.boxes().size(); }
 
+  const testsupport::TempDir dir{true};
   const testsupport::ScopedEnvironment driver{"SDL_AUDIODRIVER", "dummy"};
   testsupport::MessageBoxRecorder boxes;
   testsupport::BoxModel model{CubeBox(1.0f)};
@@ -81,6 +93,7 @@ class CollisionPassTest : public ::testing::Test {
 };
 
 TEST_F(CollisionPassTest, ThePlayerEatsASmallerFishScoresGrowsAndTheFishIsReplaced) {
+  ProvideSounds({ScreamSound});
   AddFish(2.0f, 1.0f);
   ModelInstance* bystander = &AddFish(1.0f, 100.0f);
   const int lives = progress().lives;
@@ -95,7 +108,7 @@ TEST_F(CollisionPassTest, ThePlayerEatsASmallerFishScoresGrowsAndTheFishIsReplac
   EXPECT_NE(Player().transform.dirty & Transform::ScaleChanged, 0);
   EXPECT_EQ(Player().size, 4.0f) << "what the player may eat stays the same all level";
   EXPECT_EQ(progress().lives, lives);
-  EXPECT_EQ(SoundsAskedFor(), 1u) << "a bite";
+  EXPECT_EQ(SoundsAskedFor(), 1u) << "a bite, whose files are missing, not the scream";
 
   ASSERT_EQ(Fish().size(), 2u) << "the eaten fish is replaced";
   EXPECT_EQ(Fish()[0].get(), bystander);
@@ -104,6 +117,7 @@ TEST_F(CollisionPassTest, ThePlayerEatsASmallerFishScoresGrowsAndTheFishIsReplac
 }
 
 TEST_F(CollisionPassTest, AFishAtLeastAsLargeCostsALifeAndStays) {
+  ProvideSounds({BiteSounds[0], BiteSounds[1], BiteSounds[2]});
   for (float size : {4.0f, 6.0f}) {
     SCOPED_TRACE(size);
     Fish().clear();
@@ -119,7 +133,7 @@ TEST_F(CollisionPassTest, AFishAtLeastAsLargeCostsALifeAndStays) {
     EXPECT_EQ(progress().lives, lives - 1);
     EXPECT_EQ(progress().timesHurt, hurt + 1);
     EXPECT_EQ(Player().invulnerableUpdates, 250);
-    EXPECT_EQ(SoundsAskedFor(), sounds + 1) << "a scream";
+    EXPECT_EQ(SoundsAskedFor(), sounds + 1) << "the scream, whose file is missing, not a bite";
     EXPECT_EQ(progress().fishEaten, 0);
     EXPECT_EQ(progress().levelFood, 0.0f);
     EXPECT_EQ(Player().transform.scale, scale);
