@@ -247,11 +247,15 @@ TEST_F(GameTest, TheWorldMovesPastThePlayerAlongItsNose) {
   EXPECT_FLOAT_EQ(floor().depth, 150.0f);
   EXPECT_FLOAT_EQ(game->renderer->causticShift, shift - 0.25f * 0.1f * 10.0f);
 
-  // Turned a quarter to the left, the nose points along -X and the world moves along +X.
+  // Turned a quarter to the left, the nose points along -X and the world moves along +X; the
+  // sand scrolls with it, its s running along +X.
   game->yaw = 90.0f;
+  const float tBefore = floor().tOffset;
   Run(1, 100);
   EXPECT_NEAR(fish.transform.matrix[12], 40.0f, 1e-4f);
   EXPECT_NEAR(fish.transform.matrix[14], -90.0f, 1e-4f);
+  EXPECT_NEAR(floor().sOffset, -floor().textureUnitsPerWorldUnit * 10.0f, 1e-6f);
+  EXPECT_NEAR(floor().tOffset, tBefore, 1e-6f);
 }
 
 TEST_F(GameTest, AnUpdateOfNoTimeMovesNothingButStillCountsDown) {
@@ -518,6 +522,35 @@ TEST_F(GameTest, AFrameShowsTheFogWhereNothingIsDrawnAndLeavesNoGlError) {
   EXPECT_TRUE(testsupport::PixelNear(target.ReadPixel(kWidth - 5, 420),
                                      {0, 96, 128, 255}, 3));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GameTest, EachFrameHandsTheRendererTheWorldsLightTurnedIntoThePlayersFrame) {
+  testsupport::OffscreenTarget target(kWidth, kHeight);
+  struct Case {
+    float yaw, pitch;
+  };
+  const Case cases[] = {{0.0f, 0.0f}, {90.0f, 0.0f}, {0.0f, 45.0f}, {-120.0f, -30.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << ", pitch " << c.pitch);
+    game->yaw = c.yaw;
+    game->pitch = c.pitch;
+    game->Draw();
+    const float* light = game->renderer->lightPosition;
+    EXPECT_EQ(light[3], 0.0f) << "a direction";
+    // Turned back by the player's orientation, the light falls from (0, 2, 1) in the world.
+    const Vec3 world =
+        PlayerOrientation(c.yaw, c.pitch).TransformVector({light[0], light[1], light[2]});
+    EXPECT_NEAR(world.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(world.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(world.z, 1.0f, 1e-5f);
+  }
+  // A quarter turn to the left: the light's horizontal part, +Z in the world, is -X for the player.
+  game->yaw = 90.0f;
+  game->pitch = 0.0f;
+  game->Draw();
+  EXPECT_NEAR(game->renderer->lightPosition[0], -1.0f, 1e-5f);
+  EXPECT_NEAR(game->renderer->lightPosition[1], 2.0f, 1e-5f);
+  EXPECT_NEAR(game->renderer->lightPosition[2], 0.0f, 1e-5f);
 }
 
 TEST_F(GameTest, ShutdownFreesTheRendererTheHudAndTheFishBeforeEmptyingTheCaches) {
