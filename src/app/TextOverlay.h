@@ -29,10 +29,11 @@ class TextOverlay {
   explicit TextOverlay(GLWindow& window,
                        const std::string& fontPath = BitmapFont::kDefaultFontPath);
 
-  // Shows a copy of text for the next 100 updates, replacing any message shown.
+  // Shows a copy of text for the next 100 ticks, replacing any message shown.
   void SetStatusMessage(const std::string& text);
 
-  // Counts one update off the status message; the message goes when the count reaches 0.
+  // Counts one tick (the game ticks once per 1/60 s) off the status message; the message goes
+  // when the count reaches 0.
   void TickStatusMessage();
 
   // Draws the frame rate, the message and the help list in window pixels; lighting, fog and
@@ -44,7 +45,7 @@ class TextOverlay {
 
   std::string message;      // empty: none
   float frameRate = 60.0f;  // frames per second, set about once a second by the main loop
-  int32_t countdown = 0;    // updates left before the message goes
+  int32_t countdown = 0;    // ticks left before the message goes
   bool helpVisible = false;
   GLWindow* window;
   std::unique_ptr<BitmapFont> font;

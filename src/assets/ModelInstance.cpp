@@ -62,7 +62,6 @@ ModelInstance::FramePair ModelInstance::CurrentFramePair() const {
 void ModelInstance::Update(uint32_t elapsed) {
   if (IsAnimated()) Animate(elapsed);
   if (speed != 0.0f) Swim(elapsed);
-  if (invulnerableUpdates > 0) Blink();
 }
 
 void ModelInstance::Animate(uint32_t elapsed) {
@@ -95,7 +94,8 @@ void ModelInstance::Turn(uint32_t elapsed) {
   turnTime = left > 0 ? static_cast<int16_t>(left) : 0;
 }
 
-void ModelInstance::Blink() {
+void ModelInstance::StepProtection() {
+  if (invulnerableUpdates <= 0) return;
   --invulnerableUpdates;
   if (invulnerableUpdates == 0)
     visible = true;

@@ -37,9 +37,12 @@ class ModelInstance {
   // True when the instance plays its model's frames: a rate other than 0 and more than one frame.
   bool IsAnimated() const;
 
-  // Advances by elapsed milliseconds: animation and box, forward swim, evasive turn, and one
-  // step of the invulnerability blink.
+  // Advances by elapsed milliseconds: animation and box, forward swim, evasive turn.
   void Update(uint32_t elapsed);
+
+  // One step (1/60 s) of the blinking protection, if any is left: the instance shows or hides
+  // every 10 steps and is visible again when it ends.
+  void StepProtection();
 
   // Draws with the current GL state and modelview matrix in the given mode, if visible.
   void Draw(int renderMode);
@@ -56,7 +59,7 @@ class ModelInstance {
   Transform transform;          // placement
   float speed;                  // units per millisecond along the instance's +z axis
   bool visible = true;
-  int32_t invulnerableUpdates = 0;  // updates left of the blinking protection
+  int32_t invulnerableUpdates = 0;  // steps (1/60 s) left of the blinking protection
 
  private:
   struct FramePair {
@@ -68,7 +71,6 @@ class ModelInstance {
   void Animate(uint32_t elapsed);
   void Swim(uint32_t elapsed);
   void Turn(uint32_t elapsed);
-  void Blink();
 
   void PrepareBufferObject();
   void PrepareClientVertices();

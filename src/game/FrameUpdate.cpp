@@ -1,5 +1,6 @@
 // One update of the game: the player steers, the world moves past the player (who never leaves
-// the origin), far fish are replaced, meetings are settled, and the screens come and go.
+// the origin), far fish are replaced, meetings are settled, and the screens come and go. Motion
+// follows the elapsed milliseconds; the counters step once per 1/60 s step the ticker hands out.
 #include "game/Guppex.h"
 
 #include "app/TextOverlay.h"
@@ -55,11 +56,12 @@ float Guppex::Steer(uint32_t elapsedMs) {
 
 void Guppex::Update(uint32_t elapsedMs) {
   lastElapsed = elapsedMs;
+  const int steps = ticker.Advance(elapsedMs);
   GameProgress& progress = gameProgress();
   if (progress.lives < 1) {
     // Game over freezes everything but the game-over screen's fade-in.
     if (!gameOverScreen) gameOverScreen = std::make_unique<GameOverScreen>(window.get());
-    gameOverScreen->FadeStep();
+    for (int i = 0; i < steps; ++i) gameOverScreen->FadeStep();
     return;
   }
 
@@ -76,7 +78,7 @@ void Guppex::Update(uint32_t elapsedMs) {
   else if (floor.depth > progress.level->oceanHeight - DepthMargin && pitch > 0.0f)
     motion.y = 0.0f;
 
-  if (playing) MoveWorld(orientation, motion, elapsedMs);
+  if (playing) MoveWorld(orientation, motion, elapsedMs, steps);
 
   // The floor stays centred under the player; its sand scrolls with the world.
   floor.depth -= motion.y;
@@ -84,13 +86,17 @@ void Guppex::Update(uint32_t elapsedMs) {
   floor.tOffset += floor.textureUnitsPerWorldUnit * motion.z;
 
   PlacePlayer(orientation);
-  StepLevelTransitions(levelDone);
-  StepStartScreen();
-  hud->Update();
-  if (TextOverlay* overlay = textOverlay()) overlay->TickStatusMessage();
+  TextOverlay* overlay = textOverlay();
+  for (int i = 0; i < steps; ++i) {
+    StepLevelTransitions(levelDone);
+    StepStartScreen();
+    hud->Update();
+    if (overlay) overlay->TickStatusMessage();
+  }
 }
 
-void Guppex::MoveWorld(Transform& orientation, const Vec3& motion, uint32_t elapsedMs) {
+void Guppex::MoveWorld(Transform& orientation, const Vec3& motion, uint32_t elapsedMs,
+                       int steps) {
   renderer->causticShift +=
       -(CausticDrift * speedFactor * std::sqrt(motion.x * motion.x + motion.z * motion.z));
   for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish) {
@@ -100,7 +106,9 @@ void Guppex::MoveWorld(Transform& orientation, const Vec3& motion, uint32_t elap
     fish->Update(elapsedMs);
   }
   RemoveFarFish(orientation);
-  gameProgress().player->Update(elapsedMs);
+  ModelInstance& player = *gameProgress().player;
+  player.Update(elapsedMs);
+  for (int i = 0; i < steps; ++i) player.StepProtection();
   CollisionPass();
 }
 

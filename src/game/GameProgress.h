@@ -13,7 +13,8 @@ struct FishType;
 struct LevelDesc;
 
 struct GameProgress {
-  // Updates of protection the player's fish gets at a level start and after each lost life.
+  // Steps (1/60 s each) of protection the player's fish gets at a level start and after each
+  // lost life.
   static constexpr int32_t ProtectionUpdates = 250;
 
   LevelDesc* level = nullptr;  // the level being played, borrowed from the settings
@@ -42,7 +43,7 @@ void resetGameProgress();
 
 // Puts level into play: a life more, the level's counters cleared, its music started, the sea
 // floor set up, a new fish population with the level's kinds and maxVisisbleFishes fish, and a
-// new player's fish protected for 250 updates. Throws std::runtime_error "Level is null." for
+// new player's fish protected for 250 steps of 1/60 s. Throws std::runtime_error "Level is null." for
 // no level, the population's error when the level has no edible kind, and an error naming the
 // file when the player's fish cannot be loaded.
 void startLevel(LevelDesc* level, GameProgress& progress);

@@ -2,9 +2,11 @@
 // The game: fills in the shell's operations. It owns the renderer, the HUD and the screens,
 // holds the player's heading and pitch, starts the first level, steps the world once per
 // update around the player (who always sits at the origin), draws each frame and turns the
-// function keys into render-option changes.
+// function keys into render-option changes. Fades, protection, the status message and the HUD's
+// count-ups step once per 1/60 s of game time, however fast the frames come.
 
 #include "app/GLApplication.h"
+#include "game/FixedStepTicker.h"
 #include "geometry/Transform.h"
 
 #include <cstdint>
@@ -46,7 +48,8 @@ class Guppex : public GLApplication {
   // caches, stops the image library.
   void Shutdown() override;
   // One frame of play: steering, the world moving past the player, far fish replaced, the
-  // collision pass, the player placed, level transitions, fades, HUD and status countdown.
+  // collision pass, the player placed; then, once per 1/60 s step due, the protection, level
+  // transitions, fades, HUD and status countdown.
   void Update(uint32_t elapsedMs) override;
   // The scene under the player's view, then the HUD, the screens and the text overlay.
   void Draw() override;
@@ -59,6 +62,7 @@ class Guppex : public GLApplication {
   float pitch = 0.0f;           // degrees, kept in [-75, 75]
   uint32_t lastElapsed = 0;     // milliseconds the last Update received; Draw hands it on
   float speedFactor = DefaultSpeedFactor;
+  FixedStepTicker ticker;       // the fixed steps due in each Update
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<Hud> hud;
   std::unique_ptr<NextLevelScreen> nextLevelScreen;  // between levels
@@ -76,12 +80,12 @@ class Guppex : public GLApplication {
 
   bool LevelClearHeld() const;
   float Steer(uint32_t elapsedMs);
-  void MoveWorld(Transform& orientation, const Vec3& motion, uint32_t elapsedMs);
+  void MoveWorld(Transform& orientation, const Vec3& motion, uint32_t elapsedMs, int steps);
   void RemoveFarFish(Transform& orientation);
   void PlacePlayer(Transform orientation);
-  void StepLevelTransitions(bool levelDone);
+  void StepLevelTransitions(bool levelDone);  // one step
   void StepNextLevelScreen();
-  void StepStartScreen();
+  void StepStartScreen();  // one step
 
   // Read at the first key press and kept: how many render modes F6 cycles through, and the
   // largest anisotropy (none without the extension; queried at the first F12 press).

@@ -14,7 +14,7 @@ constexpr float kPanelWidth = 512.0f, kPanelHeight = 128.0f;
 constexpr float kLifeSize = 64.0f;
 // The fill keeps clear of the frame's right edge: at most bar width - 4 pixels.
 constexpr float kFillMargin = 4.0f;
-constexpr float kScoreStep = 50.0f;  // shown-score points per update
+constexpr float kScoreStep = 50.0f;  // shown-score points per step
 
 void DrawTintedPicture(GLuint texture, float width, float height) {
   glEnable(GL_BLEND);

@@ -16,7 +16,7 @@ class Hud {
   Hud(const Hud&) = delete;
   Hud& operator=(const Hud&) = delete;
 
-  // One update step from gameProgress(): the bar grows one pixel towards the level's food
+  // One step (1/60 s) from gameProgress(): the bar grows one pixel towards the level's food
   // share or drops to it at once; the shown score climbs 50 towards the total score.
   void Update();
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kFadeStep = 0.05f;  // alpha per update
+constexpr float kFadeStep = 0.05f;  // alpha per step
 constexpr float kHoldAlpha = 0.8f;  // where the next-level screen stops fading in
 
 // Half the window in whole pixels, so that pictures drawn one to one land on whole pixels.

@@ -1,7 +1,7 @@
 #pragma once
 // The full-window screens that fade in and out over the scene: the title at start, the figures
 // between levels, and the victory and game-over screens that stay until the game is left.
-// Every fade step runs once per update; alphas change by 0.05 per step.
+// The game runs one fade step per 1/60 s of game time; alphas change by 0.05 per step.
 
 #include "game/CachedPicture.h"
 #include "game/DigitFont.h"

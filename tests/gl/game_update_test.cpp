@@ -1,6 +1,7 @@
 // The game object over a small data folder made in code: start-up, the frame update (steering,
 // the world moving past the player, the floor and surface limits, far fish, level transitions,
-// game over), the key commands, drawing a frame and shutting down.
+// game over), the same game time at every frame rate, the key commands, drawing a frame and
+// shutting down.
 #include "game/Guppex.h"
 
 #include "app/TextOverlay.h"
@@ -33,11 +34,33 @@
 
 #include <IL/il.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
+
+// A fake clock drawing framesPerSecond frames: each call gives the milliseconds the main loop
+// would pass to the next update, from a tick counter in whole milliseconds (so at 3000 frames
+// per second most frames are 0 ms long).
+class FrameClock {
+ public:
+  explicit FrameClock(int framesPerSecond) : framesPerSecond_(framesPerSecond) {}
+  uint32_t Next() {
+    ++frames_;
+    const uint32_t ticks = static_cast<uint32_t>(frames_ * 1000 / framesPerSecond_);
+    const uint32_t elapsed = ticks - now;
+    now = ticks;
+    return elapsed;
+  }
+  uint32_t now = 0;  // ticks since the first frame
+
+ private:
+  int framesPerSecond_;
+  int64_t frames_ = 0;
+};
 
 // A closed box from -1 to 1 on every axis, so fish have volume for the contact test.
 writers::MeshData CubeMesh() {
@@ -86,8 +109,18 @@ class GameTest : public testsupport::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     testsupport::EnsureImageLibrary();
-    testsupport::ResetGameState();
     WriteData();
+    StartGame();
+  }
+
+  void TearDown() override {
+    EndGame();
+    GlTest::TearDown();
+  }
+
+  // A new game over the data folder, from the process-wide objects' state at program start.
+  void StartGame() {
+    testsupport::ResetGameState();
     game = std::make_unique<Guppex>();
     game->window = std::make_unique<GLWindow>();
     game->window->width = kWidth;
@@ -98,13 +131,12 @@ class GameTest : public testsupport::GlTest {
     ASSERT_TRUE(game->Init());
   }
 
-  void TearDown() override {
+  void EndGame() {
     game->Shutdown();
     game.reset();
     // Shutdown stopped the image library, which the other tests of this process expect running.
     ilInit();
     testsupport::ResetGameState();
-    GlTest::TearDown();
   }
 
   // Fish and the player go before the caches that hold their models and skins.
@@ -125,14 +157,32 @@ class GameTest : public testsupport::GlTest {
   }
 
   // Runs updates of elapsedMs each.
-  void Run(int updates, uint32_t elapsedMs = 16) {
+  void Run(int updates, uint32_t elapsedMs) {
     for (int i = 0; i < updates; ++i) game->Update(elapsedMs);
+  }
+
+  // Runs frames at 60 per second, which is one step of the game's counters each.
+  void Frames(int frames) {
+    for (int i = 0; i < frames; ++i) game->Update(clock60_.Next());
+  }
+
+  // Runs frames of clock until done() holds after one; the game time that took, in ms.
+  double RunUntil(FrameClock& clock, const std::function<bool()>& done) {
+    const uint32_t start = clock.now;
+    while (!done()) {
+      if (clock.now - start > 60000) {
+        ADD_FAILURE() << "not done after a minute of game time";
+        break;
+      }
+      game->Update(clock.Next());
+    }
+    return clock.now - start;
   }
 
   // Dismisses the start screen and runs the updates of its fade-out.
   void StartPlaying() {
     game->OnKeyDown(vk::Return);
-    Run(16, 0);
+    Frames(16);
     ASSERT_EQ(game->startScreen, nullptr);
   }
 
@@ -156,6 +206,7 @@ class GameTest : public testsupport::GlTest {
   testsupport::TempDir dir_{true};
   testsupport::BoxModel boxModel_{testsupport::CubeBox(1.0f)};
   int surface_ = 0;
+  FrameClock clock60_{60};
   std::unique_ptr<Guppex> game;
 };
 
@@ -186,12 +237,12 @@ TEST_F(GameTest, TheWorldStartsMovingOnlyOnceTheStartScreenHasFadedOut) {
   EXPECT_EQ(fishPopulation().fish[0]->transform.matrix[14], z);
 
   game->OnKeyDown(vk::Return);
-  Run(15, 100);
+  Frames(15);
   ASSERT_NE(game->startScreen, nullptr);
   game->OnKeyDown(vk::Return);
   EXPECT_EQ(game->yaw, 0.0f);
-  Run(1, 100);
-  EXPECT_EQ(game->startScreen, nullptr) << "gone 16 updates after Enter";
+  Frames(1);
+  EXPECT_EQ(game->startScreen, nullptr) << "gone 16 steps after Enter";
   EXPECT_EQ(game->yaw, 0.0f);
 
   Run(1, 100);
@@ -258,17 +309,20 @@ TEST_F(GameTest, TheWorldMovesPastThePlayerAlongItsNose) {
   EXPECT_NEAR(floor().tOffset, tBefore, 1e-6f);
 }
 
-TEST_F(GameTest, AnUpdateOfNoTimeMovesNothingButStillCountsDown) {
+TEST_F(GameTest, UpdatesOfNoTimeMoveNothingAndCountNothingDown) {
   StartPlaying();
   ModelInstance& fish = OnlyFishAt(30.0f, 0.0f, -100.0f);
   Hold(vk::Left);
   SetStatusMessage("Wireframe: enabled");
-  Run(99, 0);
-  EXPECT_EQ(textOverlay()->message, "Wireframe: enabled");
-  Run(1, 0);
-  EXPECT_EQ(textOverlay()->message, "");
+  Run(1000, 0);
+  EXPECT_EQ(textOverlay()->countdown, 100);
   EXPECT_EQ(game->yaw, 0.0f);
   EXPECT_EQ(fish.transform.matrix[14], -100.0f);
+  Hold(vk::Left, false);
+  Frames(99);
+  EXPECT_EQ(textOverlay()->message, "Wireframe: enabled");
+  Frames(1);
+  EXPECT_EQ(textOverlay()->message, "");
 }
 
 TEST_F(GameTest, NearTheFloorOrTheSurfaceOnlyTheVerticalMotionStops) {
@@ -336,7 +390,7 @@ TEST_F(GameTest, AFishInThePlayersWayIsEatenAndTheBarStartsToGrow) {
   EXPECT_GT(std::hypot(fishPopulation().fish[0]->transform.matrix[12],
                        fishPopulation().fish[0]->transform.matrix[14]),
             400.0f);
-  EXPECT_EQ(game->hud->barFill, 1.0f) << "one pixel per update";
+  EXPECT_EQ(game->hud->barFill, 6.0f) << "one pixel per step of 1/60 s";
 }
 
 TEST_F(GameTest, ThePlayerSitsAtTheOriginTurnedHalfAroundAndKeepsItsScale) {
@@ -366,15 +420,15 @@ TEST_F(GameTest, AClearedLevelFreezesTheWorldBehindTheNextLevelScreenUntilEnter)
   EXPECT_EQ(game->yaw, 0.0f);
   EXPECT_EQ(fish.transform.matrix[14], -100.0f);
 
-  Run(20);
+  Frames(20);
   game->OnKeyDown(vk::Return);
   game->OnKeyDown(vk::Return);
   EXPECT_EQ(progress().levelNumber, 2) << "Enter twice starts one level";
   EXPECT_EQ(progress().lives, 4);
-  // It fades out from 0.8 by 0.05 per update, reports finished and is deleted at the next.
+  // It fades out from 0.8 by 0.05 per step, reports finished and is deleted at the next.
   int updates = 0;
   for (; game->nextLevelScreen && updates < 30; ++updates) {
-    Run(1, 100);
+    Frames(1);
     EXPECT_EQ(game->yaw, 0.0f) << "frozen while the screen fades out";
   }
   EXPECT_EQ(game->nextLevelScreen, nullptr);
@@ -388,22 +442,22 @@ TEST_F(GameTest, AClearedLevelFreezesTheWorldBehindTheNextLevelScreenUntilEnter)
 TEST_F(GameTest, TheLevelClearKeysFinishTheLevelAndTheLastOneEndsInVictory) {
   StartPlaying();
   for (uint32_t key : Guppex::LevelClearKeys) Hold(key);
-  Run(1);
+  Frames(1);
   ASSERT_NE(game->nextLevelScreen, nullptr);
   for (uint32_t key : Guppex::LevelClearKeys) Hold(key, false);
   game->OnKeyDown(vk::Return);
-  Run(40);
+  Frames(40);
   ASSERT_EQ(game->nextLevelScreen, nullptr);
   ASSERT_EQ(progress().levelNumber, 2);
 
   for (uint32_t key : Guppex::LevelClearKeys) Hold(key);
-  Run(1);
+  Frames(1);
   EXPECT_EQ(game->nextLevelScreen, nullptr);
   ASSERT_NE(game->victoryScreen, nullptr);
   EXPECT_FLOAT_EQ(game->victoryScreen->alpha, 0.05f);
   for (uint32_t key : Guppex::LevelClearKeys) Hold(key, false);
   game->OnKeyDown(vk::Return);
-  Run(30);
+  Frames(30);
   EXPECT_EQ(progress().levelNumber, 2) << "Enter does nothing on the victory screen";
   EXPECT_GE(game->victoryScreen->alpha, 1.0f);
 }
@@ -417,7 +471,7 @@ TEST_F(GameTest, LosingTheLastLifeFreezesEverythingButTheGameOverFade) {
   progress().lives = 0;
   progress().levelFood = 1000.0f;
   Hold(vk::Left);
-  Run(1, 100);
+  Frames(1);
   ASSERT_NE(game->gameOverScreen, nullptr);
   EXPECT_FLOAT_EQ(game->gameOverScreen->alpha, 0.05f);
   Run(30, 100);
@@ -427,6 +481,106 @@ TEST_F(GameTest, LosingTheLastLifeFreezesEverythingButTheGameOverFade) {
   EXPECT_EQ(textOverlay()->countdown, countdown) << "the message stays on screen";
   EXPECT_EQ(game->hud->barFill, bar) << "the HUD is no longer updated";
   EXPECT_EQ(game->lastElapsed, 100u);
+}
+
+// What each counter of fixed steps lasts, in game time, at one frame rate.
+struct StepTimings {
+  int livesLost = 0;       // in one second of contact with a larger fish
+  double protection = 0;   // ms from that hurt to the end of the protection
+  double startFade = 0;    // ms from Enter until the start screen is gone
+  double message = 0;      // ms a status message stays
+  double scoreCount = 0;   // ms the shown score takes to count up to 5000
+  double barGrowth = 0;    // ms the bar takes to fill half of its length
+  double nextFadeIn = 0;   // ms from the cleared level to the next-level screen at 0.8
+  double nextFadeOut = 0;  // ms from Enter until the next-level screen is gone
+  double endFade = 0;      // ms from the last life lost to the game-over screen's full veil
+};
+
+TEST_F(GameTest, FadesProtectionMessagesAndCountUpsTakeTheSameGameTimeAtEveryFrameRate) {
+  const auto measure = [this](int framesPerSecond) {
+    FrameClock clock(framesPerSecond);
+    const auto until = [&](const std::function<bool()>& done) { return RunUntil(clock, done); };
+    StepTimings t;
+    game->OnKeyDown(vk::Return);
+    t.startFade = until([&] { return game->startScreen == nullptr; });
+
+    // The world stands still around a larger fish sitting on the player.
+    game->speedFactor = 0.0f;
+    ModelInstance& player = *progress().player;
+    player.invulnerableUpdates = 0;
+    progress().lives = 100;
+    OnlyFishAt(0.0f, 0.0f, 0.0f).size = 3.0f;
+    const uint32_t contactStart = clock.now;
+    const uint32_t hurtAt = contactStart + static_cast<uint32_t>(until([&] {
+      return progress().lives < 100;
+    }));
+    until([&] { return clock.now - contactStart >= 1000; });
+    t.livesLost = 100 - progress().lives;
+    fishPopulation().fish.clear();
+    until([&] { return player.invulnerableUpdates == 0; });
+    t.protection = clock.now - hurtAt;
+    progress().lives = 3;
+
+    SetStatusMessage("Shaders: enabled");
+    t.message = until([] { return textOverlay()->message.empty(); });
+    progress().totalScore = 5000.0f;
+    t.scoreCount = until([&] { return game->hud->shownScore >= 5000.0f; });
+    progress().levelFood = progress().levelTarget * 0.5f;
+    const float half = 0.5f * (game->hud->barWidth - 2.0f);
+    t.barGrowth = until([&] { return game->hud->barFill == half; });
+
+    progress().levelFood = progress().levelTarget;
+    t.nextFadeIn = until([&] {
+      return game->nextLevelScreen && game->nextLevelScreen->alpha >= 0.8f - 1e-4f;
+    });
+    game->OnKeyDown(vk::Return);
+    t.nextFadeOut = until([&] { return game->nextLevelScreen == nullptr; });
+    progress().lives = 0;
+    t.endFade = until([&] {
+      return game->gameOverScreen && game->gameOverScreen->alpha >= 1.0f;
+    });
+    return t;
+  };
+
+  const StepTimings at60 = measure(60);
+  // At 60 frames per second every frame is one step, as many as the counters' own figures.
+  const double frame60 = 1000.0 / 60.0;
+  EXPECT_EQ(at60.livesLost, 1);
+  EXPECT_NEAR(at60.protection, 250 * frame60, 1.0);
+  EXPECT_NEAR(at60.startFade, 16 * frame60, 1.0);
+  EXPECT_NEAR(at60.message, 100 * frame60, 1.0);
+  EXPECT_NEAR(at60.scoreCount, 100 * frame60, 1.0);
+  EXPECT_NEAR(at60.barGrowth, 139 * frame60, 1.0);  // 138 pixels, then down to 137.5
+  EXPECT_NEAR(at60.nextFadeIn, 16 * frame60, 1.0);
+  EXPECT_NEAR(at60.nextFadeOut, 18 * frame60, frame60 + 1.0);
+  EXPECT_NEAR(at60.endFade, 20 * frame60, frame60 + 1.0);
+
+  for (int framesPerSecond : {15, 250, 1000, 3000}) {
+    SCOPED_TRACE(std::to_string(framesPerSecond) + " frames per second");
+    EndGame();
+    StartGame();
+    const StepTimings t = measure(framesPerSecond);
+    // One step, or one frame where frames are longer: the end is seen only when a frame ends.
+    const double tolerance = std::max(frame60, 1000.0 / framesPerSecond) + 1.0;
+    EXPECT_EQ(t.livesLost, at60.livesLost);
+    EXPECT_NEAR(t.protection, at60.protection, tolerance);
+    EXPECT_NEAR(t.startFade, at60.startFade, tolerance);
+    EXPECT_NEAR(t.message, at60.message, tolerance);
+    EXPECT_NEAR(t.scoreCount, at60.scoreCount, tolerance);
+    EXPECT_NEAR(t.barGrowth, at60.barGrowth, tolerance);
+    EXPECT_NEAR(t.nextFadeIn, at60.nextFadeIn, tolerance);
+    EXPECT_NEAR(t.nextFadeOut, at60.nextFadeOut, tolerance);
+    EXPECT_NEAR(t.endFade, at60.endFade, tolerance);
+  }
+}
+
+TEST_F(GameTest, AFrameAfterALongStallTakesAtMostAQuarterSecondOfSteps) {
+  game->OnKeyDown(vk::Return);
+  Run(1, 5000);
+  ASSERT_NE(game->startScreen, nullptr) << "16 steps of fade-out, 15 taken";
+  EXPECT_NEAR(game->startScreen->alpha, 0.8f - 15 * 0.05f, 1e-4f);
+  Frames(1);
+  EXPECT_EQ(game->startScreen, nullptr);
 }
 
 TEST_F(GameTest, FunctionKeysCycleTheRenderOptionsWithTheirMessages) {

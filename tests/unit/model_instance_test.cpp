@@ -150,13 +150,15 @@ TEST_F(ModelInstanceTest, AnInstanceThatDoesNotSwimKeepsItsTurnTime) {
   EXPECT_EQ(fish.transform.rotation.w, 1.0f);
 }
 
-TEST_F(ModelInstanceTest, ProtectionBlinksEveryTenUpdatesAndEndsVisible) {
+TEST_F(ModelInstanceTest, ProtectionBlinksEveryTenStepsAndEndsVisible) {
   ModelInstance fish(tenFrames.get(), 0.0f, 0, Transform(), 0.0f, 1.0f);
   fish.invulnerableUpdates = 250;
+  fish.Update(1000);
+  EXPECT_EQ(fish.invulnerableUpdates, 250) << "the game steps protection, not the clock";
   std::vector<int> flips;
   bool wasVisible = fish.visible;
   while (fish.invulnerableUpdates > 0) {
-    fish.Update(16);
+    fish.StepProtection();
     if (fish.visible != wasVisible) flips.push_back(fish.invulnerableUpdates);
     wasVisible = fish.visible;
   }
@@ -164,7 +166,7 @@ TEST_F(ModelInstanceTest, ProtectionBlinksEveryTenUpdatesAndEndsVisible) {
   for (int left = 240; left >= 10; left -= 10) expected.push_back(left);
   EXPECT_EQ(flips, expected);
   EXPECT_TRUE(fish.visible);
-  fish.Update(16);
+  fish.StepProtection();
   EXPECT_EQ(fish.invulnerableUpdates, 0);
 }
 
