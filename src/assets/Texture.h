@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 
 class Texture {
@@ -20,4 +21,10 @@ class Texture {
 
   std::string fileName;  // the path exactly as Load was given it; empty until a load succeeds
   GLuint textureId = 0;  // the OpenGL texture name; 0 = none
+  // Counts from 1 and is never given twice in a run, so a texture is told apart from a later
+  // one that happens to get the same address.
+  const uint64_t serial = NextSerial();
+
+ private:
+  static uint64_t NextSerial();
 };

@@ -3,6 +3,7 @@
 // mode and the ordered levels. Read once per run through gameSettings(); every user reaches the
 // settings there.
 
+#include "assets/CachedPicture.h"
 #include "config/FishKind.h"
 #include "config/XmlAccess.h"
 
@@ -11,8 +12,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class Texture;
 
 // One level element of game.config.
 struct LevelDesc {
@@ -25,7 +24,7 @@ struct LevelDesc {
   float foodRatio = 0.0f;              // chance from 0 to 1 that a new fish is of an edible kind
   std::optional<std::string> introTexture;  // picture of the next-level screen; none when empty
   std::string player;                       // fish file of the player's fish
-  Texture* introPicture = nullptr;  // introTexture once the next-level screen has loaded it
+  CachedPicture introPicture;  // introTexture once the next-level screen has loaded it
   std::unique_ptr<FishType> playerKind;  // loaded when the level starts
   std::vector<std::string> fishes;       // fish files of the kinds that swim here, in file order
   // Parallel to fishes once the level has started; an entry is null when its file did not load.

@@ -1,6 +1,6 @@
 #include "game/DigitFont.h"
 
-#include "game/CachedPicture.h"
+#include "assets/CachedPicture.h"
 
 #include <epoxy/gl.h>
 

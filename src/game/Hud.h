@@ -2,7 +2,7 @@
 // The head-up display drawn over every frame: the level's progress bar, the score counting up
 // towards the real one, the level number and the lives left.
 
-#include "game/CachedPicture.h"
+#include "assets/CachedPicture.h"
 #include "game/DigitFont.h"
 
 struct GLWindow;

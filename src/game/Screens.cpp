@@ -35,11 +35,8 @@ LevelDesc* NextLevel() {
 // earlier screen has deleted since is loaded again rather than used.
 CachedPicture IntroPicture(LevelDesc* level) {
   if (!level || !level->introTexture) return CachedPicture();
-  const std::string& path = *level->introTexture;
-  if (!CachedPicture(path, level->introPicture).get()) {
-    level->introPicture = CachedPicture::Load(path).get();
-  }
-  return CachedPicture(path, level->introPicture);
+  if (!level->introPicture.get()) level->introPicture = CachedPicture::Load(*level->introTexture);
+  return level->introPicture;
 }
 
 // Moves the drawing position back over the figure just drawn and dy pixels up.

@@ -3,7 +3,7 @@
 // between levels, and the victory and game-over screens that stay until the game is left.
 // The game runs one fade step per 1/60 s of game time; alphas change by 0.05 per step.
 
-#include "game/CachedPicture.h"
+#include "assets/CachedPicture.h"
 #include "game/DigitFont.h"
 
 #include <cstdint>

@@ -153,7 +153,7 @@ TEST_F(ScreensTest, NextLevelScreenTakesTheClearedLevelsFigures) {
   // The second level's picture, kept in its description.
   const LevelDesc& next = *gameSettings()->levels[1];
   ASSERT_NE(screen.levelPicture.get(), nullptr);
-  EXPECT_EQ(next.introPicture, screen.levelPicture.get());
+  EXPECT_EQ(next.introPicture.get(), screen.levelPicture.get());
   EXPECT_EQ(textureCache().count("Textures/intro2.tif"), 1u);
   EXPECT_EQ(textureCache().count("Textures/intro1.tif"), 0u);
   EXPECT_NE(screen.titlePicture.get(), nullptr);
@@ -373,7 +373,7 @@ TEST_F(ScreensTest, ALevelPictureDeletedWithItsScreenIsLoadedAgainForTheNext) {
   ASSERT_EQ(textureCache().count("Textures/intro2.tif"), 0u);
   const NextLevelScreen again(&window);
   ASSERT_NE(again.levelPicture.get(), nullptr);
-  EXPECT_EQ(gameSettings()->levels[1]->introPicture, again.levelPicture.get());
+  EXPECT_EQ(gameSettings()->levels[1]->introPicture.get(), again.levelPicture.get());
 }
 
 TEST_F(ScreensTest, EveryDrawRestoresTheSceneState) {

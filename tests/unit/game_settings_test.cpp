@@ -74,7 +74,7 @@ TEST_F(GameSettingsTest, MinimalFileGivesOneLevelWithEveryValue) {
   EXPECT_EQ(level.maxVisisbleFishes, 10);
   EXPECT_FLOAT_EQ(level.foodRatio, 0.6f);
   EXPECT_EQ(level.backgroundmusic, "Audio\\music1.ogg");
-  EXPECT_EQ(level.introPicture, nullptr);
+  EXPECT_EQ(level.introPicture.get(), nullptr);
   EXPECT_EQ(level.playerKind, nullptr);
   EXPECT_FALSE(level.fishKinds.has_value());
   EXPECT_EQ(gameSettingsFailure(), "");

@@ -1,11 +1,14 @@
 #pragma once
-// A picture of the texture cache as one holder sees it: the path it asked for and the texture
+// A picture of the texture cache as one holder sees it: the path it asked for and which texture
 // the cache gave back. Other code may delete a cached texture (a screen going away, the cache
 // being cleared at shutdown), so the holder reaches its texture only while the cache still
-// lists it under that path; a picture that is gone draws as one that failed to load.
+// lists that very texture under the path. The texture is told by its serial number, never by
+// its address, which a later texture may reuse; a picture that is gone draws as one that
+// failed to load.
 
 #include "assets/Texture.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -13,8 +16,8 @@ class CachedPicture {
  public:
   // No picture: draws as one that failed to load.
   CachedPicture() = default;
-  // Borrows texture, which the cache gave for path (texture may be null: no picture).
-  CachedPicture(std::string path, Texture* texture);
+  // Borrows texture, which the cache gave for path just now (texture may be null: no picture).
+  CachedPicture(std::string path, const Texture* texture);
 
   // The cached picture of path, loaded by the image library when the cache lacks it. Its
   // edges are clamped: a picture drawn once over a quad must not blend its border texels with
@@ -29,7 +32,7 @@ class CachedPicture {
 
  private:
   std::string path_;
-  Texture* texture_ = nullptr;
+  uint64_t serial_ = 0;  // the texture's serial number; 0 = no picture
 };
 
 // A cached picture that its holder frees when done: deleting the texture also removes its

@@ -1,9 +1,9 @@
-#include "game/CachedPicture.h"
+#include "assets/CachedPicture.h"
 
 #include "assets/TextureCache.h"
 
-CachedPicture::CachedPicture(std::string path, Texture* texture)
-    : path_(std::move(path)), texture_(texture) {}
+CachedPicture::CachedPicture(std::string path, const Texture* texture)
+    : path_(std::move(path)), serial_(texture ? texture->serial : 0) {}
 
 CachedPicture CachedPicture::Load(const std::string& path) {
   Texture* texture = GetGenericTexture(path);
@@ -17,12 +17,12 @@ CachedPicture CachedPicture::Load(const std::string& path) {
 }
 
 Texture* CachedPicture::get() const {
-  if (!texture_) return nullptr;
+  if (serial_ == 0) return nullptr;
+  // Only the cache's own entry is touched: it is alive, while the holder's texture may be gone.
   const TextureCache& cache = textureCache();
-  // Compares the pointer without touching it: a deleted texture has left its entry.
   const auto found = cache.find(path_);
-  if (found == cache.end() || found->second != texture_) return nullptr;
-  return texture_;
+  if (found == cache.end() || found->second->serial != serial_) return nullptr;
+  return found->second;
 }
 
 GLuint CachedPicture::textureId() const {
