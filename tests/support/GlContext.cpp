@@ -8,6 +8,9 @@
 namespace testsupport {
 namespace {
 
+// The hidden window's width and height.
+constexpr int kContextSide = 256;
+
 struct SharedContext {
   platform::WindowHandle window = nullptr;
   platform::ContextHandle context = nullptr;
@@ -30,8 +33,8 @@ bool EnsureGlContext() {
     platform::WindowRequest request;
     request.className = "GuppexTest";
     request.caption = "Guppex GL test";
-    request.width = 256;
-    request.height = 256;
+    request.width = kContextSide;
+    request.height = kContextSide;
     request.visible = false;
     shared.window = host.CreateWindow(request);
     if (!shared.window) return false;
@@ -41,8 +44,76 @@ bool EnsureGlContext() {
   return platform::host().MakeCurrent(platform::host().GetSurface(shared.window), shared.context);
 }
 
+void ResetGlState() {
+  // Whatever a test left pushed goes first, so the resets below reach the bottom of each stack.
+  GLint depth = 0;
+  glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+  while (depth-- > 0) glPopAttrib();
+  glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &depth);
+  while (depth-- > 0) glPopClientAttrib();
+
+  glUseProgram(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+
+  GLint units = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  for (GLint unit = units - 1; unit >= 0; --unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+  }
+  for (GLenum stack : {GL_PROJECTION, GL_MODELVIEW}) {
+    glMatrixMode(stack);
+    GLint pushed = 0;
+    glGetIntegerv(stack == GL_PROJECTION ? GL_PROJECTION_STACK_DEPTH : GL_MODELVIEW_STACK_DEPTH,
+                  &pushed);
+    while (pushed-- > 1) glPopMatrix();
+    glLoadIdentity();
+  }
+
+  for (GLenum capability : {GL_ALPHA_TEST, GL_BLEND, GL_COLOR_MATERIAL, GL_CULL_FACE,
+                            GL_DEPTH_TEST, GL_FOG, GL_LIGHTING, GL_NORMALIZE,
+                            GL_POLYGON_OFFSET_FILL, GL_RESCALE_NORMAL, GL_SCISSOR_TEST,
+                            GL_STENCIL_TEST})
+    glDisable(capability);
+  GLint lights = 8;
+  glGetIntegerv(GL_MAX_LIGHTS, &lights);
+  for (GLint light = 0; light < lights; ++light) glDisable(GL_LIGHT0 + static_cast<GLenum>(light));
+  for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY})
+    glDisableClientState(array);
+
+  glBlendFunc(GL_ONE, GL_ZERO);
+  glBlendColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glBlendEquation(GL_FUNC_ADD);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClearDepth(1.0);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glShadeModel(GL_SMOOTH);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glListBase(0);
+  glViewport(0, 0, kContextSide, kContextSide);
+}
+
 void GlTest::SetUp() {
   ASSERT_TRUE(EnsureGlContext()) << "no OpenGL context: is DISPLAY set to a running X server?";
+  ResetGlState();
   while (glGetError() != GL_NO_ERROR) {
   }
 }

@@ -14,8 +14,15 @@ namespace testsupport {
 // Makes the shared context current (creating it on first use); false when no display works.
 bool EnsureGlContext();
 
-// Base fixture of GL tests: skips nothing, fails the test when no context can be had, and
-// checks that the test left no GL error behind.
+// Puts the OpenGL state that the game and the tests change back to OpenGL's initial values:
+// nothing enabled, nothing bound, identity matrices, default blending, depth, culling, colour
+// and alignment, the viewport over the hidden window. The tests share one context, so no test
+// may see what another one left.
+void ResetGlState();
+
+// Base fixture of GL tests: skips nothing, fails the test when no context can be had, starts
+// every test from OpenGL's initial state (ResetGlState), and checks that the test left no GL
+// error behind.
 class GlTest : public ::testing::Test {
  protected:
   void SetUp() override;
