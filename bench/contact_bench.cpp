@@ -69,7 +69,7 @@ static void BM_SpawnFishAmongLiveFish(benchmark::State& state) {
   for (int fish = 0; fish < state.range(0); ++fish) population.spawnFish(2.0f, true);
   for (auto _ : state) {
     population.spawnFish(2.0f, false);
-    population.removeFish(population.fishCount() - 1);
+    population.removeFish(population.fish.size() - 1);
   }
   destroyFishPopulation();
   resetGameProgress();

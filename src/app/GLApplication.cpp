@@ -5,17 +5,9 @@
 
 #include <cstring>
 
-namespace {
-GLApplication* g_application = nullptr;
-}
+GLApplication::GLApplication() = default;
 
-GLApplication::GLApplication() { g_application = this; }
-
-GLApplication::~GLApplication() {
-  if (g_application == this) g_application = nullptr;
-}
-
-GLApplication* GLApplication::Instance() { return g_application; }
+GLApplication::~GLApplication() = default;
 
 int GLApplication::Run() {
   platform::Host& host = platform::host();

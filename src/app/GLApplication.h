@@ -25,9 +25,6 @@ class GLApplication {
   GLApplication(const GLApplication&) = delete;
   GLApplication& operator=(const GLApplication&) = delete;
 
-  // The one application object of the process, or null.
-  static GLApplication* Instance();
-
   // Starts the game, runs it until the quit request and shuts it down: 0 after a normal quit,
   // 1 after a start-up failure (shown in a box where the failure has a message).
   int Run();

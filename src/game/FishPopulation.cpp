@@ -125,10 +125,6 @@ bool FishPopulation::overlapsAnyFish(const ModelInstance& instance) const {
   return false;
 }
 
-ModelInstance* FishPopulation::fishAt(std::size_t index) const {
-  return index < fish.size() ? fish[index].get() : nullptr;
-}
-
 void FishPopulation::removeFish(std::size_t index) {
   if (index < fish.size()) fish.erase(fish.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -41,12 +41,6 @@ class FishPopulation {
   // True when instance touches a live fish, trying them in list order; false for none.
   bool overlapsAnyFish(const ModelInstance& instance) const;
 
-  // The number of live fish.
-  std::size_t fishCount() const { return fish.size(); }
-
-  // The live fish at index; null when index is out of range.
-  ModelInstance* fishAt(std::size_t index) const;
-
   // Destroys the live fish at index, the fish after it moving up one place; out of range does
   // nothing.
   void removeFish(std::size_t index);

@@ -62,6 +62,4 @@ std::string SwapControlExtensionName() {
 
 bool SetGlSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
-int GlSwapInterval() { return SDL_GL_GetSwapInterval(); }
-
 }  // namespace platform

@@ -16,7 +16,4 @@ std::string SwapControlExtensionName();
 // Sets how many vertical retraces a buffer swap waits for; true when the window system took it.
 bool SetGlSwapInterval(int interval);
 
-// The swap interval now in force (0 when the window system cannot tell).
-int GlSwapInterval();
-
 }  // namespace platform

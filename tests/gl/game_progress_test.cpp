@@ -136,7 +136,7 @@ TEST_F(GameProgressTest, FirstLevelStartSetsUpCountersFloorMusicAndFish) {
 
   EXPECT_TRUE(GetSoundPlayer().HasMusic());
   EXPECT_TRUE(boxes.boxes().empty());
-  EXPECT_EQ(fishPopulation().fishCount(), 10u);
+  EXPECT_EQ(fishPopulation().fish.size(), 10u);
   EXPECT_EQ(fishPopulation().kinds.size(), 2u);
 }
 
@@ -165,8 +165,8 @@ TEST_F(GameProgressTest, PlayerFishIsProtectedTurnedAndDrawnAtItsPlayerScale) {
 TEST_F(GameProgressTest, FirstFishLieOnTheFirstPlacementRing) {
   startLevel(first.get(), gameProgress());
   FishPopulation& population = fishPopulation();
-  for (std::size_t index = 0; index < population.fishCount(); ++index) {
-    const float* m = population.fishAt(index)->transform.matrix;
+  for (std::size_t index = 0; index < population.fish.size(); ++index) {
+    const float* m = population.fish[index]->transform.matrix;
     const float distance = std::hypot(m[12], m[14]);
     EXPECT_GE(distance, 200.0f / 2.0f);
     EXPECT_LT(distance, 500.0f / 2.0f);
@@ -182,8 +182,8 @@ TEST_F(GameProgressTest, SecondLevelStartKeepsTheScoreAddsALifeAndShrinksTheFloo
   progress.lives = 1;
   // Marks on the first level's fish, which the new ones must not carry.
   progress.player->turnTime = 1234;
-  for (std::size_t index = 0; index < fishPopulation().fishCount(); ++index)
-    fishPopulation().fishAt(index)->turnTime = 1234;
+  for (std::size_t index = 0; index < fishPopulation().fish.size(); ++index)
+    fishPopulation().fish[index]->turnTime = 1234;
   oceanFloor()->depth = 20.0f;
   startLevel(second.get(), progress);
   EXPECT_EQ(progress.levelNumber, 2);
@@ -195,9 +195,9 @@ TEST_F(GameProgressTest, SecondLevelStartKeepsTheScoreAddsALifeAndShrinksTheFloo
   EXPECT_FLOAT_EQ(floor->halfSize, 750.0f / (2.0f * 4.0f));
   EXPECT_FLOAT_EQ(floor->textureRepeat, 20.0f / (2.0f * 2.0f * 4.0f));
   EXPECT_FLOAT_EQ(floor->textureUnitsPerWorldUnit, 10.0f / 1500.0f);
-  EXPECT_EQ(fishPopulation().fishCount(), 6u);
-  for (std::size_t index = 0; index < fishPopulation().fishCount(); ++index)
-    EXPECT_EQ(fishPopulation().fishAt(index)->turnTime, 0);
+  EXPECT_EQ(fishPopulation().fish.size(), 6u);
+  for (std::size_t index = 0; index < fishPopulation().fish.size(); ++index)
+    EXPECT_EQ(fishPopulation().fish[index]->turnTime, 0);
   ASSERT_NE(progress.player, nullptr);
   EXPECT_EQ(progress.player->turnTime, 0);
   EXPECT_EQ(progress.player->invulnerableUpdates, 250);
@@ -206,7 +206,7 @@ TEST_F(GameProgressTest, SecondLevelStartKeepsTheScoreAddsALifeAndShrinksTheFloo
 TEST_F(GameProgressTest, LevelWithoutFishStartsEmpty) {
   first->maxVisisbleFishes = 0;
   startLevel(first.get(), gameProgress());
-  EXPECT_EQ(fishPopulation().fishCount(), 0u);
+  EXPECT_EQ(fishPopulation().fish.size(), 0u);
   EXPECT_NE(gameProgress().player, nullptr);
 }
 
@@ -215,7 +215,7 @@ TEST_F(GameProgressTest, MissingMusicIsShownAndTheLevelStartsAnyway) {
   startLevel(first.get(), gameProgress());
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "Could not open stream for playing.");
-  EXPECT_EQ(fishPopulation().fishCount(), 10u);
+  EXPECT_EQ(fishPopulation().fish.size(), 10u);
 }
 
 TEST_F(GameProgressTest, NoLevelIsRefusedAndChangesNothing) {
@@ -241,7 +241,7 @@ TEST_F(GameProgressTest, LevelOfOnlyLargerFishCanNeverBeFinished) {
                  "No eatable fishes in level configuration. Can't process: level can never be "
                  "finished.");
   }
-  EXPECT_EQ(fishPopulation().fishCount(), 0u);
+  EXPECT_EQ(fishPopulation().fish.size(), 0u);
 }
 
 TEST_F(GameProgressTest, MissingPlayerFishNamesItsFile) {

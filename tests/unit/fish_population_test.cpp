@@ -154,7 +154,7 @@ TEST_F(FishPopulationTest, NewFishTakesItsKindsModelRatesSizeAndFirstSkin) {
   EXPECT_FLOAT_EQ(fish.framesPerMs, kind.fps / 1000.0f);
   EXPECT_FLOAT_EQ(fish.speed, kind.speed * 0.001f);
   EXPECT_EQ(fish.texture, 17u);
-  EXPECT_EQ(&fish, fishPopulation().fishAt(0));
+  EXPECT_EQ(&fish, fishPopulation().fish[0].get());
 }
 
 TEST_F(FishPopulationTest, KindWithoutSkinTextureDrawsUntextured) {
@@ -283,7 +283,7 @@ TEST_F(FishPopulationTest, NinthOverlappingCandidateIsPlacedAnyway) {
   population.fish.push_back(testsupport::PlaceFish(&smallModel, 0.0f, 0.0f, 0.0f));
   population.fish.back()->box = CubeBox(10000.0f);
   population.spawnFish(2.0f, true);
-  EXPECT_EQ(population.fishCount(), 2u);
+  EXPECT_EQ(population.fish.size(), 2u);
   EXPECT_EQ(platform::Rand(), DrawAfter(1u, 2 + FishPopulation::PlacementTries * 5));
 }
 
@@ -307,7 +307,7 @@ TEST_P(NoEdibleKindTest, RefusesToPlaceAFish) {
                  "No eatable fishes in level configuration. Can't process: level can never be "
                  "finished.");
   }
-  EXPECT_EQ(population.fishCount(), 0u);
+  EXPECT_EQ(population.fish.size(), 0u);
   EXPECT_EQ(platform::Rand(), DrawAfter(1u, 0));
 }
 
@@ -323,10 +323,9 @@ TEST_F(FishPopulationTest, RemovalClosesTheGap) {
   ModelInstance* third = &population.spawnFish(2.0f, true);
   population.removeFish(1);
   population.removeFish(7);
-  ASSERT_EQ(population.fishCount(), 2u);
-  EXPECT_EQ(population.fishAt(0), first);
-  EXPECT_EQ(population.fishAt(1), third);
-  EXPECT_EQ(population.fishAt(2), nullptr);
+  ASSERT_EQ(population.fish.size(), 2u);
+  EXPECT_EQ(population.fish[0].get(), first);
+  EXPECT_EQ(population.fish[1].get(), third);
 }
 
 TEST_F(FishPopulationTest, OverlapIsTestedAgainstEveryLiveFish) {
