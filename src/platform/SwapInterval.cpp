@@ -54,9 +54,12 @@ std::string WindowSystemExtensions() {
 std::string SwapControlExtensionName() {
   // EGL has swap control built in (eglSwapInterval) and names no extension for it.
   if (!OnGlx()) return "";
-  const std::string extensions = GlxExtensions();
+  return GlxSwapControlName(GlxExtensions());
+}
+
+std::string GlxSwapControlName(const std::string& glxExtensions) {
   for (const char* name : kGlxSwapControl)
-    if (ListsWord(extensions, name)) return name;
+    if (ListsWord(glxExtensions, name)) return name;
   return kGlxSwapControl[0];
 }
 

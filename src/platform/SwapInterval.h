@@ -13,6 +13,10 @@ std::string WindowSystemExtensions();
 // swap control is built into it (EGL).
 std::string SwapControlExtensionName();
 
+// Of GLX's swap-control extensions, the first that the extension list names, in the order SDL
+// tries them; the first of them when the list names none (a check of the list then fails).
+std::string GlxSwapControlName(const std::string& glxExtensions);
+
 // Sets how many vertical retraces a buffer swap waits for; true when the window system took it.
 bool SetGlSwapInterval(int interval);
 

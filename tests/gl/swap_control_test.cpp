@@ -38,10 +38,26 @@ TEST_F(SwapControlTest, AskingWhileNoContextIsCurrentKeepsNothing) {
   EXPECT_TRUE(HasExtension("GL_ARB_vertex_buffer_object"));
 }
 
-TEST_F(SwapControlTest, OnX11TheSwapControlNameIsAGlxOne) {
+TEST_F(SwapControlTest, OnX11TheSwapControlNameIsTheOneChosenFromTheGlxList) {
   const std::string name = platform::SwapControlExtensionName();
-  EXPECT_EQ(name.rfind("GLX_", 0), 0u) << name;
-  EXPECT_NE(name.find("_swap_control"), std::string::npos) << name;
+  EXPECT_EQ(name, platform::GlxSwapControlName(platform::WindowSystemExtensions()));
+}
+
+TEST(GlxSwapControlName, IsTheFirstListedInSdlsOrderOrElseTheFirstOfAll) {
+  struct Case {
+    const char* list;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"GLX_ARB_create_context GLX_MESA_swap_control", "GLX_MESA_swap_control"},
+      {"GLX_SGI_swap_control GLX_ARB_create_context", "GLX_SGI_swap_control"},
+      {"GLX_SGI_swap_control GLX_MESA_swap_control GLX_EXT_swap_control", "GLX_EXT_swap_control"},
+      {"GLX_SGI_swap_control GLX_MESA_swap_control", "GLX_MESA_swap_control"},
+      {"GLX_EXT_swap_control_tear GLX_ARB_create_context", "GLX_EXT_swap_control"},
+      {"GLX_ARB_create_context", "GLX_EXT_swap_control"},
+      {"", "GLX_EXT_swap_control"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::GlxSwapControlName(c.list), c.name) << c.list;
 }
 
 TEST_F(SwapControlTest, WithoutTheSwapControlNameTheIntervalIsNotSet) {
