@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace platform {
@@ -23,14 +24,27 @@ Uint32 SdlFlags(BoxIcon icon) {
 
 }  // namespace
 
+std::string MessageBoxLine(const std::string& caption, const std::string& text) {
+  std::string line = "guppex: " + caption + ": ";
+  for (char c : text) {
+    if (c == '\r') continue;  // a Windows line end counts as one break
+    line += c == '\n' ? ' ' : c;
+  }
+  return line;
+}
+
 void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon icon) {
+  // Written first, so the line is there even when the box cannot show or never closes.
+  const std::string line = MessageBoxLine(caption, text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
   if (CurrentSink()) {
     CurrentSink()(caption, text, icon);
     return;
   }
-  // No parent window: the box must also show when the window failed or is gone.
-  if (SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), nullptr) != 0)
-    SDL_Log("%s: %s", caption.c_str(), text.c_str());
+  // No parent window: the box must also show when the window failed or is gone. When it cannot
+  // show at all, the line above has said it.
+  SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), nullptr);
 }
 
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) {

@@ -1,6 +1,8 @@
 #pragma once
 // Modal message boxes. Everything the game shows in a box goes through ShowMessageBox, so tests
-// can replace the sink and record what would have been shown instead of blocking.
+// can replace the sink and record what would have been shown instead of blocking. Every box is
+// also written to standard error as one line, "guppex: <caption>: <text>", with each line break
+// of the text written as a space, so a terminal or a log shows it even where no box can.
 
 #include <functional>
 #include <string>
@@ -12,8 +14,12 @@ enum class BoxIcon { Error, Warning, Information };
 using MessageBoxSink =
     std::function<void(const std::string& caption, const std::string& text, BoxIcon icon)>;
 
-// Shows a modal box (or hands it to the installed sink) and returns once it is closed.
+// Writes the box's line to standard error, then shows the modal box (or hands it to the
+// installed sink) and returns once it is closed.
 void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon icon);
+
+// The line written to standard error for a box, without its line end.
+std::string MessageBoxLine(const std::string& caption, const std::string& text);
 
 // Installs a sink in place of the real boxes; an empty sink restores them. Returns the old one.
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink);
