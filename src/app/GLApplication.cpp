@@ -77,8 +77,9 @@ void GLApplication::MainLoop() {
       continue;
     }
     if (!active) {
-      host.WaitMessage();
+      // Paused before the wait, which may block until the window is active again.
       if (hooks.pauseMusic) hooks.pauseMusic();
+      host.WaitMessage();
       continue;
     }
     if (hooks.resumeMusic) hooks.resumeMusic();

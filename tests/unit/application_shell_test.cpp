@@ -202,6 +202,19 @@ TEST_F(ShellTest, InactiveWindowNeitherUpdatesNorDrawsAndPausesTheMusic) {
   EXPECT_EQ(g_resumes, 0);
 }
 
+TEST_F(ShellTest, TheMusicPausesAsTheWindowBecomesInactiveBeforeTheLoopWaits) {
+  host.Push(MessageType::Activate, 1);
+  app.onUpdate = [this](int) { host.Push(MessageType::Activate, 0); };
+  int pausesAtFirstWait = -1;
+  host.onWait = [this, &pausesAtFirstWait] {
+    if (host.waits == 1) pausesAtFirstWait = g_pauses;
+    host.Push(host.waits == 1 ? MessageType::Activate : MessageType::Close, 1);
+  };
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(pausesAtFirstWait, 1) << "the wait blocks until the next message";
+  EXPECT_EQ(g_resumes, 2) << "resumed on reactivation";
+}
+
 TEST_F(ShellTest, CloseButtonAndQuitEndTheLoopAfterShutdown) {
   host.Push(MessageType::Activate, 1);
   app.onUpdate = [this](int) { app.Quit(); };
