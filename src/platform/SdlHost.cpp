@@ -5,12 +5,21 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstring>
 #include <deque>
 
 namespace platform {
 namespace {
 
 SDL_Window* AsWindow(WindowHandle window) { return static_cast<SDL_Window*>(window); }
+
+// Without a display SDL falls back to drivers that show nothing ("offscreen", "dummy"), where
+// the game would wait for a focus that never comes: only X11 and Wayland count.
+bool OnRealWindowSystem() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
 
 class SdlHost final : public Host {
  public:
@@ -51,6 +60,12 @@ class SdlHost final : public Host {
   void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
   WindowHandle CreateWindow(const WindowRequest& request) override {
+    if (!OnRealWindowSystem()) {
+      const char* driver = SDL_GetCurrentVideoDriver();
+      std::fprintf(stderr, "guppex: no window system to open the window on (video driver %s); "
+                   "set DISPLAY or WAYLAND_DISPLAY\n", driver ? driver : "none");
+      return nullptr;
+    }
     // The pixel format belongs to the window on X11, so it is fixed here: 8 bits each of red,
     // green and blue, no alpha, a 16-bit depth buffer, double-buffered, compatibility context.
     SDL_GL_ResetAttributes();
@@ -71,7 +86,10 @@ class SdlHost final : public Host {
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     SDL_Window* window = SDL_CreateWindow(request.caption.c_str(), request.x, request.y,
                                           request.width, request.height, flags);
-    if (!window) return nullptr;
+    if (!window) {
+      std::fprintf(stderr, "guppex: the window could not be made: %s\n", SDL_GetError());
+      return nullptr;
+    }
     if (request.fullscreen && haveFullscreenMode_) SDL_SetWindowDisplayMode(window, &fullscreenMode_);
     return window;
   }
