@@ -4,8 +4,10 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -88,6 +90,15 @@ void DigitFont::DrawNumber(int32_t value) const {
 
 int32_t DigitFont::NumberWidth(int32_t value) {
   return kAdvance * DecimalText(value).length;
+}
+
+int32_t DigitFont::Figure(float score) {
+  // 2^31 is exact in a float; every float below it in size converts without overflow.
+  constexpr float kLimit = 2147483648.0f;
+  if (std::isnan(score)) return 0;
+  if (score >= kLimit) return std::numeric_limits<int32_t>::max();
+  if (score <= -kLimit) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(score);
 }
 
 void ResetDigitFont() {

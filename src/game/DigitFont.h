@@ -16,6 +16,10 @@ class DigitFont {
 
   // The width in pixels that DrawNumber(value) advances: 23 per character of its decimal text.
   static int32_t NumberWidth(int32_t value);
+
+  // A score as the whole number shown: the fraction dropped, held within the 32-bit range
+  // (a huge fish size can push a score beyond it); NaN shows 0.
+  static int32_t Figure(float score);
 };
 
 // Deletes the shared lists and forgets the digit texture (the cache keeps it), so that the

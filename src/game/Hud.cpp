@@ -70,7 +70,7 @@ void Hud::Draw() const {
   DrawTintedPicture(panelPicture.textureId(), kPanelWidth, kPanelHeight);
 
   // Score, then the level number below it; the figures take the tint in force.
-  const int32_t score = static_cast<int32_t>(shownScore);
+  const int32_t score = DigitFont::Figure(shownScore);
   glTranslatef(142.0f, 45.0f, 0.0f);
   digits.DrawNumber(score);
   glTranslatef(static_cast<float>(-DigitFont::NumberWidth(score)), -30.0f, 0.0f);

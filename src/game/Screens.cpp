@@ -73,11 +73,11 @@ NextLevelScreen::NextLevelScreen(GLWindow* window)
   const GameProgress& progress = gameProgress();
   seconds = static_cast<int32_t>(static_cast<int64_t>(std::time(nullptr)) -
                                  progress.levelStartTime);
-  levelScore = static_cast<int32_t>(progress.levelScore);
+  levelScore = DigitFont::Figure(progress.levelScore);
   fishEaten = progress.fishEaten;
   tally = progress.extraTally;
   timesHurt = progress.timesHurt;
-  totalScore = static_cast<int32_t>(progress.totalScore);
+  totalScore = DigitFont::Figure(progress.totalScore);
   lives = progress.lives;
 }
 

@@ -4,6 +4,7 @@
 #include "assets/TextureCache.h"
 #include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
+#include "game/CollisionPass.h"
 #include "game/GameProgress.h"
 #include "support/DiskAudio.h"
 #include "support/MessageBoxRecorder.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +159,31 @@ TEST_F(ScreensTest, NextLevelScreenTakesTheClearedLevelsFigures) {
   EXPECT_EQ(textureCache().count("Textures/intro2.tif"), 1u);
   EXPECT_EQ(textureCache().count("Textures/intro1.tif"), 0u);
   EXPECT_NE(screen.titlePicture.get(), nullptr);
+}
+
+TEST_F(ScreensTest, NextLevelScreenHoldsScoresBeyondThe32BitRangeAtItsEnds) {
+  FirstLevelCleared();
+  GameProgress& progress = gameProgress();
+  struct Case {
+    float score;
+    int32_t shown;
+  };
+  const Case cases[] = {
+      {5e6f * PointsPerSize, std::numeric_limits<int32_t>::max()},  // one fish of size 5 000 000
+      {2147483520.0f, 2147483520},  // the largest float below 2^31
+      {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()},
+      {-1e12f, std::numeric_limits<int32_t>::min()},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    progress.levelScore = c.score;
+    progress.totalScore = c.score;
+    GLWindow window;
+    const NextLevelScreen screen(&window);
+    EXPECT_EQ(screen.levelScore, c.shown);
+    EXPECT_EQ(screen.totalScore, c.shown);
+  }
 }
 
 TEST_F(ScreensTest, NextLevelScreenFadesInTo08AndHolds) {
