@@ -1,8 +1,22 @@
 #include "config/GameSettings.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr const char* kGameConfigFile = "game.config";
+
+std::string Mistake(const std::string& where, const char* element, const std::string& value,
+                    const char* rule) {
+  return std::string(kGameConfigFile) + ", " + where + ": " + element + " is " + value +
+         ", but it must be " + rule + ".";
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 struct HeldSettings {
   std::unique_ptr<GameSettings> settings;
@@ -54,7 +68,28 @@ std::unique_ptr<GameSettings> loadGameSettings() {
   // The file loaded, so an empty answer means the reader found no level.
   if (!settings && failure.empty())
     failure = std::string(kGameConfigFile) + " names no level";
+  if (settings) {
+    failure = mistakenSetting(*settings);
+    if (!failure.empty()) settings.reset();
+  }
   return settings;
+}
+
+std::string mistakenSetting(const GameSettings& settings) {
+  if (settings.width < 1)
+    return Mistake("resolution", "width", Number(settings.width), "1 or more");
+  if (settings.height < 1)
+    return Mistake("resolution", "height", Number(settings.height), "1 or more");
+  for (size_t i = 0; i < settings.levels.size(); ++i) {
+    const LevelDesc& level = *settings.levels[i];
+    const std::string where = "level " + std::to_string(i + 1);
+    // Written so that NaN fails too: the scale divides distances.
+    if (!(level.scaleFactor > 0.0f))
+      return Mistake(where, "scaleFactor", Number(level.scaleFactor), "above 0");
+    if (level.maxVisisbleFishes < 0)
+      return Mistake(where, "maxVisisbleFishes", Number(level.maxVisisbleFishes), "0 or more");
+  }
+  return "";
 }
 
 std::unique_ptr<GameSettings> readGameSettings(const XmlNode& root) {

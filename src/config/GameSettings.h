@@ -49,9 +49,16 @@ const std::string& gameSettingsFailure();
 // Drops the held settings and the last failure so that the next gameSettings() loads afresh.
 void resetGameSettings();
 
-// Reads game.config in the working directory; null when it cannot be read, is not well-formed
-// or names no level. Records the reason for gameSettingsFailure().
+// Reads game.config in the working directory; null when it cannot be read, is not well-formed,
+// names no level or holds a value that can only be a mistake (see mistakenSetting). Records the
+// reason for gameSettingsFailure().
 std::unique_ptr<GameSettings> loadGameSettings();
+
+// The first value of settings that no game can run with, as a message naming the file, the
+// level, the element and the value read: a width or height below 1, a scaleFactor of 0 or
+// below (or not a number), a maxVisisbleFishes below 0. Empty when there is none; every other
+// value is taken as written.
+std::string mistakenSetting(const GameSettings& settings);
 
 // The settings below the root element of game.config; null when no level element is found.
 std::unique_ptr<GameSettings> readGameSettings(const XmlNode& root);

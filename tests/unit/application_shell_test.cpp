@@ -263,17 +263,31 @@ TEST_F(ShellTest, StartUpFailures) {
   }
 }
 
-TEST(ShellWithoutSettings, MissingGameConfigShowsOneBoxAndReturnsOne) {
-  TempDir empty(true);
-  resetGameSettings();
-  FakeHost host;
-  MessageBoxRecorder boxes;
-  Guppex game;
-  EXPECT_EQ(game.Run(), 1);
-  ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].caption, "Guppex");
-  EXPECT_NE(boxes.boxes()[0].text.find("game.config"), std::string::npos) << boxes.boxes()[0].text;
-  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "CreateWindow"), 0);
+TEST(ShellWithoutSettings, AMissingOrMistakenGameConfigShowsOneBoxAndReturnsOne) {
+  std::string mistaken = testsupport::MinimalGameConfig();
+  mistaken.replace(mistaken.find("<scaleFactor>1<"), 15, "<scaleFactor>0<");
+  struct Case {
+    std::string config;  // empty: no game.config
+    const char* text;
+  };
+  const Case cases[] = {
+      {"", "game.config could not be opened: file not found"},
+      {mistaken, "game.config, level 1: scaleFactor is 0, but it must be above 0."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir(true);
+    if (!c.config.empty()) dir.Write("game.config", c.config);
+    resetGameSettings();
+    FakeHost host;
+    MessageBoxRecorder boxes;
+    Guppex game;
+    EXPECT_EQ(game.Run(), 1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].caption, "Guppex");
+    EXPECT_EQ(boxes.boxes()[0].text, c.text);
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "CreateWindow"), 0);
+  }
   resetGameSettings();
 }
 

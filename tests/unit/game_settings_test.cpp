@@ -208,6 +208,53 @@ TEST_F(GameSettingsTest, MissingFileGivesNoneAndTheAccessorTriesAgain) {
   EXPECT_EQ(gameSettings(), settings);
 }
 
+TEST_F(GameSettingsTest, ValuesThatCanOnlyBeMistakesGiveNoneNamingTheLevelElementAndValue) {
+  struct Case {
+    const char* resolution;
+    const char* secondLevelValues;  // the first level stays sound
+    const char* failure;
+  };
+  const std::string soundLevel = LevelText{}.values;
+  const auto withValue = [&](const char* element, const char* value) {
+    const std::string open = std::string("<") + element + ">";
+    const size_t start = soundLevel.find(open) + open.size();
+    return soundLevel.substr(0, start) + value + soundLevel.substr(soundLevel.find('<', start));
+  };
+  const std::string zeroScale = withValue("scaleFactor", "0");
+  const std::string negativeScale = withValue("scaleFactor", "-0.5");
+  const std::string wordScale = withValue("scaleFactor", "big");
+  const std::string negativeFish = withValue("maxVisisbleFishes", "-1");
+  const std::string noFish = withValue("maxVisisbleFishes", "0");
+  const std::string tinyScale = withValue("scaleFactor", "0.001");
+  const Case cases[] = {
+      {"width='0' height='600'", soundLevel.c_str(),
+       "game.config, resolution: width is 0, but it must be 1 or more."},
+      {"width='800' height='-5'", soundLevel.c_str(),
+       "game.config, resolution: height is -5, but it must be 1 or more."},
+      {"width='800' height='600'", zeroScale.c_str(),
+       "game.config, level 2: scaleFactor is 0, but it must be above 0."},
+      {"width='800' height='600'", negativeScale.c_str(),
+       "game.config, level 2: scaleFactor is -0.5, but it must be above 0."},
+      {"width='800' height='600'", wordScale.c_str(),
+       "game.config, level 2: scaleFactor is 0, but it must be above 0."},
+      {"width='800' height='600'", negativeFish.c_str(),
+       "game.config, level 2: maxVisisbleFishes is -1, but it must be 0 or more."},
+      {"width='1' height='1'", noFish.c_str(), ""},
+      {"width='800' height='600'", tinyScale.c_str(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    LevelText second;
+    second.values = c.secondLevelValues;
+    WriteConfig(GameConfig(std::string("<config><resolution ") + c.resolution +
+                               "/><fullscreen>0</fullscreen></config>",
+                           "<levels>" + LevelText{}.Xml() + second.Xml() + "</levels>"));
+    resetGameSettings();
+    EXPECT_EQ(gameSettings() == nullptr, *c.failure != '\0');
+    EXPECT_EQ(gameSettingsFailure(), c.failure);
+  }
+}
+
 TEST_F(GameSettingsTest, MalformedFileGivesNoneWithTheParserReason) {
   WriteConfig("<game><config><resolution width='800' height='600'></config></game>");
   EXPECT_EQ(gameSettings(), nullptr);
