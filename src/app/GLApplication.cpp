@@ -16,6 +16,7 @@ int GLApplication::Run() {
                              platform::BoxIcon::Error);
     return 1;
   }
+  bool initStarted = false;
   try {
     const GameSettings* settings = gameSettings();
     if (!settings) {
@@ -30,6 +31,7 @@ int GLApplication::Run() {
                                platform::BoxIcon::Error);
       return 1;
     }
+    initStarted = true;
     if (!Init()) {
       Shutdown();
       CloseWindow();
@@ -41,8 +43,16 @@ int GLApplication::Run() {
     CloseWindow();
     return 0;
   } catch (...) {
-    // An error nobody handles ends the game: take the window (and a fullscreen display mode)
-    // down first so the error box that follows is seen.
+    // An error nobody handles ends the game: release what Init made (the caches' models and
+    // textures among it) while the context still exists, then take the window (and a
+    // fullscreen display mode) down so the error box that follows is seen.
+    if (initStarted && window) {
+      try {
+        Shutdown();
+      } catch (...) {
+        // The first error is the one the box reports.
+      }
+    }
     CloseWindow();
     throw;
   }

@@ -26,7 +26,8 @@ class GLApplication {
   GLApplication& operator=(const GLApplication&) = delete;
 
   // Starts the game, runs it until the quit request and shuts it down: 0 after a normal quit,
-  // 1 after a start-up failure (shown in a box where the failure has a message).
+  // 1 after a start-up failure (shown in a box where the failure has a message). An error that
+  // escapes Init or the loop is passed on after Shutdown and the window's end.
   int Run();
 
   // Posts the quit request to the window, which ends the loop at its next message read.

@@ -263,6 +263,35 @@ TEST_F(ShellTest, StartUpFailures) {
   }
 }
 
+TEST_F(ShellTest, AnErrorInInitOrInTheLoopShutsDownBeforeTheWindowGoes) {
+  struct Case {
+    const char* name;
+    bool throwInInit;
+  };
+  for (const Case c : {Case{"init", true}, Case{"update", false}}) {
+    SCOPED_TRACE(c.name);
+    struct FailingApp : ScriptedApp {
+      bool throwInInit = false;
+      bool windowAtShutdown = false;
+      bool Init() override {
+        if (throwInInit) throw std::runtime_error("Level is null.");
+        return true;
+      }
+      void Shutdown() override {
+        ScriptedApp::Shutdown();
+        windowAtShutdown = window != nullptr;
+      }
+    } failing;
+    failing.throwInInit = c.throwInInit;
+    host.Push(MessageType::Activate, 1);
+    failing.onUpdate = [](int) { throw std::runtime_error("No eatable fishes"); };
+    EXPECT_THROW(failing.Run(), std::runtime_error);
+    EXPECT_EQ(failing.shutdowns, 1) << "the caches are emptied before the error box";
+    EXPECT_TRUE(failing.windowAtShutdown) << "while the context still exists";
+    EXPECT_FALSE(failing.window);
+  }
+}
+
 TEST(ShellWithoutSettings, AMissingOrMistakenGameConfigShowsOneBoxAndReturnsOne) {
   std::string mistaken = testsupport::MinimalGameConfig();
   mistaken.replace(mistaken.find("<scaleFactor>1<"), 15, "<scaleFactor>0<");
