@@ -24,7 +24,8 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 build_tree "$root_dir/build"
-ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)"
+# The half-hour soak runs in the sanitizer build only.
+ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)" -LE soak
 
 build_tree "$root_dir/build-sanitize" -DGUPPEX_SANITIZE=ON
 # llvmpipe renders on the calling thread: fewer threads for the sanitizers to follow.
@@ -41,3 +42,10 @@ env "${sanitize_options[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 # textures, models and buffers are leak-checked by the end-to-end runs of the real binary.
 env "${sanitize_options[@]}" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   ctest --test-dir "$root_dir/build-sanitize" --output-on-failure -j "$(jobs)" -L gl
+
+# Every reader under libFuzzer (clang, with ASan and UBSan) for 20 s, from seeds made out of the
+# generated data and the writers.
+configure_tree "$root_dir/build-fuzz" -DGUPPEX_FUZZ=ON -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++
+cmake --build "$root_dir/build-fuzz" -j "$(jobs)" --target fuzz
+"$root_dir/tests/fuzz/run.sh" "$root_dir/build-fuzz" 20

@@ -1,48 +1,9 @@
 #include "support/GlContext.h"
 
-#include "platform/Host.h"
-
 #include <cstdlib>
 #include <sstream>
 
 namespace testsupport {
-namespace {
-
-// The hidden window's width and height.
-constexpr int kContextSide = 256;
-
-struct SharedContext {
-  platform::WindowHandle window = nullptr;
-  platform::ContextHandle context = nullptr;
-  bool tried = false;
-};
-
-SharedContext& Shared() {
-  static SharedContext shared;
-  return shared;
-}
-
-}  // namespace
-
-bool EnsureGlContext() {
-  SharedContext& shared = Shared();
-  if (!shared.tried) {
-    shared.tried = true;
-    platform::Host& host = platform::host();
-    if (!host.RegisterWindowClass("GuppexTest")) return false;
-    platform::WindowRequest request;
-    request.className = "GuppexTest";
-    request.caption = "Guppex GL test";
-    request.width = kContextSide;
-    request.height = kContextSide;
-    request.visible = false;
-    shared.window = host.CreateWindow(request);
-    if (!shared.window) return false;
-    shared.context = host.CreateContext(host.GetSurface(shared.window));
-  }
-  if (!shared.context) return false;
-  return platform::host().MakeCurrent(platform::host().GetSurface(shared.window), shared.context);
-}
 
 void ResetGlState() {
   // Whatever a test left pushed goes first, so the resets below reach the bottom of each stack.

@@ -3,6 +3,8 @@
 // through the platform host, and a framebuffer object to draw into and read back from (a
 // hidden window's own pixels are not reliable to read).
 
+#include "support/SharedGlContext.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -10,9 +12,6 @@
 #include <cstdint>
 
 namespace testsupport {
-
-// Makes the shared context current (creating it on first use); false when no display works.
-bool EnsureGlContext();
 
 // Puts the OpenGL state that the game and the tests change back to OpenGL's initial values:
 // nothing enabled, nothing bound, identity matrices, default blending, depth, culling, colour

@@ -1,0 +1,30 @@
+#pragma once
+// The body of both model targets: the input as a model file, loaded through the model cache by
+// one format's loader.
+
+#include "FuzzSupport.h"
+
+#include "assets/ModelCache.h"
+
+namespace fuzz {
+
+// Loads the input with getModel; an accepted model must pass CheckAcceptedModel and be the
+// cache's one entry, a refused one must leave the cache empty. The cache is emptied afterwards.
+inline void FuzzModelFile(const uint8_t* data, size_t size, Model* (*getModel)(const std::string&),
+                          const char* name) {
+  const std::string path = WriteScratchFile(data, size, name);
+  Model* model = getModel(path);
+  ModelCache& cache = GetModelCache();
+  if (model) {
+    REQUIRE(cache.size() == 1 && cache.begin()->second == model,
+            "an accepted model is not the cache's one entry");
+    REQUIRE(model->fileName == path, "an accepted model is not named after its path");
+    CheckAcceptedModel(*model);
+  } else {
+    REQUIRE(cache.empty(), "a refused model left an entry in the cache");
+  }
+  ClearModelCache();
+  REQUIRE(cache.empty(), "the model cache is not empty after clearing it");
+}
+
+}  // namespace fuzz

@@ -1,0 +1,7 @@
+// MD2 model files through the MD2 loader and the model cache.
+#include "ModelTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FuzzModelFile(data, size, GetMD2Model, "model.md2");
+  return 0;
+}

@@ -1,0 +1,137 @@
+// guppex-fuzz-seeds DATA_DIR OUT_DIR: the starting corpus of every fuzz target, one folder per
+// target below OUT_DIR, from the generated data folder and from small files the writers make.
+#include "DdsWriter.h"
+#include "FileWriter.h"
+#include "ModelWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tetrahedron whose texture coordinates are split at a seam (position 0 meets two of them),
+// with frameCount frames that each grow it a little and turn its normals.
+writers::MeshData Tetrahedron(int frameCount) {
+  writers::MeshData mesh;
+  mesh.texCoords = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}};
+  mesh.triangles = {{{0, 1, 2}, {0, 1, 2}},
+                    {{0, 3, 1}, {4, 3, 1}},
+                    {{1, 3, 2}, {1, 3, 2}},
+                    {{2, 3, 0}, {2, 3, 0}}};
+  const writers::Float3 corners[4] = {{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}};
+  for (int f = 0; f < frameCount; ++f) {
+    writers::MeshFrame frame;
+    frame.name = "swim" + std::to_string(f);
+    const float grow = 1.0f + 0.25f * static_cast<float>(f);
+    for (const writers::Float3& c : corners) {
+      frame.positions.push_back({c[0] * grow, c[1] * grow, c[2] * grow});
+      const float length = std::sqrt(3.0f);
+      frame.normals.push_back({c[0] / length, c[1] / length, c[2] / length});
+    }
+    mesh.frames.push_back(frame);
+  }
+  return mesh;
+}
+
+writers::RgbaImage Checker(int width, int height) {
+  writers::RgbaImage image{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t shade = ((x / 2 + y / 2) % 2) ? 230 : 40;
+      image.pixels.insert(image.pixels.end(), {shade, uint8_t(255 - shade), 128, 200});
+    }
+  return image;
+}
+
+const char* const kSmallConfig = R"(<guppex>
+  <config><resolution width="320" height="240"/><fullscreen>0</fullscreen></config>
+  <levels>
+    <level>
+      <introTexture></introTexture>
+      <player>guppy.xml</player>
+      <fishes><fish>neon.xml</fish></fishes>
+      <oceanHeight>200</oceanHeight>
+      <maxFeed>1000</maxFeed>
+      <scaleFactor>1</scaleFactor>
+      <maxVisisbleFishes>4</maxVisisbleFishes>
+      <foodRatio>0.5</foodRatio>
+      <backgroundmusic>Audio\music1.ogg</backgroundmusic>
+    </level>
+  </levels>
+</guppex>
+)";
+
+bool Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  if (writers::WriteBytes(path.string(), bytes)) return true;
+  std::fprintf(stderr, "guppex-fuzz-seeds: cannot write %s\n", path.c_str());
+  return false;
+}
+
+// Copies every file below folder whose extension is one of extensions into target.
+bool CopyFiles(const fs::path& folder, const std::vector<std::string>& extensions,
+               const fs::path& target) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
+    for (const std::string& extension : extensions) {
+      if (entry.path().extension() != extension) continue;
+      fs::copy_file(entry.path(), target / entry.path().filename(),
+                    fs::copy_options::overwrite_existing, error);
+      if (error) return false;
+    }
+  }
+  return !error;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s DATA_DIR OUT_DIR\n", argv[0]);
+    return 2;
+  }
+  const fs::path data = argv[1], out = argv[2];
+  for (const char* target : {"gpxf", "md2", "dds_layout", "dds_upload", "game_config", "fish_kind"})
+    fs::create_directories(out / target);
+
+  bool ok = CopyFiles(data / "Models", {".gpx"}, out / "gpxf") &&
+            CopyFiles(data / "Models", {".md2"}, out / "md2") &&
+            CopyFiles(data / "Models", {".dds"}, out / "dds_layout") &&
+            CopyFiles(data / "Models", {".dds"}, out / "dds_upload") &&
+            CopyFiles(data / "Models", {".xml"}, out / "fish_kind");
+  std::error_code error;
+  fs::copy_file(data / "game.config", out / "game_config" / "game.config",
+                fs::copy_options::overwrite_existing, error);
+  ok = ok && !error;
+
+  for (int frames : {1, 2, 5}) {
+    const writers::MeshData mesh = Tetrahedron(frames);
+    const std::string name = "tetrahedron" + std::to_string(frames);
+    ok = ok && Write(out / "gpxf" / (name + ".gpx"), writers::EncodeGpxf(mesh)) &&
+         Write(out / "md2" / (name + ".md2"), writers::EncodeMd2(mesh, 64, 64));
+  }
+  const struct {
+    const char* name;
+    writers::DdsFormat format;
+  } formats[] = {{"dxt1", writers::DdsFormat::Dxt1},
+                 {"dxt3", writers::DdsFormat::Dxt3},
+                 {"dxt5", writers::DdsFormat::Dxt5}};
+  for (const auto& format : formats) {
+    const std::string name = format.name;
+    const std::vector<std::vector<uint8_t>> files = {
+        writers::EncodeDdsWithMips(Checker(16, 8), format.format),
+        writers::EncodeDds({Checker(8, 8)}, format.format),
+        writers::EncodeDds({Checker(6, 5)}, format.format, 0),
+    };
+    for (size_t i = 0; i < files.size(); ++i)
+      for (const char* target : {"dds_layout", "dds_upload"})
+        ok = ok && Write(out / target / (name + "_" + std::to_string(i) + ".dds"), files[i]);
+  }
+  ok = ok && Write(out / "game_config" / "small.config",
+                   std::vector<uint8_t>(kSmallConfig, kSmallConfig + std::char_traits<char>::length(kSmallConfig)));
+  return ok ? 0 : 1;
+}
