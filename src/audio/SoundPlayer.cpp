@@ -152,8 +152,7 @@ void SoundPlayer::PlayEffect(const std::string& path, float volume) {
 }
 
 void SoundPlayer::PlayBiteSound() {
-  const int draw = platform::Rand();
-  const int index = static_cast<int>(static_cast<float>(draw) / (platform::RandMax + 1) * 3);
+  const int index = static_cast<int>(platform::RandUnit() * 3);
   PlayEffect(BiteSounds[index].path, BiteSounds[index].volume);
 }
 

@@ -15,13 +15,12 @@
 
 namespace {
 
+using platform::RandUnit;
+
 constexpr float TwoPi = 6.2831855f;  // 2π rounded to single precision
 
 // Fish keep this far from the sea floor and from the surface when they are placed.
 constexpr float BedAndSurfaceMargin = 50.0f;
-
-// One draw of the game's sequence as a value in [0, 1).
-float Uniform() { return static_cast<float>(platform::Rand()) / 32768.0f; }
 
 LevelDesc& CurrentLevel() {
   LevelDesc* level = gameProgress().level;
@@ -38,14 +37,14 @@ float FloorDepth() {
 
 // The edible kinds with chance foodRatio, unless the level has no dangerous kind; one draw.
 const std::vector<FishType*>& ChooseKindList(const FishPopulation& population, float foodRatio) {
-  const float chance = Uniform();
+  const float chance = RandUnit();
   if (chance > foodRatio && !population.dangerousKinds.empty()) return population.dangerousKinds;
   return population.edibleKinds;
 }
 
 // An entry of the list; one draw.
 FishType& ChooseKind(const std::vector<FishType*>& kinds) {
-  const auto index = static_cast<std::size_t>(Uniform() * static_cast<float>(kinds.size()));
+  const auto index = static_cast<std::size_t>(RandUnit() * static_cast<float>(kinds.size()));
   return *kinds[index];
 }
 
@@ -53,19 +52,20 @@ FishType& ChooseKind(const std::vector<FishType*>& kinds) {
 // kind, drawn in this order: distance, height (only for water deeper than the margins), ring
 // angle, heading, scale change (only for a kind with a random range) and its sign.
 Transform CandidatePlacement(const FishType& kind, const LevelDesc& level, bool firstPlacement) {
-  const float distance = firstPlacement ? Uniform() * 300.0f + 200.0f : Uniform() * 100.0f + 450.0f;
+  const float distance =
+      firstPlacement ? RandUnit() * 300.0f + 200.0f : RandUnit() * 100.0f + 450.0f;
   const float radius = distance / level.scaleFactor;
   const float span = level.oceanHeight - 2.0f * BedAndSurfaceMargin;
-  const float aboveBed = span > 0.0f ? Uniform() * span : 0.0f;
+  const float aboveBed = span > 0.0f ? RandUnit() * span : 0.0f;
   const float y = aboveBed - (FloorDepth() - BedAndSurfaceMargin);
-  const float angle = Uniform() * TwoPi;
+  const float angle = RandUnit() * TwoPi;
   Transform placement;
   placement.matrix[12] = radius * std::cos(angle);
   placement.matrix[13] = y;
   placement.matrix[14] = -radius * std::sin(angle);
-  placement.Rotate({0.0f, 1.0f, 0.0f}, Uniform() * TwoPi);
-  float change = kind.randomScaleRange > 0.0f ? Uniform() * kind.randomScaleRange : 0.0f;
-  if (Uniform() > 0.5f) change = -change;
+  placement.Rotate({0.0f, 1.0f, 0.0f}, RandUnit() * TwoPi);
+  float change = kind.randomScaleRange > 0.0f ? RandUnit() * kind.randomScaleRange : 0.0f;
+  if (RandUnit() > 0.5f) change = -change;
   placement.scale *= kind.standardScaleFactor + change;
   placement.dirty |= Transform::ScaleChanged;
   return placement;

@@ -12,4 +12,6 @@ int Rand() {
   return static_cast<int>((g_state >> 16) & 0x7FFFu);
 }
 
+float RandUnit() { return static_cast<float>(Rand()) / static_cast<float>(RandMax + 1); }
+
 }  // namespace platform

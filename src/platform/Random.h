@@ -15,4 +15,7 @@ void Srand(uint32_t seed);
 // The next number of the sequence, 0 to RandMax.
 int Rand();
 
+// The next number of the sequence as a value in [0, 1): Rand() / (RandMax + 1).
+float RandUnit();
+
 }  // namespace platform

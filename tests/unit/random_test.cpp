@@ -19,3 +19,11 @@ TEST(Random, StaysWithinRange) {
     ASSERT_LE(value, platform::RandMax);
   }
 }
+
+TEST(Random, UnitValuesAreTheDrawsOverRandMaxPlusOne) {
+  platform::Srand(1);
+  const float expected[] = {41 / 32768.0f, 18467 / 32768.0f, 6334 / 32768.0f};
+  for (float value : expected) EXPECT_EQ(platform::RandUnit(), value);
+  // Each unit value takes one draw: the sequence goes on where they left it.
+  EXPECT_EQ(platform::Rand(), 26500);
+}
