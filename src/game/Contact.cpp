@@ -14,9 +14,7 @@ struct Ellipsoid {
 };
 
 Ellipsoid InscribedEllipsoid(const BoundingBox& box) {
-  const Vec3 half = {(box.maxX - box.minX) * 0.5f, (box.maxY - box.minY) * 0.5f,
-                     (box.maxZ - box.minZ) * 0.5f};
-  return {{box.minX + half.x, box.minY + half.y, box.minZ + half.z}, half};
+  return {box.Centre(), box.HalfExtents()};
 }
 
 BoundingSphere WorldSphere(const ModelInstance& fish) {

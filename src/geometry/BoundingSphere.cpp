@@ -3,10 +3,9 @@
 #include <algorithm>
 
 BoundingSphere BoundingSphere::FromBox(const BoundingBox& box) {
-  const Vec3 half = {(box.maxX - box.minX) * 0.5f, (box.maxY - box.minY) * 0.5f,
-                     (box.maxZ - box.minZ) * 0.5f};
+  const Vec3 half = box.HalfExtents();
   BoundingSphere sphere;
-  sphere.center = {box.minX + half.x, box.minY + half.y, box.minZ + half.z};
+  sphere.center = box.Centre();
   sphere.radius = std::max({half.x, half.y, half.z});
   return sphere;
 }
