@@ -102,7 +102,8 @@ void DrawPixelQuad(int width, int height, bool textured) {
 // Row i of the column-major matrix m as a plane (a, b, c, d).
 Plane Row(const float m[16], int i) { return {m[i], m[4 + i], m[8 + i], m[12 + i]}; }
 
-Plane Sum(const Plane& p, const Plane& q, float sign) {
+// The plane p + sign x q, normalised.
+Plane NormalizedSum(const Plane& p, const Plane& q, float sign) {
   Plane result{p.a + sign * q.a, p.b + sign * q.b, p.c + sign * q.c, p.d + sign * q.d};
   NormalizePlane(result);
   return result;
@@ -260,12 +261,12 @@ void Renderer::SetCamera(const Vec3& eye) {
 
   // Planes of the clip volume of P x V, so they live in the space the eye position is given in.
   const Plane x = Row(m, 0), y = Row(m, 1), z = Row(m, 2), w = Row(m, 3);
-  frustumPlanes[0] = Sum(w, x, 1.0f);
-  frustumPlanes[1] = Sum(w, x, -1.0f);
-  frustumPlanes[2] = Sum(w, y, 1.0f);
-  frustumPlanes[3] = Sum(w, y, -1.0f);
-  frustumPlanes[4] = Sum(w, z, 1.0f);
-  frustumPlanes[5] = Sum(w, z, -1.0f);
+  frustumPlanes[0] = NormalizedSum(w, x, 1.0f);
+  frustumPlanes[1] = NormalizedSum(w, x, -1.0f);
+  frustumPlanes[2] = NormalizedSum(w, y, 1.0f);
+  frustumPlanes[3] = NormalizedSum(w, y, -1.0f);
+  frustumPlanes[4] = NormalizedSum(w, z, 1.0f);
+  frustumPlanes[5] = NormalizedSum(w, z, -1.0f);
 }
 
 void Renderer::SetFogColor(const Vec3& colour) {
