@@ -8,6 +8,9 @@
 #include <string>
 
 struct GLWindow {
+  // The window's three handles under their usual names. Through the SDL host, hwnd is the
+  // SDL_Window, hdc (what buffers are swapped on) is that same SDL_Window, and hglrc is the
+  // SDL_GLContext; null while there is none.
   platform::WindowHandle hwnd = nullptr;
   platform::SurfaceHandle hdc = nullptr;
   platform::ContextHandle hglrc = nullptr;
