@@ -1,7 +1,6 @@
 #include "game/FishPopulation.h"
 
 #include <cmath>
-#include <ctime>
 #include <stdexcept>
 
 #include "assets/ModelInstance.h"
@@ -131,10 +130,7 @@ void FishPopulation::removeFish(std::size_t index) {
 
 FishPopulation& fishPopulation() {
   std::unique_ptr<FishPopulation>& population = HeldPopulation();
-  if (!population) {
-    platform::Srand(static_cast<uint32_t>(std::time(nullptr)));
-    population = std::make_unique<FishPopulation>();
-  }
+  if (!population) population = std::make_unique<FishPopulation>();
   return *population;
 }
 

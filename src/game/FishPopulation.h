@@ -52,8 +52,8 @@ class FishPopulation {
   std::optional<float> splitSize;          // player size of the last split; none before the first
 };
 
-// The process-wide population. When none is held, makes an empty one and seeds the game's
-// random generator with the calendar time in seconds.
+// The process-wide population; when none is held, makes an empty one. Seeding the game's
+// random generator for a level's fish is the level start's step, not this accessor's.
 FishPopulation& fishPopulation();
 
 // True while a population is held.

@@ -1,6 +1,5 @@
 #include "game/GameProgress.h"
 
-#include <ctime>
 #include <stdexcept>
 
 #include "audio/SoundPlayer.h"
@@ -9,6 +8,8 @@
 #include "game/FishInstance.h"
 #include "game/FishPopulation.h"
 #include "geometry/Angles.h"
+#include "platform/CalendarTime.h"
+#include "platform/Random.h"
 #include "render/OceanFloor.h"
 
 namespace {
@@ -30,7 +31,7 @@ void ResetLevelCounters(LevelDesc& level, GameProgress& progress) {
   progress.fishEaten = 0;
   progress.timesHurt = 0;
   progress.levelTarget = level.maxFeed;
-  progress.levelStartTime = static_cast<int64_t>(std::time(nullptr));
+  progress.levelStartTime = platform::CalendarSeconds();
   progress.lives += 1;
   progress.extraTally = 0;
 }
@@ -74,7 +75,8 @@ void startLevel(LevelDesc* level, GameProgress& progress) {
   SetUpFloor(*level, progress);
   destroyFishPopulation();
   progress.player.reset();
-  fishPopulation();
+  // Every level's fish come from the sequence seeded with the low 32 bits of its start time.
+  platform::Srand(static_cast<uint32_t>(progress.levelStartTime));
   progress.player = MakeLevelPlayer(*level);
   progress.player->invulnerableUpdates = GameProgress::ProtectionUpdates;
   fishPopulation().setKinds(getFishKinds(*level));

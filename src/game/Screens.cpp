@@ -5,10 +5,10 @@
 #include "config/GameSettings.h"
 #include "game/GameProgress.h"
 #include "game/ScreenSpace.h"
+#include "platform/CalendarTime.h"
 
 #include <epoxy/gl.h>
 
-#include <ctime>
 #include <iterator>
 
 namespace {
@@ -71,8 +71,7 @@ NextLevelScreen::NextLevelScreen(GLWindow* window)
       levelPicture(IntroPicture(NextLevel())),
       titlePicture(CachedPicture::Load("Textures/NextLevel.tif")) {
   const GameProgress& progress = gameProgress();
-  seconds = static_cast<int32_t>(static_cast<int64_t>(std::time(nullptr)) -
-                                 progress.levelStartTime);
+  seconds = static_cast<int32_t>(platform::CalendarSeconds() - progress.levelStartTime);
   levelScore = DigitFont::Figure(progress.levelScore);
   fishEaten = progress.fishEaten;
   tally = progress.extraTally;

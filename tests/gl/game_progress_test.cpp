@@ -9,6 +9,8 @@
 #include "config/GameSettings.h"
 #include "game/FishPopulation.h"
 #include "geometry/Angles.h"
+#include "platform/CalendarTime.h"
+#include "platform/Random.h"
 #include "render/OceanFloor.h"
 #include "support/GameState.h"
 #include "support/DiskAudio.h"
@@ -22,8 +24,8 @@
 #include "FileWriter.h"
 #include "ModelWriter.h"
 
+#include <array>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -111,7 +113,7 @@ TEST_F(GameProgressTest, FirstLevelStartSetsUpCountersFloorMusicAndFish) {
   progress.fishEaten = 7;
   progress.timesHurt = 8;
   progress.extraTally = 9;
-  const int64_t before = std::time(nullptr);
+  platform::FixCalendarSeconds(1234567890);
   startLevel(first.get(), progress);
   EXPECT_EQ(progress.level, first.get());
   EXPECT_EQ(progress.levelNumber, 1);
@@ -122,8 +124,7 @@ TEST_F(GameProgressTest, FirstLevelStartSetsUpCountersFloorMusicAndFish) {
   EXPECT_EQ(progress.fishEaten, 0);
   EXPECT_EQ(progress.timesHurt, 0);
   EXPECT_EQ(progress.extraTally, 0);
-  EXPECT_GE(progress.levelStartTime, before);
-  EXPECT_LE(progress.levelStartTime, std::time(nullptr));
+  EXPECT_EQ(progress.levelStartTime, 1234567890);
 
   ASSERT_TRUE(progress.floorReady);
   const OceanFloor* floor = oceanFloor();
@@ -138,6 +139,28 @@ TEST_F(GameProgressTest, FirstLevelStartSetsUpCountersFloorMusicAndFish) {
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(fishPopulation().fish.size(), 10u);
   EXPECT_EQ(fishPopulation().kinds.size(), 2u);
+}
+
+TEST_F(GameProgressTest, EachLevelStartSeedsItsFishWithItsStartTime) {
+  const auto placements = [] {
+    std::vector<std::array<float, 3>> placed;
+    for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish)
+      placed.push_back({fish->transform.matrix[12], fish->transform.matrix[13],
+                        fish->transform.matrix[14]});
+    return placed;
+  };
+  platform::FixCalendarSeconds(1700000000);
+  startLevel(first.get(), gameProgress());
+  const std::vector<std::array<float, 3>> placed = placements();
+  ASSERT_FALSE(placed.empty());
+
+  platform::Rand();  // the sequence moves on during play
+  startLevel(first.get(), gameProgress());
+  EXPECT_EQ(placements(), placed) << "the same start time places the same fish";
+
+  platform::FixCalendarSeconds(1700000001);
+  startLevel(first.get(), gameProgress());
+  EXPECT_NE(placements(), placed);
 }
 
 TEST_F(GameProgressTest, PlayerFishIsProtectedTurnedAndDrawnAtItsPlayerScale) {

@@ -6,6 +6,7 @@
 #include "config/GameSettings.h"
 #include "game/CollisionPass.h"
 #include "game/GameProgress.h"
+#include "platform/CalendarTime.h"
 #include "support/DiskAudio.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScreenFixtures.h"
@@ -13,7 +14,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -132,7 +132,8 @@ TEST_F(ScreensTest, StartScreenDrawsItsTitleCentredOverABlackVeil) {
 TEST_F(ScreensTest, NextLevelScreenTakesTheClearedLevelsFigures) {
   FirstLevelCleared();
   GameProgress& progress = gameProgress();
-  progress.levelStartTime = static_cast<int64_t>(std::time(nullptr)) - 42;
+  platform::FixCalendarSeconds(1700000042);
+  progress.levelStartTime = 1700000000;
   progress.levelScore = 1234.9f;
   progress.fishEaten = 7;
   progress.extraTally = 0;
@@ -141,8 +142,7 @@ TEST_F(ScreensTest, NextLevelScreenTakesTheClearedLevelsFigures) {
   progress.lives = 4;
   GLWindow window;
   const NextLevelScreen screen(&window);
-  EXPECT_GE(screen.seconds, 42);
-  EXPECT_LE(screen.seconds, 43);
+  EXPECT_EQ(screen.seconds, 42);
   EXPECT_EQ(screen.levelScore, 1234);
   EXPECT_EQ(screen.fishEaten, 7);
   EXPECT_EQ(screen.tally, 0);

@@ -8,6 +8,7 @@
 #include "game/DigitFont.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
+#include "platform/CalendarTime.h"
 #include "platform/GLExtensions.h"
 #include "render/OceanFloor.h"
 
@@ -25,6 +26,7 @@ void ResetGameState() {
   ClearTextureCache();
   resetGameSettings();
   ResetExtensionString();
+  platform::FixCalendarSeconds(std::nullopt);
 }
 
 }  // namespace testsupport

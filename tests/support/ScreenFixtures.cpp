@@ -4,6 +4,7 @@
 
 #include "assets/TextureCache.h"
 #include "game/DigitFont.h"
+#include "platform/CalendarTime.h"
 
 #include <IL/il.h>
 
@@ -149,6 +150,7 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
+  platform::FixCalendarSeconds(std::nullopt);
   ResetDigitFont();
   ClearTextureCache();
   // Back to the context's defaults for the tests that share it.

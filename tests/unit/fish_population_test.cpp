@@ -12,9 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ctime>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -338,19 +336,11 @@ TEST_F(FishPopulationTest, OverlapIsTestedAgainstEveryLiveFish) {
   EXPECT_TRUE(population.overlapsAnyFish(*probe));
 }
 
-TEST_F(FishPopulationTest, NewPopulationSeedsTheGeneratorWithTheCalendarTime) {
+TEST_F(FishPopulationTest, ANewPopulationLeavesTheGeneratorAlone) {
+  platform::Srand(5u);
   destroyFishPopulation();
-  const auto before = static_cast<uint32_t>(std::time(nullptr));
   fishPopulation();
-  const auto after = static_cast<uint32_t>(std::time(nullptr));
-  const int draw = platform::Rand();
-  std::optional<uint32_t> seed;
-  for (uint32_t second = before; second <= after; ++second)
-    if (draw == DrawAfter(second, 0)) seed = second;
-  ASSERT_TRUE(seed.has_value());
-  // Only a new population seeds: reaching the held one goes on with the sequence.
-  fishPopulation();
-  EXPECT_EQ(platform::Rand(), DrawAfter(*seed, 1));
+  EXPECT_EQ(platform::Rand(), DrawAfter(5u, 0)) << "seeding is the level start's step";
 }
 
 TEST_F(FishPopulationTest, WithoutALevelNothingIsPlaced) {
