@@ -11,6 +11,7 @@
 #include "game/Hud.h"
 #include "game/Screens.h"
 #include "geometry/Angles.h"
+#include "platform/Host.h"
 #include "platform/VirtualKeys.h"
 #include "platform/GLExtensions.h"
 #include "render/OceanFloor.h"
@@ -37,6 +38,11 @@ constexpr Vec3 CameraPosition = {0.0f, 30.0f, 60.0f};
 // The light falls from above and in front, fixed in the world: (0, 2, 1) turned into the
 // player's frame every frame.
 constexpr Vec3 LightDirection = {0.0f, 2.0f, 1.0f};
+
+// Shows "<option>: enabled" or "<option>: disabled" as the status message.
+void Announce(const char* option, bool enabled) {
+  SetStatusMessage(std::string(option) + (enabled ? ": enabled" : ": disabled"));
+}
 
 }  // namespace
 
@@ -71,7 +77,7 @@ bool Guppex::Init() {
   ilInit();
   startScreen = std::make_unique<StartScreen>(window.get());
   startLevel(gameSettings()->levels.front().get(), gameProgress());
-  renderer = std::make_unique<Renderer>();
+  renderer = std::make_unique<Renderer>(gameSettings()->width, gameSettings()->height);
   renderer->SetFogColor(FogColour);
   renderer->SetCamera(CameraPosition);
   SetSwapInterval();
@@ -94,7 +100,7 @@ void Guppex::Shutdown() {
 
 void Guppex::Draw() {
   GameProgress& progress = gameProgress();
-  renderer->BeginRender(lastElapsed);
+  renderer->BeginRender(lastElapsed, platform::host().GetTickCount());
 
   Transform view;
   view.InverseOf(PlayerOrientation(yaw, pitch));
@@ -142,7 +148,7 @@ void Guppex::OnKeyDown(uint32_t virtualKey) {
       if (TextOverlay* overlay = textOverlay()) overlay->helpVisible = !overlay->helpVisible;
       return;
     case vk::Function(3):
-      renderer->ToggleWireframe();
+      Announce("Wireframe", renderer->ToggleWireframe());
       return;
     case vk::Function(4):
       CycleTextureQuality();
@@ -154,10 +160,10 @@ void Guppex::OnKeyDown(uint32_t virtualKey) {
       CycleRenderMode();
       return;
     case vk::Function(8):
-      renderer->ToggleFrustumCulling();
+      Announce("Frustum culling", renderer->ToggleFrustumCulling());
       return;
     case vk::Function(11):
-      renderer->ToggleShaders();
+      Announce("Shaders", renderer->ToggleShaders());
       return;
     case vk::Function(12):
       StepAnisotropy();

@@ -6,14 +6,11 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/TextOverlay.h"
 #include "assets/ModelInstance.h"
 #include "assets/Texture.h"
 #include "assets/TextureCache.h"
-#include "config/GameSettings.h"
 #include "game/GameProgress.h"
 #include "geometry/BoundingSphere.h"
-#include "platform/Host.h"
 #include "platform/GLExtensions.h"
 #include "render/OceanFloor.h"
 #include "render/ShaderPair.h"
@@ -111,7 +108,8 @@ Plane NormalizedSum(const Plane& p, const Plane& q, float sign) {
 
 }  // namespace
 
-Renderer::Renderer() {
+Renderer::Renderer(int32_t targetWidth, int32_t targetHeight)
+    : targetWidth_(targetWidth), targetHeight_(targetHeight) {
   SetCamera(Vec3{});
   lightPosition[0] = eyePosition.x;
   lightPosition[1] = eyePosition.y;
@@ -119,10 +117,6 @@ Renderer::Renderer() {
   lightPosition[3] = 1.0f;
   renderMode = HasExtension("GL_ARB_vertex_buffer_object") ? ModelInstance::BufferObjects
                                                            : ModelInstance::VertexArrays;
-  if (const GameSettings* settings = gameSettings()) {
-    targetWidth_ = settings->width;
-    targetHeight_ = settings->height;
-  }
   CreateShaderPair();
   CreateAfterimageTarget();
   SetUpFixedFunctionState();
@@ -286,7 +280,7 @@ bool Renderer::AfterimageActive() const {
   return player && player->invulnerableUpdates > 0;
 }
 
-void Renderer::BeginRender(uint32_t elapsedMs) {
+void Renderer::BeginRender(uint32_t elapsedMs, uint32_t nowMs) {
   if (inFrame) return;
   glLoadIdentity();
   windowFramebuffer_ = CurrentFramebuffer();
@@ -297,7 +291,7 @@ void Renderer::BeginRender(uint32_t elapsedMs) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // The modelview is the identity here, so this is taken in eye coordinates.
   glLightfv(GL_LIGHT1, GL_POSITION, lightPosition);
-  AdvanceCaustics();
+  AdvanceCaustics(nowMs);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, causticTextures[causticFrame]);
   glActiveTexture(GL_TEXTURE0);
@@ -306,11 +300,10 @@ void Renderer::BeginRender(uint32_t elapsedMs) {
   inFrame = true;
 }
 
-void Renderer::AdvanceCaustics() {
-  const uint32_t now = platform::host().GetTickCount();
-  if (causticFrame != -1 && now - causticFrameTime <= CausticFrameMs) return;
+void Renderer::AdvanceCaustics(uint32_t nowMs) {
+  if (causticFrame != -1 && nowMs - causticFrameTime <= CausticFrameMs) return;
   causticFrame = (causticFrame + 1) % CausticImageCount;
-  causticFrameTime = now;
+  causticFrameTime = nowMs;
 }
 
 void Renderer::BeginAfterimage(uint32_t elapsedMs) {
@@ -440,24 +433,24 @@ void Renderer::EndAfterimage() {
   EndCompositing();
 }
 
-void Renderer::ToggleWireframe() {
+bool Renderer::ToggleWireframe() {
   wireframe = !wireframe;
   glPolygonMode(GL_FRONT, wireframe ? GL_LINE : GL_FILL);
   if (wireframe)
     glDisable(GL_TEXTURE_2D);
   else
     glEnable(GL_TEXTURE_2D);
-  SetStatusMessage(wireframe ? "Wireframe: enabled" : "Wireframe: disabled");
+  return wireframe;
 }
 
-void Renderer::ToggleFrustumCulling() {
+bool Renderer::ToggleFrustumCulling() {
   frustumCulling = !frustumCulling;
-  SetStatusMessage(frustumCulling ? "Frustum culling: enabled" : "Frustum culling: disabled");
+  return frustumCulling;
 }
 
-void Renderer::ToggleShaders() {
+bool Renderer::ToggleShaders() {
   shadersEnabled = !shadersEnabled;
-  SetStatusMessage(shadersEnabled ? "Shaders: enabled" : "Shaders: disabled");
+  return shadersEnabled;
 }
 
 void Renderer::ApplyTextureFilter() {

@@ -31,9 +31,10 @@ class Renderer {
   static constexpr int CausticImageCount = 32;
   static constexpr int NoPairBound = 2;
 
-  // Sets up depth, lighting, material, fog, filtering, the shaders, the afterimage target and
-  // the caustic images, with the OpenGL context current and the window's projection loaded.
-  Renderer();
+  // Sets up depth, lighting, material, fog, filtering, the shaders, the afterimage target of
+  // targetWidth x targetHeight pixels (the screen's size) and the caustic images, with the
+  // OpenGL context current and the window's projection loaded.
+  Renderer(int32_t targetWidth, int32_t targetHeight);
   // Destroys the shader pairs and the afterimage target; the caustic images stay in the cache.
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -46,9 +47,10 @@ class Renderer {
   // Fog colour (r, g, b) with alpha 1, which is also the clear colour.
   void SetFogColor(const Vec3& colour);
 
-  // Opens a frame: clears (or, with the afterimage, redirects and fades), loads the light and
-  // binds this frame's caustic image on texture unit 1. Does nothing while a frame is open.
-  void BeginRender(uint32_t elapsedMs);
+  // Opens a frame elapsedMs after the last one at tick count nowMs: clears (or, with the
+  // afterimage, redirects and fades), loads the light and binds this frame's caustic image on
+  // texture unit 1, the images changing with the ticks. Does nothing while a frame is open.
+  void BeginRender(uint32_t elapsedMs, uint32_t nowMs);
 
   // Draws the floor under world; throws std::runtime_error when no frame is open.
   void DrawFloor(const OceanFloor& floor, const Transform& world);
@@ -61,10 +63,10 @@ class Renderer {
   // window. Does nothing when no frame is open.
   void EndRender();
 
-  // Each flips its option and shows "...: enabled" or "...: disabled" as the status message.
-  void ToggleWireframe();
-  void ToggleFrustumCulling();
-  void ToggleShaders();
+  // Each flips its option and returns its new state, for the game to announce.
+  bool ToggleWireframe();
+  bool ToggleFrustumCulling();
+  bool ToggleShaders();
 
   // Hands the filters chosen by textureQuality and mipmapQuality, and anisotropyLevel, to every
   // texture now cached and loaded later.
@@ -113,13 +115,13 @@ class Renderer {
   void BeginAfterimage(uint32_t elapsedMs);
   void FadeAfterimage(uint32_t elapsedMs);
   void EndAfterimage();
-  void AdvanceCaustics();
+  void AdvanceCaustics(uint32_t nowMs);
 
   void BindShadersIfEnabled();
   void SetShaderTransform(Transform& objectToWorld);
   void RequireOpenFrame() const;
 
-  // The configured screen size, which is also the afterimage target's size, in pixels.
+  // The afterimage target's size in pixels, the screen's.
   int32_t targetWidth_ = 0;
   int32_t targetHeight_ = 0;
   // Where the frame goes once the afterimage is laid over it: the framebuffer bound when the

@@ -26,16 +26,9 @@ bool HasShaderStage(const char* extension) {
 }
 
 std::optional<std::string> ReadSource(const char* path) {
-  std::FILE* file = platform::OpenFile(path, "rb");
-  if (!file) return std::nullopt;
-  std::string source;
-  char chunk[4096];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) source.append(chunk, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return source;
+  platform::WholeFile file = platform::ReadWholeFile(path);
+  if (file.result != platform::FileRead::Done) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 // The info log of a shader or program object, read through the matching pair of queries.

@@ -12,7 +12,6 @@
 #include "platform/GLExtensions.h"
 #include "render/OceanFloor.h"
 #include "render/ShaderPair.h"
-#include "support/FakeHost.h"
 #include "support/GlContext.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ModelFixtures.h"
@@ -81,7 +80,6 @@ class RendererTest : public testsupport::GlTest {
     GlTest::SetUp();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     testsupport::EnsureImageLibrary();
-    dir.Write("game.config", testsupport::MinimalGameConfig(Side, Side));
     resetGameSettings();
     resetGameProgress();
     ResetExtensionString();
@@ -92,8 +90,6 @@ class RendererTest : public testsupport::GlTest {
     gluPerspective(90.0, 1.0, 1.0, 600.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    clock = std::make_unique<testsupport::FakeHost>();
-    clock->now = 1000;
     square = testsupport::LoadAnimatedSquare(dir, 1);
     overlayWindow.hdc = &overlayWindow;  // the overlay only checks that there is one
     overlayWindow.width = Side;
@@ -111,7 +107,6 @@ class RendererTest : public testsupport::GlTest {
     resetGameSettings();
     ResetTextOverlay();
     ResetExtensionString();
-    clock.reset();
     target.reset();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -137,7 +132,7 @@ class RendererTest : public testsupport::GlTest {
   }
 
   void MakeRenderer() {
-    renderer = std::make_unique<Renderer>();
+    renderer = std::make_unique<Renderer>(Side, Side);
     renderer->SetFogColor({0.0f, 0.375f, 0.5f});
     renderer->SetCamera({0.0f, 0.0f, 10.0f});
   }
@@ -168,8 +163,8 @@ class RendererTest : public testsupport::GlTest {
 
   // One frame of elapsed milliseconds with the given fish, the clock moved on by as much.
   void Frame(uint32_t elapsedMs, const std::vector<ModelInstance*>& drawn) {
-    clock->now += elapsedMs;
-    renderer->BeginRender(elapsedMs);
+    now += elapsedMs;
+    renderer->BeginRender(elapsedMs, now);
     for (ModelInstance* instance : drawn) renderer->DrawInstance(*instance, Transform{});
     renderer->EndRender();
   }
@@ -187,7 +182,7 @@ class RendererTest : public testsupport::GlTest {
   testsupport::TempDir dir{true};
   testsupport::MessageBoxRecorder boxes;
   std::unique_ptr<OffscreenTarget> target;
-  std::unique_ptr<testsupport::FakeHost> clock;
+  uint32_t now = 1000;  // the tick count each BeginRender is handed
   std::unique_ptr<Model> square;
   std::vector<std::unique_ptr<ModelInstance>> fish;
   GLWindow overlayWindow;
@@ -317,7 +312,7 @@ TEST_F(RendererTest, InstanceInViewIsDrawnAndOneOutsideIsCulledUnlessCullingIsOf
     Transform world;
     world.matrix[12] = c.worldX;
     renderer->frustumCulling = c.culling;
-    renderer->BeginRender(16);
+    renderer->BeginRender(16, now);
     EXPECT_EQ(PrimitivesOf(instance, world), c.primitives) << c.where;
     renderer->EndRender();
   }
@@ -346,9 +341,9 @@ TEST_F(RendererTest, DrawingOutsideAFrameIsAnErrorAndFrameCallsDoNotNest) {
 
   renderer->EndRender();
   EXPECT_FALSE(renderer->inFrame);
-  renderer->BeginRender(16);
-  clock->now += 100;
-  renderer->BeginRender(100);
+  renderer->BeginRender(16, now);
+  now += 100;
+  renderer->BeginRender(100, now);
   EXPECT_EQ(renderer->causticFrame, 0) << "the second BeginRender did nothing";
   EXPECT_TRUE(renderer->inFrame);
   renderer->EndRender();
@@ -398,7 +393,7 @@ TEST_F(RendererTest, CausticLoopWrapsAfter32ImagesAndAcrossTheTickCounter) {
   Frame(41, {});
   EXPECT_EQ(renderer->causticFrame, 0);
 
-  clock->now = 0xFFFFFFF0u;
+  now = 0xFFFFFFF0u;
   Frame(41, {});
   EXPECT_EQ(renderer->causticFrame, 1);
   Frame(32, {});  // the counter wraps to 0x10: 32 ms since the change
@@ -411,8 +406,8 @@ TEST_F(RendererTest, ShownCausticImageIsBoundOnUnit1DuringTheFrameOnly) {
   WriteCausticImages(Renderer::CausticImageCount);
   MakeRenderer();
   for (int frame = 0; frame < 2; ++frame) {
-    clock->now += 50;
-    renderer->BeginRender(50);
+    now += 50;
+    renderer->BeginRender(50, now);
     EXPECT_EQ(Integer(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
     glActiveTexture(GL_TEXTURE1);
     EXPECT_EQ(GLuint(Integer(GL_TEXTURE_BINDING_2D)), renderer->causticTextures[frame]);
@@ -425,31 +420,25 @@ TEST_F(RendererTest, ShownCausticImageIsBoundOnUnit1DuringTheFrameOnly) {
   }
 }
 
-TEST_F(RendererTest, TogglesFlipTheirOptionAndAnnounceIt) {
+TEST_F(RendererTest, TogglesFlipTheirOptionAndReturnItWithoutAMessage) {
   MakeRenderer();
   struct Case {
-    void (Renderer::*toggle)();
+    bool (Renderer::*toggle)();
     bool Renderer::*option;
-    const char* off;
-    const char* on;
   };
   const Case cases[] = {
-      {&Renderer::ToggleWireframe, &Renderer::wireframe, "Wireframe: disabled",
-       "Wireframe: enabled"},
-      {&Renderer::ToggleFrustumCulling, &Renderer::frustumCulling, "Frustum culling: disabled",
-       "Frustum culling: enabled"},
-      {&Renderer::ToggleShaders, &Renderer::shadersEnabled, "Shaders: disabled",
-       "Shaders: enabled"},
+      {&Renderer::ToggleWireframe, &Renderer::wireframe},
+      {&Renderer::ToggleFrustumCulling, &Renderer::frustumCulling},
+      {&Renderer::ToggleShaders, &Renderer::shadersEnabled},
   };
   for (const Case& c : cases) {
     for (int press = 0; press < 2; ++press) {
       const bool before = (*renderer).*c.option;
-      ((*renderer).*c.toggle)();
-      EXPECT_NE((*renderer).*c.option, before);
-      EXPECT_EQ(textOverlay()->message, before ? c.off : c.on);
-      EXPECT_EQ(textOverlay()->countdown, 100);
+      EXPECT_EQ(((*renderer).*c.toggle)(), !before);
+      EXPECT_EQ((*renderer).*c.option, !before);
     }
   }
+  EXPECT_EQ(textOverlay()->message, "") << "announcing is the game's part";
 }
 
 TEST_F(RendererTest, WireframeOutlinesFrontFacesWithoutTexturesUntilSwitchedOff) {
@@ -504,8 +493,8 @@ TEST_F(RendererTest, ShadersDrawFishAndFloorWithTheirCausticFactorsWhileEnabled)
   Transform tilted;  // the floor turned to face the camera
   tilted.Rotate({1.0f, 0.0f, 0.0f}, DegreesToRadians(90.0f));
 
-  clock->now += 16;
-  renderer->BeginRender(16);
+  now += 16;
+  renderer->BeginRender(16, now);
   GLfloat shift = 0.0f;
   glGetUniformfv(pair.program, pair.vertexParams->causticShiftT, &shift);
   EXPECT_FLOAT_EQ(shift, 2.5f);
