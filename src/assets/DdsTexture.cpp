@@ -4,27 +4,9 @@
 #include "assets/TextureCache_local.h"
 #include "platform/FileSystem.h"
 
-#include <cstdio>
-#include <memory>
-#include <vector>
+#include <algorithm>
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// Everything after the header, read in one call; false when the file cannot say its length
-// or reads short.
-bool ReadImageData(std::FILE* file, std::vector<uint8_t>* data) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return false;
-  const long length = std::ftell(file);
-  if (length < long(kDdsHeaderBytes)) return false;
-  if (std::fseek(file, long(kDdsHeaderBytes), SEEK_SET) != 0) return false;
-  data->resize(size_t(length) - kDdsHeaderBytes);
-  return std::fread(data->data(), 1, data->size(), file) == data->size();
-}
 
 GLint MaxTextureSide() {
   GLint side = 0;
@@ -35,16 +17,20 @@ GLint MaxTextureSide() {
 }  // namespace
 
 bool DdsTexture::Load(const std::string& path) {
-  const File file(platform::OpenFile(path, "rb"));
-  if (!file) return false;
-  uint8_t headerBytes[kDdsHeaderBytes];
-  const size_t headerSize = std::fread(headerBytes, 1, sizeof headerBytes, file.get());
+  const platform::WholeFile file = platform::ReadWholeFile(path);
+  if (file.result != platform::FileRead::Done) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(file.bytes.data());
+  const size_t size = file.bytes.size();
   DdsHeader header;
-  if (ReadDdsHeader(headerBytes, headerSize, &header) != DdsRefusal::None) return false;
-  std::vector<uint8_t> data;
-  if (!ReadImageData(file.get(), &data)) return false;
+  if (ReadDdsHeader(bytes, std::min(size, kDdsHeaderBytes), &header) != DdsRefusal::None) {
+    return false;
+  }
+  if (size < kDdsHeaderBytes) return false;
+  // Everything after the header.
+  const uint8_t* data = bytes + kDdsHeaderBytes;
   DdsLayout layout;
-  if (LayOutDdsLevels(header, data.size(), MaxTextureSide(), &layout) != DdsRefusal::None) {
+  if (LayOutDdsLevels(header, size - kDdsHeaderBytes, MaxTextureSide(), &layout) !=
+      DdsRefusal::None) {
     return false;
   }
 
@@ -55,7 +41,7 @@ bool DdsTexture::Load(const std::string& path) {
   for (size_t level = 0; level < layout.levels.size(); ++level) {
     const DdsLevel& stored = layout.levels[level];
     glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), header.format, stored.width,
-                           stored.height, 0, stored.size, data.data() + stored.offset);
+                           stored.height, 0, stored.size, data + stored.offset);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
   fileName = path;

@@ -1,29 +1,13 @@
 #include "assets/FileBytes.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "platform/FileSystem.h"
 
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
-
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-  const std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "rb"));
-  if (!file) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  if (std::ferror(file.get())) return std::nullopt;
-  return bytes;
+  const platform::WholeFile file = platform::ReadWholeFile(path);
+  if (file.result != platform::FileRead::Done) return std::nullopt;
+  return std::vector<uint8_t>(file.bytes.begin(), file.bytes.end());
 }
 
 bool ByteView::Holds(uint64_t offset, uint64_t size) const {

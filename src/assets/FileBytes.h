@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// Every byte of the file at path (opened through platform::OpenFile); nullopt when it cannot be
+// Every byte of the file at path (read by platform::ReadWholeFile); nullopt when it cannot be
 // opened or read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
 

@@ -77,10 +77,6 @@ std::string OpenFailureReason(int error) {
   return std::strerror(error);
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 XmlError::XmlError(std::int32_t code, const std::string& text)
@@ -136,22 +132,16 @@ bool XmlDocument::Load(const std::string& path) {
   path_ = path;
   failure_.clear();
   document_.reset();
-  errno = 0;
-  const std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "rb"));
-  if (!file) {
-    failure_ = path + " could not be opened: " + OpenFailureReason(errno);
+  const platform::WholeFile file = platform::ReadWholeFile(path);
+  if (file.result == platform::FileRead::NotOpened) {
+    failure_ = path + " could not be opened: " + OpenFailureReason(file.error);
     return false;
   }
-  std::string contents;
-  char chunk[64 * 1024];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-    contents.append(chunk, got);
-  if (std::ferror(file.get())) {
-    failure_ = path + " could not be read: " + std::strerror(errno);
+  if (file.result == platform::FileRead::NotRead) {
+    failure_ = path + " could not be read: " + std::strerror(file.error);
     return false;
   }
-  return Parse(contents);
+  return Parse(file.bytes);
 }
 
 bool XmlDocument::Parse(const std::string& contents) {

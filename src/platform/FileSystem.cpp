@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <memory>
 
 namespace platform {
 
@@ -12,6 +14,35 @@ std::string NativePath(const std::string& path) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return std::fopen(NativePath(path).c_str(), mode);
+}
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+WholeFile ReadWholeFile(const std::string& path) {
+  WholeFile whole;
+  errno = 0;
+  const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, "rb"));
+  if (!file) {
+    whole.error = errno;
+    return whole;
+  }
+  char chunk[64 * 1024];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) whole.bytes.append(chunk, got);
+  if (std::ferror(file.get())) {
+    whole.result = FileRead::NotRead;
+    whole.error = errno;
+    whole.bytes.clear();
+    return whole;
+  }
+  whole.result = FileRead::Done;
+  return whole;
 }
 
 }  // namespace platform

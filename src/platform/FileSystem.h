@@ -14,4 +14,17 @@ std::string NativePath(const std::string& path);
 // fopen of NativePath(path); null when the file cannot be opened.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
+// How reading a whole file went.
+enum class FileRead { Done, NotOpened, NotRead };
+
+// A file read whole into memory, or why it could not be.
+struct WholeFile {
+  FileRead result = FileRead::NotOpened;
+  int error = 0;      // errno of the failure; 0 when done
+  std::string bytes;  // every byte of the file when done; empty otherwise
+};
+
+// The one reader of whole files: opens path through OpenFile, reads it to its end and closes it.
+WholeFile ReadWholeFile(const std::string& path);
+
 }  // namespace platform
