@@ -1,5 +1,6 @@
 // Playing the real game on the generated data: the start screen, Enter into level 1 with its
-// fish, floor and HUD, steering with the arrow keys, and Escape.
+// fish, floor and HUD, steering with the arrow keys (the floor tilts the way they say), and
+// Escape.
 #include "support/DiskAudio.h"
 #include "support/GameWindow.h"
 #include "support/PlayFolder.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,6 +64,29 @@ class GamePlayTest : public ::testing::Test {
     return path;
   }
 
+  // The highest sampled row, below the HUD and above the status line, of which more than half
+  // is not water: the sea floor's top edge on screen, which follows the player's pitch;
+  // kHeight when no row is.
+  int FloorTop(const std::string& name) {
+    const std::string picture = Screenshot(name);
+    for (int top = 140; top < kHeight - 40; top += 8)
+      if (PixelsOtherThanFog(picture, top, top + 4) > kWidth / 4 / 2) return top;
+    return kHeight;
+  }
+
+  // Holds the key until done(FloorTop) is true or 30 seconds pass; the last top.
+  int HoldUntil(const std::string& key, const std::function<bool(int)>& done) {
+    testsupport::HoldKey(window_, key);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int top = -1;
+    for (int shot = 0; std::chrono::steady_clock::now() < deadline; ++shot) {
+      top = FloorTop(key + std::to_string(shot));
+      if (done(top)) break;
+    }
+    testsupport::ReleaseKey(window_, key);
+    return top;
+  }
+
   // The display has no sound card: the sound plays to no device instead of into a box.
   const testsupport::ScopedEnvironment audio_{"SDL_AUDIODRIVER", "dummy"};
   testsupport::PlayFolder folder_;
@@ -91,17 +116,15 @@ TEST_F(GamePlayTest, TheStartScreenGivesWayToLevelOneWhichSteersAndEndsOnEscape)
   // The sea floor fills the bottom of the view.
   EXPECT_GT(PixelsOtherThanFog(play, 520, 580), 2000);
 
-  testsupport::HoldKey(window_, "Left");
-  Wait(1000);
-  testsupport::ReleaseKey(window_, "Left");
-  testsupport::HoldKey(window_, "Up");
-  Wait(500);
-  testsupport::ReleaseKey(window_, "Up");
-  Wait(200);
-  const std::string turned = Screenshot("turned");
+  // Steering tilts the world about the player: nose down (Up) raises the sea floor's edge on
+  // screen, nose up (Down) lowers it.
+  const int level = FloorTop("level");
+  ASSERT_LT(level, kHeight) << "no sea floor in view";
+  const int noseDown = HoldUntil("Up", [level](int top) { return top < level - 48; });
+  EXPECT_LT(noseDown, level - 48) << "Up did not tilt the nose down";
+  const int noseUp = HoldUntil("Down", [noseDown](int top) { return top > noseDown + 96; });
+  EXPECT_GT(noseUp, noseDown + 96) << "Down did not tilt the nose up";
   EXPECT_TRUE(game_->Running());
-  EXPECT_NE(testsupport::CommandOutput("cmp -s " + play + " " + turned + " || echo differ"), "")
-      << "the view changed while the arrow keys were held";
 
   testsupport::PressKey(window_, "Escape");
   EXPECT_EQ(game_->Wait(10000), 0);
