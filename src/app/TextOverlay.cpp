@@ -1,5 +1,6 @@
 #include "app/TextOverlay.h"
 
+#include "app/ScreenSpace.h"
 #include "platform/MessageBox.h"
 
 #include <epoxy/gl.h>
@@ -181,20 +182,11 @@ void PrintAt(const BitmapFont& font, int x, int y, const std::string& text) {
 }  // namespace
 
 void TextOverlay::Draw() {
-  glDisable(GL_LIGHTING);
-  glDisable(GL_FOG);
-  glDisable(GL_DEPTH_TEST);
   // Bitmaps are textured like any fragment; a texture left bound by earlier drawing would tint
   // the text, so texturing is off while it is drawn and comes back as it was.
   const bool textured = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);
-
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0.0, window->width, 0.0, window->height, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  BeginScreenSpace(*window, true);
 
   char frameText[256];
   std::snprintf(frameText, sizeof frameText, "%.0f FPS", frameRate);
@@ -209,16 +201,8 @@ void TextOverlay::Draw() {
   }
 
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glFlush();
-  glColor3f(1.0f, 1.0f, 1.0f);
-
+  EndScreenSpace();
   if (textured) glEnable(GL_TEXTURE_2D);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_FOG);
-  glEnable(GL_DEPTH_TEST);
 }
 
 void CreateTextOverlay(GLWindow& window) {

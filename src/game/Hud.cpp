@@ -2,7 +2,7 @@
 
 #include "app/GLWindow.h"
 #include "game/GameProgress.h"
-#include "game/ScreenSpace.h"
+#include "app/ScreenSpace.h"
 
 #include <epoxy/gl.h>
 

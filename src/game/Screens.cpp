@@ -4,7 +4,7 @@
 #include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
 #include "game/GameProgress.h"
-#include "game/ScreenSpace.h"
+#include "app/ScreenSpace.h"
 #include "platform/CalendarTime.h"
 
 #include <epoxy/gl.h>

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "app/ScreenSpace.h"
 #include "assets/ModelInstance.h"
 #include "assets/Texture.h"
 #include "assets/TextureCache.h"
@@ -42,29 +43,6 @@ GLint CurrentFramebuffer() {
   return framebuffer;
 }
 
-// A pixel-for-pixel projection over width x height with the origin at the bottom left, pushed
-// on the projection stack; the modelview stack is current afterwards.
-void PushPixelProjection(int width, int height) {
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-}
-
-void PopProjection() {
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-}
-
-void SetSceneStates(bool enabled) {
-  const auto set = enabled ? glEnable : glDisable;
-  set(GL_LIGHTING);
-  set(GL_FOG);
-  set(GL_DEPTH_TEST);
-}
-
 // The afterimage's full-screen quads are plumbing, not scene: they are filled and textured in
 // wireframe mode too, or the target would never fade and the window would show only outlines.
 void BeginCompositing(int width, int height) {
@@ -76,24 +54,9 @@ void BeginCompositing(int width, int height) {
 }
 
 void EndCompositing() {
-  PopProjection();
+  PopPixelProjection();
   glPopAttrib();
   SetSceneStates(true);
-}
-
-void DrawPixelQuad(int width, int height, bool textured) {
-  const float w = static_cast<float>(width);
-  const float h = static_cast<float>(height);
-  glBegin(GL_QUADS);
-  if (textured) glTexCoord2f(0.0f, 0.0f);
-  glVertex3f(0.0f, 0.0f, 0.0f);
-  if (textured) glTexCoord2f(1.0f, 0.0f);
-  glVertex3f(w, 0.0f, 0.0f);
-  if (textured) glTexCoord2f(1.0f, 1.0f);
-  glVertex3f(w, h, 0.0f);
-  if (textured) glTexCoord2f(0.0f, 1.0f);
-  glVertex3f(0.0f, h, 0.0f);
-  glEnd();
 }
 
 // Row i of the column-major matrix m as a plane (a, b, c, d).
@@ -332,7 +295,7 @@ void Renderer::FadeAfterimage(uint32_t elapsedMs) {
   glEnable(GL_BLEND);
   glBlendColor(0.0f, 0.0f, 0.0f, fade);
   glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_ONE_MINUS_CONSTANT_ALPHA);
-  DrawPixelQuad(targetWidth_, targetHeight_, false);
+  DrawQuad(static_cast<float>(targetWidth_), static_cast<float>(targetHeight_), 1.0f, false);
   glDisable(GL_BLEND);
   EndCompositing();
 }
@@ -426,7 +389,7 @@ void Renderer::EndAfterimage() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   glBindTexture(GL_TEXTURE_2D, afterimageTexture);
-  DrawPixelQuad(targetWidth_, targetHeight_, true);
+  DrawQuad(static_cast<float>(targetWidth_), static_cast<float>(targetHeight_), 1.0f);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);
   glFlush();

@@ -1,10 +1,21 @@
 #pragma once
-// Drawing in window pixels over the finished 3-D scene, shared by the screens and the HUD:
-// origin at the window's lower-left corner, y upwards, one unit per pixel.
+// Drawing in pixels over the finished 3-D scene, shared by the screens, the HUD, the text
+// overlay and the renderer's afterimage: origin at the lower-left corner, y upwards, one unit
+// per pixel.
 
 #include <epoxy/gl.h>
 
 struct GLWindow;
+
+// Pushes a pixel-for-pixel orthographic projection over width x height on the projection
+// stack; the modelview stack is current afterwards.
+void PushPixelProjection(int width, int height);
+
+// Pops that projection; the modelview stack is current afterwards.
+void PopPixelProjection();
+
+// Turns lighting, fog and depth test, the 3-D scene's states, on or off.
+void SetSceneStates(bool enabled);
 
 // Turns off lighting, fog and depth test and pushes an orthographic projection over the
 // window; with resetModelview the modelview starts from the identity, else from what is there.
@@ -15,8 +26,9 @@ void BeginScreenSpace(const GLWindow& window, bool resetModelview);
 void EndScreenSpace();
 
 // One quad from (0, 0) to (width, height) at the current position, in the colour and with the
-// texture in force; its texture coordinates run from (0, 0) to (rightS, 1).
-void DrawQuad(float width, float height, float rightS);
+// texture in force; its texture coordinates run from (0, 0) to (rightS, 1), or it sends none
+// when texCoords is false.
+void DrawQuad(float width, float height, float rightS, bool texCoords = true);
 
 // A blended, untextured rectangle over the whole window in the colour (red, green, blue, alpha).
 void DrawVeil(const GLWindow& window, float red, float green, float blue, float alpha);

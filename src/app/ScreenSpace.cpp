@@ -1,38 +1,49 @@
-#include "game/ScreenSpace.h"
+#include "app/ScreenSpace.h"
 
 #include "app/GLWindow.h"
 
-void BeginScreenSpace(const GLWindow& window, bool resetModelview) {
-  glDisable(GL_LIGHTING);
-  glDisable(GL_FOG);
-  glDisable(GL_DEPTH_TEST);
+void PushPixelProjection(int width, int height) {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
-  glOrtho(0.0, window.width, 0.0, window.height, -1.0, 1.0);
+  glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
   glMatrixMode(GL_MODELVIEW);
+}
+
+void PopPixelProjection() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void SetSceneStates(bool enabled) {
+  const auto set = enabled ? glEnable : glDisable;
+  set(GL_LIGHTING);
+  set(GL_FOG);
+  set(GL_DEPTH_TEST);
+}
+
+void BeginScreenSpace(const GLWindow& window, bool resetModelview) {
+  SetSceneStates(false);
+  PushPixelProjection(window.width, window.height);
   if (resetModelview) glLoadIdentity();
 }
 
 void EndScreenSpace() {
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
+  PopPixelProjection();
   glFlush();
-  glEnable(GL_LIGHTING);
-  glEnable(GL_FOG);
-  glEnable(GL_DEPTH_TEST);
+  SetSceneStates(true);
 }
 
-void DrawQuad(float width, float height, float rightS) {
+void DrawQuad(float width, float height, float rightS, bool texCoords) {
   glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 0.0f);
+  if (texCoords) glTexCoord2f(0.0f, 0.0f);
   glVertex3f(0.0f, 0.0f, 0.0f);
-  glTexCoord2f(rightS, 0.0f);
+  if (texCoords) glTexCoord2f(rightS, 0.0f);
   glVertex3f(width, 0.0f, 0.0f);
-  glTexCoord2f(rightS, 1.0f);
+  if (texCoords) glTexCoord2f(rightS, 1.0f);
   glVertex3f(width, height, 0.0f);
-  glTexCoord2f(0.0f, 1.0f);
+  if (texCoords) glTexCoord2f(0.0f, 1.0f);
   glVertex3f(0.0f, height, 0.0f);
   glEnd();
 }
