@@ -77,14 +77,6 @@ class OceanFloorTest : public testsupport::GlTest {
     DestroyOceanFloor();
     ClearTextureCache();
     target.reset();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_FOG);
-    glClearColor(0, 0, 0, 0);
     GlTest::TearDown();
   }
 

@@ -153,17 +153,6 @@ void ScreenTest::TearDown() {
   platform::FixCalendarSeconds(std::nullopt);
   ResetDigitFont();
   ClearTextureCache();
-  // Back to the context's defaults for the tests that share it.
-  for (GLenum capability : {GL_TEXTURE_2D, GL_LIGHTING, GL_FOG, GL_DEPTH_TEST, GL_BLEND}) {
-    glDisable(capability);
-  }
-  glBlendFunc(GL_ONE, GL_ZERO);
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
   GlTest::TearDown();
 }
 
