@@ -10,6 +10,7 @@ uniform float shininess;     // highlight exponent
 uniform float causticFactor; // how much of the caustic image reaches the surface
 uniform vec3 fogColor;
 uniform float fogDensity;    // per world unit
+uniform float untextured;    // 1: nothing to sample on unit 0, the vertex colour alone; 0: sample
 
 uniform sampler2D objectTexture;  // unit 0: the fish skin or the sand
 uniform sampler2D causticTexture; // unit 1: the caustic image of this frame
@@ -35,8 +36,10 @@ void main() {
   float highlight = lambert > 0.0 ? pow(max(dot(n, h), 0.0), shininess) : 0.0;
 
   // The vertex colour stands in for the material's ambient and diffuse colour, as colour
-  // material does for fixed-function lighting.
-  vec4 base = texture2D(objectTexture, gl_TexCoord[0].st) * gl_Color;
+  // material does for fixed-function lighting. An untextured draw is not sampled: unit 0 then
+  // holds no image and would read as black, where fixed-function drawing shows the colour.
+  vec4 texel = untextured > 0.5 ? vec4(1.0) : texture2D(objectTexture, gl_TexCoord[0].st);
+  vec4 base = texel * gl_Color;
   vec3 caustic = texture2D(causticTexture, causticCoord).rgb * causticFactor;
 
   // The highlight is added after texturing, as with a separate specular colour.

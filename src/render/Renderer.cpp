@@ -326,6 +326,12 @@ void Renderer::SetShaderTransform(Transform& objectToWorld) {
   pair.SetStateMatrixParameter(params.modelViewProjection);
 }
 
+void Renderer::SetShaderTextured(GLuint texture) {
+  ShaderPair& pair = *shaderPairs[boundPair];
+  const bool textured = texture != 0 && glIsEnabled(GL_TEXTURE_2D);
+  pair.SetParameter1f(pair.fragmentParams->untextured, textured ? 0.0f : 1.0f);
+}
+
 bool Renderer::SphereInFrustum(const Vec3& center, float radius) const {
   for (const Plane& p : frustumPlanes) {
     if (p.a * center.x + p.b * center.y + p.c * center.z + p.d < -radius) return false;
@@ -344,7 +350,10 @@ void Renderer::DrawInstance(ModelInstance& instance, const Transform& world) {
   glPushMatrix();
   glLoadMatrixf(viewMatrix);
   glMultMatrixf(composed.GetMatrix());
-  if (boundPair != NoPairBound) SetShaderTransform(composed);
+  if (boundPair != NoPairBound) {
+    SetShaderTransform(composed);
+    SetShaderTextured(instance.texture);
+  }
   instance.Draw(renderMode);
   glPopMatrix();
 }
@@ -359,6 +368,7 @@ void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
   ShaderPair* pair = boundPair != NoPairBound ? shaderPairs[boundPair].get() : nullptr;
   if (pair) {
     SetShaderTransform(placement);
+    SetShaderTextured(floor.sand ? floor.sand->textureId : 0);
     pair->SetParameter1f(pair->fragmentParams->causticFactor, FloorCausticFactor);
   }
   floor.Draw();

@@ -119,6 +119,9 @@ class Renderer {
 
   void BindShadersIfEnabled();
   void SetShaderTransform(Transform& objectToWorld);
+  // Tells the bound pair whether this draw samples a texture: only a texture object other
+  // than 0, with texturing on (wireframe turns it off), is sampled.
+  void SetShaderTextured(GLuint texture);
   void RequireOpenFrame() const;
 
   // The afterimage target's size in pixels, the screen's.

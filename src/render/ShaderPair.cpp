@@ -128,6 +128,7 @@ bool ShaderPair::Build() {
       glGetUniformLocation(program, "causticFactor"),
       glGetUniformLocation(program, "fogColor"),
       glGetUniformLocation(program, "fogDensity"),
+      glGetUniformLocation(program, "untextured"),
   });
   const GLint objectTexture = glGetUniformLocation(program, kObjectTextureName);
   const GLint causticTexture = glGetUniformLocation(program, kCausticTextureName);

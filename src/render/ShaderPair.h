@@ -27,6 +27,7 @@ struct FragmentParams {
   GLint causticFactor = -1;  // float: share of the caustic light
   GLint fogColor = -1;       // vec3
   GLint fogDensity = -1;     // float: exponential-squared fog
+  GLint untextured = -1;     // float: 1 draws in the vertex colour alone, 0 samples unit 0
 };
 
 extern const char* const kVertexShaderPath;    // "Shaders/PerPixelLighting_v.glsl"

@@ -22,9 +22,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -517,6 +519,56 @@ TEST_F(RendererTest, ShadersDrawFishAndFloorWithTheirCausticFactorsWhileEnabled)
   EXPECT_FALSE(PixelNear(fixedFunction, {Byte(0.5f), Byte(0.6f), Byte(0.5f), 0}, 20))
       << "fixed-function light from the next frame on";
   EXPECT_EQ(renderer->boundPair, Renderer::NoPairBound);
+}
+
+TEST_F(RendererTest, WithTheGamesShadersUntexturedDrawsShowTheirColourAsThoughTheirTextureWereWhite) {
+  std::filesystem::create_directories(dir.path() / "Shaders");
+  for (const char* name : {"PerPixelLighting_v.glsl", "PerPixelLighting_f.glsl"})
+    std::filesystem::copy_file(std::string(GUPPEX_SOURCE_DIR) + "/shaders/" + name,
+                               dir.path() / "Shaders" / name);
+  MakeRenderer();
+  ASSERT_NE(renderer->shaderPairs[0], nullptr) << "the shipped pair builds";
+  renderer->lightPosition[2] = 1.0f;  // towards the camera
+  renderer->lightPosition[3] = 0.0f;
+  GLuint white = 0;
+  glGenTextures(1, &white);
+  glBindTexture(GL_TEXTURE_2D, white);
+  const uint8_t texel[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  // Owns the white texture from here on.
+  struct MadeTexture : Texture {
+    bool Load(const std::string&) override { return false; }
+  } whiteSand;
+  whiteSand.textureId = white;
+
+  // The fish, then the floor turned to face the camera; the sand picture is missing here.
+  ModelInstance& untextured = AddFish(0, 0, 0, 3.0f);
+  ModelInstance& textured = AddFish(0, 0, 0, 3.0f);
+  textured.texture = white;
+  OceanFloor floor(40.0f, 1.0f, 0.0f);
+  ASSERT_EQ(floor.sand, nullptr);
+  Transform tilted;
+  tilted.Rotate({1.0f, 0.0f, 0.0f}, DegreesToRadians(90.0f));
+  const auto drawn = [&](ModelInstance& fish, Texture* sand) {
+    floor.sand = sand;
+    now += 16;
+    renderer->BeginRender(16, now);
+    renderer->DrawFloor(floor, tilted);
+    renderer->DrawInstance(fish, Transform{});
+    renderer->EndRender();
+    return std::make_pair(target->ReadPixel(2, 2), target->ReadPixel(Middle, Middle));
+  };
+  const auto [plainFloor, plainFish] = drawn(untextured, nullptr);
+  const auto [whiteFloor, whiteFish] = drawn(textured, &whiteSand);
+  floor.sand = nullptr;
+
+  EXPECT_TRUE(PixelNear(plainFish, whiteFish, 3)) << "the fish";
+  EXPECT_TRUE(PixelNear(plainFloor, whiteFloor, 3)) << "the floor";
+  EXPECT_GT(plainFish[0] + plainFish[1] + plainFish[2], 600) << "a lit white fish, not black";
+  EXPECT_GT(plainFloor[0] + plainFloor[1] + plainFloor[2], 600) << "a lit white floor, not black";
 }
 
 TEST_F(RendererTest, ShadersSeeTheLightInEachObjectsOwnCoordinates) {

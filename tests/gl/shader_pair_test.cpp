@@ -85,7 +85,7 @@ TEST_F(ShaderPairTest, ShippedProgramsCompileWithEveryParameterTheRendererSets) 
   const FragmentParams& f = *pair->fragmentParams;
   for (const GLint location : {v.causticShiftT, v.lightPosition, v.eyePosition,
                                v.modelViewProjection, f.ambient, f.diffuse, f.specular,
-                               f.shininess, f.causticFactor, f.fogColor, f.fogDensity})
+                               f.shininess, f.causticFactor, f.fogColor, f.fogDensity, f.untextured})
     EXPECT_GE(location, 0);
 }
 
