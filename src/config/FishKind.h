@@ -46,8 +46,8 @@ using SkinTextureLoader = std::function<Texture*(const std::string& path)>;
 std::string fishFilePath(const std::string& name);
 
 // The level's player kind, loading level.player on the first call; null when that file gave
-// none, and the next call then tries again.
-FishType* getPlayerKind(LevelDesc& level);
+// none (failure, when given, then says why), and the next call then tries again.
+FishType* getPlayerKind(LevelDesc& level, std::string* failure = nullptr);
 
 // The level's kinds, parallel to level.fishes (null where a file gave none), loaded on the first
 // call and then kept.
@@ -55,12 +55,17 @@ std::vector<std::unique_ptr<FishType>>& getFishKinds(LevelDesc& level);
 
 // The kind described by the fish file `name` in the Models folder; null when the file is missing
 // or not well-formed, or its model loads as neither GPXF nor MD2. A missing value raises
-// XmlError with E_POINTER.
-std::unique_ptr<FishType> loadFishKind(const std::string& name);
+// XmlError with E_POINTER. The game goes on without a kind that did not load, so every failure,
+// and every skin texture that did not load, is written to standard error as one line naming
+// the fish file ("guppex: <why>"); failure, when given, receives the reason for no kind.
+std::unique_ptr<FishType> loadFishKind(const std::string& name, std::string* failure = nullptr);
 
 // The kind below the root element of a fish file, its model and skin textures taken from the
 // caches; null when the model loads as neither GPXF nor MD2.
 std::unique_ptr<FishType> readFishKind(const XmlNode& root);
 
-// The same, with each skin texture obtained from loadTexture instead of the DDS texture cache.
-std::unique_ptr<FishType> readFishKind(const XmlNode& root, const SkinTextureLoader& loadTexture);
+// The same, with each skin texture obtained from loadTexture instead of the DDS texture cache,
+// asked for skin by skin in the order standardtexture, detailtexture, normalmap. When the model
+// is refused, failure (when given) receives why ("its model <path> could not be opened").
+std::unique_ptr<FishType> readFishKind(const XmlNode& root, const SkinTextureLoader& loadTexture,
+                                       std::string* failure = nullptr);

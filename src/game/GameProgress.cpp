@@ -52,9 +52,10 @@ void SetUpFloor(const LevelDesc& level, GameProgress& progress) {
 }
 
 std::unique_ptr<ModelInstance> MakeLevelPlayer(LevelDesc& level) {
-  if (!getPlayerKind(level))
+  std::string failure;
+  if (!getPlayerKind(level, &failure))
     throw std::runtime_error("The player's fish could not be loaded from " +
-                             fishFilePath(level.player) + ".");
+                             fishFilePath(level.player) + ".\n" + failure + ".");
   return makePlayerInstance(std::move(level.playerKind));
 }
 

@@ -263,6 +263,55 @@ TEST_F(FishKindTest, ASkinTextureThatDoesNotLoadLeavesItsFieldNullAndTheKindLoad
   EXPECT_EQ(textureCache().size(), 1u);
 }
 
+TEST_F(FishKindTest, WhatDidNotLoadIsNamedOnStandardErrorWithTheReason) {
+  WriteFile("Models/broken.gpx", {'G', 'P', 'X', 'F', 2, 0, 0, 0});
+  WriteFile("Models/notdds.dds", writers::EncodeGpxf(SquareMesh()));
+  dir.Write("Models/malformed.xml", "<fish><file>fish.gpx</file>");
+  FishFile missingModel;
+  missingModel.file = "nowhere.gpx";
+  WriteFish("missingmodel.xml", missingModel);
+  FishFile brokenModel;
+  brokenModel.file = "broken.gpx";
+  WriteFish("brokenmodel.xml", brokenModel);
+  FishFile badSkins;
+  badSkins.skins = {{"a.dds", "missing.dds", "a.dds"}, {"d.dds", "e.dds", "notdds.dds"}};
+  WriteFish("badskins.xml", badSkins);
+  struct Case {
+    const char* name;
+    bool loads;
+    std::string failure;  // what the caller is told; the start of it for a parser message
+    std::string lines;    // standard error
+  };
+  const Case cases[] = {
+      {"gone.xml", false, "Models\\gone.xml could not be opened: file not found",
+       "guppex: Models\\gone.xml could not be opened: file not found\n"},
+      {"malformed.xml", false, "Models\\malformed.xml is not well-formed XML: ", ""},
+      {"missingmodel.xml", false,
+       "Models\\missingmodel.xml: its model Models\\nowhere.gpx could not be opened",
+       "guppex: Models\\missingmodel.xml: its model Models\\nowhere.gpx could not be opened\n"},
+      {"brokenmodel.xml", false,
+       "Models\\brokenmodel.xml: its model Models\\broken.gpx is neither a GPXF nor an MD2 model",
+       "guppex: Models\\brokenmodel.xml: its model Models\\broken.gpx is neither a GPXF nor an "
+       "MD2 model\n"},
+      {"badskins.xml", true, "",
+       "guppex: Models\\badskins.xml: skin 1: detailtexture Models\\missing.dds did not load\n"
+       "guppex: Models\\badskins.xml: skin 2: normalmap Models\\notdds.dds did not load\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string failure = "unchanged";
+    testing::internal::CaptureStderr();
+    const std::unique_ptr<FishType> kind = loadFishKind(c.name, &failure);
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(kind != nullptr, c.loads);
+    EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+    if (c.lines.empty())
+      EXPECT_EQ(lines, "guppex: " + failure + "\n");
+    else
+      EXPECT_EQ(lines, c.lines);
+  }
+}
+
 TEST_F(FishKindTest, AFileWithoutSkinsLoadsWithNoSkin) {
   FishFile fish;
   fish.skins = {};

@@ -267,16 +267,33 @@ TEST_F(GameProgressTest, LevelOfOnlyLargerFishCanNeverBeFinished) {
   EXPECT_EQ(fishPopulation().fish.size(), 0u);
 }
 
-TEST_F(GameProgressTest, MissingPlayerFishNamesItsFile) {
-  first->player = "nobody.xml";
-  try {
-    startLevel(first.get(), gameProgress());
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find("Models\\nobody.xml"), std::string::npos)
-        << error.what();
+TEST_F(GameProgressTest, APlayerFishThatDoesNotLoadNamesTheFileThatFailedAndWhy) {
+  std::string noModel = FishXml(2.0f, 0.75f);
+  noModel.replace(noModel.find("square.gpx"), 10, "gone.gpx");
+  dir.Write("Models/nomodel.xml", noModel);
+  struct Case {
+    const char* player;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"nobody.xml",
+       "The player's fish could not be loaded from Models\\nobody.xml.\n"
+       "Models\\nobody.xml could not be opened: file not found."},
+      {"nomodel.xml",
+       "The player's fish could not be loaded from Models\\nomodel.xml.\n"
+       "Models\\nomodel.xml: its model Models\\gone.gpx could not be opened."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player);
+    first->player = c.player;
+    try {
+      startLevel(first.get(), gameProgress());
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), c.text);
+    }
+    EXPECT_EQ(gameProgress().player, nullptr);
   }
-  EXPECT_EQ(gameProgress().player, nullptr);
 }
 
 }  // namespace
