@@ -1,4 +1,5 @@
 #include "config/XmlAccess.h"
+#include "support/DiskAudio.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -156,14 +157,22 @@ TEST(XmlAccess, FloatBeyondSinglePrecisionBecomesInfinity) {
 }
 
 TEST(XmlAccess, DecimalCommaLocaleDoesNotChangeTheConversions) {
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-    GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+  struct RestoredLocale {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ~RestoredLocale() { std::setlocale(LC_ALL, previous.c_str()); }
+  } restored;
+  {
+    // The build makes the locale in its own folder: no machine needs it installed.
+    const testsupport::ScopedEnvironment locales("LOCPATH", GUPPEX_TEST_LOCALE_DIR);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "no de_DE.UTF-8 locale in " GUPPEX_TEST_LOCALE_DIR
+        << " (the build makes it with localedef from the locales package)";
+  }
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the locale has no decimal comma";
   EXPECT_FLOAT_EQ(readFloat("1,5"), 1.0f);
   EXPECT_FLOAT_EQ(readFloat("0.5"), 0.5f);
   EXPECT_FLOAT_EQ(readFloat(".5"), 0.5f);
   EXPECT_EQ(readInt("1,5"), 1);
-  std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST(XmlAccess, LongTextIsKeptWhole) {
