@@ -129,34 +129,30 @@ float Similarity(const Channel& a, const Channel& b, int maxLag) {
 }
 
 // What SDL_mixer played into SDL's disk driver: the music looping from half a second before
-// its end, as 16-bit stereo frames (left channel only), silence before the music included.
+// its end, as 16-bit stereo frames (left channel only), from just before the music began.
 Channel PlayThroughLoopPoint(int level, const testsupport::TempDir& dir) {
-  const std::string capture = (dir.path() / "capture.raw").string();
-  const testsupport::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
-  const testsupport::ScopedEnvironment file("SDL_DISKAUDIOFILE", capture);
-  // Mix as fast as it can, not in real time.
-  const testsupport::ScopedEnvironment delay("SDL_DISKAUDIODELAY", "0");
+  // Mixed as fast as the machine can, not in real time.
+  const testsupport::DiskAudio capture((dir.path() / "capture.raw").string(), 0);
   if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) != 0) return {};
   Mix_Init(MIX_INIT_OGG);
   Mix_Music* music = Mix_LoadMUS(DataPath(MusicPath(level)).c_str());
+  // What the device mixed before the music started is silence.
+  size_t first = 0;
   if (music != nullptr) {
+    first = capture.FrameCount();
     Mix_FadeInMusicPos(music, -1, 0, Mix_MusicDuration(music) - 0.5);
-    SDL_Delay(150);
+    // Three seconds from the call: well past the loop point.
+    capture.WaitForMore(3 * 44100);
     Mix_HaltMusic();
     Mix_FreeMusic(music);
   }
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  std::ifstream stream(capture, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)),
-                                std::istreambuf_iterator<char>());
+  const std::vector<testsupport::StereoFrame> frames = capture.Frames();
   Channel left;
-  for (size_t i = 0; i + 4 <= bytes.size() && left.size() < 5 * 44100; i += 4) {
-    const int16_t value = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                               (static_cast<uint8_t>(bytes[i + 1]) << 8));
-    left.push_back(value / 32768.0f);
-  }
+  for (size_t i = first; i < frames.size() && left.size() < 5 * 44100; ++i)
+    left.push_back(frames[i].left / 32768.0f);
   return left;
 }
 

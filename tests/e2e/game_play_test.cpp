@@ -14,7 +14,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 using testsupport::ChildProcess;
 
@@ -23,10 +22,6 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 const char kFog[] = "0,96,128";
-
-void Wait(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 // How many pixels of the screenshot, in the rows from top to bottom (exclusive), differ from
 // the fog colour; every fourth pixel of every fourth row is looked at.
@@ -53,7 +48,8 @@ class GamePlayTest : public ::testing::Test {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
     game_ = std::make_unique<ChildProcess>(GUPPEX_BINARY_DIR "/guppex",
                                            std::vector<std::string>{}, folder_.path());
-    window_ = testsupport::WaitForWindow("Guppex", kWidth, kHeight, 10000, game_->pid());
+    window_ = testsupport::WaitForWindow("Guppex", kWidth, kHeight, testsupport::kPatienceMs,
+                                         game_->pid());
     ASSERT_FALSE(window_.empty()) << "no 800 x 600 window called Guppex appeared";
   }
 
@@ -61,6 +57,16 @@ class GamePlayTest : public ::testing::Test {
   std::string Screenshot(const std::string& name) {
     const std::string path = (shots_.path() / (name + ".png")).string();
     EXPECT_TRUE(testsupport::SaveScreenshot(window_, path));
+    return path;
+  }
+
+  // Takes screenshots under name until one shows what `shows` looks for, and returns its path;
+  // after the deadline, the path of the last one.
+  std::string ScreenshotShowing(const std::string& name,
+                                const std::function<bool(const std::string&)>& shows) {
+    const std::string path = (shots_.path() / (name + ".png")).string();
+    testsupport::WaitUntil(
+        [&] { return testsupport::SaveScreenshot(window_, path) && shows(path); });
     return path;
   }
 
@@ -74,10 +80,11 @@ class GamePlayTest : public ::testing::Test {
     return kHeight;
   }
 
-  // Holds the key until done(FloorTop) is true or 30 seconds pass; the last top.
+  // Holds the key until done(FloorTop) is true or a minute passes; the last top.
   int HoldUntil(const std::string& key, const std::function<bool(int)>& done) {
     testsupport::HoldKey(window_, key);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kPatienceMs);
     int top = -1;
     for (int shot = 0; std::chrono::steady_clock::now() < deadline; ++shot) {
       top = FloorTop(key + std::to_string(shot));
@@ -96,16 +103,24 @@ class GamePlayTest : public ::testing::Test {
 };
 
 TEST_F(GamePlayTest, TheStartScreenGivesWayToLevelOneWhichSteersAndEndsOnEscape) {
-  Wait(1500);
-  const std::string start = Screenshot("start");
+  const auto startScreen = [](const std::string& shot) {
+    const std::string veil = testsupport::ScreenshotPixel(shot, 790, 220);
+    return testsupport::ScreenshotPixel(shot, kWidth / 2, kHeight / 2) != kFog && veil != kFog &&
+           veil != "0,0,0";  // a window not yet drawn into is black
+  };
+  const std::string start = ScreenshotShowing("start", startScreen);
   // The title picture in the middle, darkened water around it.
   EXPECT_NE(testsupport::ScreenshotPixel(start, kWidth / 2, kHeight / 2), kFog);
   EXPECT_NE(testsupport::ScreenshotPixel(start, 790, 220), kFog) << "the veil darkens the water";
   EXPECT_TRUE(game_->Running());
 
   testsupport::PressKey(window_, "Return");
-  Wait(1500);
-  const std::string play = Screenshot("play");
+  const std::string play = ScreenshotShowing("play", [](const std::string& shot) {
+    return testsupport::ScreenshotPixel(shot, 790, 220) == kFog &&
+           testsupport::ScreenshotPixel(shot, 60, 70) != kFog &&
+           testsupport::ScreenshotPixel(shot, 280, 34) != kFog &&
+           PixelsOtherThanFog(shot, 150, 450) > 40 && PixelsOtherThanFog(shot, 520, 580) > 2000;
+  });
   EXPECT_EQ(testsupport::ScreenshotPixel(play, 790, 220), kFog) << "the veil is gone";
   // The HUD panel at the top left, with the empty food bar dark inside its frame.
   EXPECT_NE(testsupport::ScreenshotPixel(play, 60, 70), kFog);
@@ -127,7 +142,7 @@ TEST_F(GamePlayTest, TheStartScreenGivesWayToLevelOneWhichSteersAndEndsOnEscape)
   EXPECT_TRUE(game_->Running());
 
   testsupport::PressKey(window_, "Escape");
-  EXPECT_EQ(game_->Wait(10000), 0);
+  EXPECT_EQ(game_->Wait(testsupport::kPatienceMs), 0);
 }
 
 }  // namespace

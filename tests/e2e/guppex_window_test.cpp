@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 using testsupport::ChildProcess;
@@ -44,6 +42,13 @@ std::vector<int> Channels(const std::string& pixel) {
   return ::testing::AssertionSuccess();
 }
 
+// Whether every pixel of kOpenWater in the window shows the colour.
+bool OpenWaterShows(const std::string& window, const std::vector<int>& colour) {
+  for (auto [x, y] : kOpenWater)
+    if (!PixelIs(testsupport::WindowPixel(window, x, y), colour)) return false;
+  return true;
+}
+
 TEST(GuppexWindow, ShowsTheFogColourWhereNothingIsDrawnAndEndsOnEscapeWithExitCodeZero) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display (test.sh starts Xvfb)";
   testsupport::PlayFolder folder;
@@ -52,22 +57,26 @@ TEST(GuppexWindow, ShowsTheFogColourWhereNothingIsDrawnAndEndsOnEscapeWithExitCo
   const testsupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
   ChildProcess game(GUPPEX_BINARY_DIR "/guppex", {}, folder.path());
 
-  const std::string window = testsupport::WaitForWindow("Guppex", 800, 600, 10000, game.pid());
+  const std::string window =
+      testsupport::WaitForWindow("Guppex", 800, 600, testsupport::kPatienceMs, game.pid());
   ASSERT_FALSE(window.empty()) << "no 800 x 600 window called Guppex appeared";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  // The start screen's black veil at 0.8 over the fog colour (0, 0.375, 0.5).
+  // The start screen's black veil at 0.8 over the fog colour (0, 0.375, 0.5), once it has
+  // faded in.
+  const std::vector<int> veiled = {0, 19, 26};
+  testsupport::WaitUntil([&] { return OpenWaterShows(window, veiled); });
   for (auto [x, y] : kOpenWater)
-    EXPECT_TRUE(PixelIs(testsupport::WindowPixel(window, x, y), {0, 19, 26}))
+    EXPECT_TRUE(PixelIs(testsupport::WindowPixel(window, x, y), veiled))
         << "under the start screen at " << x << ", " << y;
 
   testsupport::PressKey(window, "Return");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const std::vector<int> fog = {0, 96, 128};
+  testsupport::WaitUntil([&] { return OpenWaterShows(window, fog); });
   for (auto [x, y] : kOpenWater)
-    EXPECT_TRUE(PixelIs(testsupport::WindowPixel(window, x, y), {0, 96, 128}))
+    EXPECT_TRUE(PixelIs(testsupport::WindowPixel(window, x, y), fog))
         << "in play at " << x << ", " << y;
 
   testsupport::PressKey(window, "Escape");
-  EXPECT_EQ(game.Wait(10000), 0);
+  EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 0);
 }
 
 TEST(GuppexWindow, MissingConfigurationEndsWithExitCodeOneAfterItsBox) {
@@ -77,11 +86,12 @@ TEST(GuppexWindow, MissingConfigurationEndsWithExitCodeOneAfterItsBox) {
   const std::vector<std::string> earlier = testsupport::WindowsNamed("Guppex", 0, 0);
   ChildProcess game(GUPPEX_BINARY_DIR "/guppex", {}, dir.path().string());
   // The box is a window named after its caption; Return closes it.
-  const std::string box = testsupport::WaitForWindow("Guppex", 0, 0, 10000, 0, earlier);
+  const std::string box =
+      testsupport::WaitForWindow("Guppex", 0, 0, testsupport::kPatienceMs, 0, earlier);
   ASSERT_FALSE(box.empty()) << "no message box appeared";
   EXPECT_TRUE(game.Running()) << "the program waits for its box to be closed";
   testsupport::PressKey(box, "Return");
-  EXPECT_EQ(game.Wait(10000), 1);
+  EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 1);
 }
 
 }  // namespace

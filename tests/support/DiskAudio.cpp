@@ -90,7 +90,7 @@ bool DiskAudio::WaitForMore(size_t count) const {
     if (now != last) {
       last = now;
       lastGrowth = std::chrono::steady_clock::now();
-    } else if (std::chrono::steady_clock::now() - lastGrowth > std::chrono::seconds(10)) {
+    } else if (std::chrono::steady_clock::now() - lastGrowth > std::chrono::seconds(60)) {
       return false;
     }
   }

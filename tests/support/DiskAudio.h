@@ -44,7 +44,7 @@ class DiskAudio {
   // The number of whole frames written so far.
   size_t FrameCount() const;
   // Waits until the file holds at least `count` frames more than now; false if the output
-  // stops growing for ten seconds.
+  // stops growing for a minute (a busy machine may hold the mixing thread back for seconds).
   bool WaitForMore(size_t count) const;
 
  private:

@@ -39,6 +39,15 @@ void Xdotool(const std::string& action, const std::string& window, const std::st
 
 }  // namespace
 
+bool WaitUntil(const std::function<bool()>& holds, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
 std::vector<std::string> WindowsNamed(const std::string& name, int width, int height,
                                       pid_t owner) {
   std::vector<std::string> ids;
@@ -61,13 +70,18 @@ std::vector<std::string> WindowsNamed(const std::string& name, int width, int he
 
 std::string WaitForWindow(const std::string& name, int width, int height, int timeoutMs,
                           pid_t owner, const std::vector<std::string>& ignored) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    for (const std::string& id : WindowsNamed(name, width, height, owner))
-      if (std::find(ignored.begin(), ignored.end(), id) == ignored.end()) return id;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return "";
+  std::string found;
+  WaitUntil(
+      [&] {
+        for (const std::string& id : WindowsNamed(name, width, height, owner)) {
+          if (std::find(ignored.begin(), ignored.end(), id) != ignored.end()) continue;
+          found = id;
+          return true;
+        }
+        return false;
+      },
+      timeoutMs);
+  return found;
 }
 
 std::string WindowPixel(const std::string& window, int x, int y) {

@@ -3,11 +3,19 @@
 // reading its pixels and screenshots, and typing into it. Every external command runs under a
 // time limit, so a stuck display fails a test instead of hanging it.
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace testsupport {
+
+// How long a test waits for the real game to show what it expects. Generous: on a busy
+// machine the software renderer may take seconds for one frame.
+inline constexpr int kPatienceMs = 60000;
+
+// Asks `holds` again every 100 ms until it says true (true) or timeoutMs have passed (false).
+bool WaitUntil(const std::function<bool()>& holds, int timeoutMs = kPatienceMs);
 
 // The ids of the top-level windows called `name` whose size is width x height (any size when
 // width is 0), from "xwininfo -root -tree" lines such as
