@@ -32,8 +32,8 @@ const std::string kStreamError = "Could not open stream for playing.";
 // music was playing: frame n is (1 + n % 16384, 1 + n / 16384), negated for the second music.
 constexpr int kIndexSplit = 16384;
 
-std::vector<StereoFrame> IndexedMusic(int sign) {
-  std::vector<StereoFrame> frames(kMusicFrames);
+std::vector<StereoFrame> IndexedMusic(int sign, size_t length = kMusicFrames) {
+  std::vector<StereoFrame> frames(length);
   for (size_t n = 0; n < frames.size(); ++n) {
     frames[n] = {static_cast<int16_t>(sign * (1 + static_cast<int>(n) % kIndexSplit)),
                  static_cast<int16_t>(sign * (1 + static_cast<int>(n) / kIndexSplit))};
@@ -160,7 +160,9 @@ TEST_F(SoundPlayerTest, NewMusicStopsTheOldAndStartsFromItsBeginning) {
 }
 
 TEST_F(SoundPlayerTest, PauseRemembersThePositionAndResumePlaysOnFromThereStillLooping) {
-  SoundPlayer& player = Open();
+  // Buffers 10 ms apart: the output cannot run on far past the wait while a busy machine holds
+  // the test back, so the pause comes before the music's end.
+  SoundPlayer& player = Open(10);
   player.PlayMusic("Audio\\music.wav");
   Play(kRate * 2 / 5);
   PauseGameMusic();
@@ -244,8 +246,11 @@ TEST_F(SoundPlayerTest, AfterStopMusicPauseAndResumeLeaveTheGameSilent) {
 }
 
 TEST_F(SoundPlayerTest, StopMusicKeepsARememberedPosition) {
-  SoundPlayer& player = Open();
-  player.PlayMusic("Audio\\music.wav");
+  // Music too long to come round to its start again, however long a busy machine holds the
+  // test back, mixed with 10 ms between buffers: the pause never finds it at position 0.
+  testsupport::WriteStereoWav("Audio/long-music.wav", IndexedMusic(1, kLongFrames));
+  SoundPlayer& player = Open(10);
+  player.PlayMusic("Audio\\long-music.wav");
   Play(kRate / 4);
   player.PauseMusic();
   const int32_t saved = player.SavedPosition();
