@@ -5,19 +5,9 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 ensure_packages
 
-xvfb_pid=
 cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 91 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    break
-  done
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+ensure_display
 export LIBGL_ALWAYS_SOFTWARE=1
 # A test machine has no sound card: programs under test play into SDL's null device unless a
 # test chooses another driver itself.

@@ -17,6 +17,29 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Starts a private Xvfb display when DISPLAY is not set, after the packages are in place (the
+# server reads its fonts when it starts). Sets xvfb_pid ("" when none was started). A number
+# another server holds (its socket may be out of sight, in another file system) is passed over.
+xvfb_pid=
+ensure_display() {
+  [ -z "${DISPLAY:-}" ] || return 0
+  local n
+  for n in $(seq 91 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 300); do
+      DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && { export DISPLAY=":$n"; return 0; }
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
 jobs() { nproc 2>/dev/null || echo 2; }
 
 configure_tree() { # configure_tree DIR [cmake args...]
