@@ -275,6 +275,8 @@ TEST_F(SoundPlayerTest, ANewEffectCutsOffThePreviousOneAndPlaysOnce) {
   for (; i < frames.size() && frames[i].left == 8000; ++i) ++longFrames;
   EXPECT_GT(longFrames, kRate / 10);
   EXPECT_LT(longFrames, kLongFrames) << "the long effect was cut off";
+  // The device may mix silence while the new file loads.
+  while (i < frames.size() && frames[i].left == 0) ++i;
   size_t shortFrames = 0;
   for (; i < frames.size() && frames[i].left == 16000; ++i) ++shortFrames;
   EXPECT_EQ(shortFrames, kRate / 10);
