@@ -30,6 +30,17 @@ const OptionRow kOptions[] = {
        options.showVersion = true;
        return std::string();
      }},
+    {"--demo", Takes::Nothing, nullptr, "let the game play itself; any key takes over",
+     [](LaunchOptions& options, const std::string*) {
+       options.demo = true;
+       return std::string();
+     }},
+    {"--report", Takes::Nothing, nullptr,
+     "print each level's figures as a JSON line on standard output",
+     [](LaunchOptions& options, const std::string*) {
+       options.report = true;
+       return std::string();
+     }},
 };
 
 const OptionRow* FindOption(const std::string& name) {

@@ -10,6 +10,8 @@
 struct LaunchOptions {
   bool showHelp = false;
   bool showVersion = false;
+  bool demo = false;    // the game plays itself until a key is pressed
+  bool report = false;  // each level's figures as JSON lines on standard output
 };
 
 // The outcome of reading a command line: the options, or why it cannot be followed.

@@ -58,6 +58,8 @@ int GLApplication::Run() {
   }
 }
 
+void GLApplication::OnKeyMessage(uint32_t) {}
+
 void GLApplication::CloseWindow() {
   if (window) {
     window->Destroy();
@@ -126,6 +128,7 @@ bool GLApplication::WindowProc(const platform::Message& message) {
       Quit();
       return true;
     case MessageType::KeyDown:
+      OnKeyMessage(message.wParam);
       if (message.wParam < 256) {
         if (keys[message.wParam]) return true;  // auto-repeat of a held key
         keys[message.wParam] = 1;

@@ -43,6 +43,9 @@ class GLApplication {
   virtual void Draw() = 0;
   virtual void OnKeyDown(uint32_t virtualKey) = 0;
   virtual void OnKeyUp(uint32_t virtualKey) = 0;
+  // A key-down message came from the window, before the key table changes or the repeat check
+  // runs: someone at the keyboard pressed a key. Does nothing unless overridden.
+  virtual void OnKeyMessage(uint32_t virtualKey);
 
   uint8_t keys[256] = {};  // 1 while the key with that virtual-key code is held
   std::string name = "Guppex";

@@ -20,5 +20,11 @@ int main(int argc, char** argv) {
     std::printf("guppex %s\n", GuppexVersion());
     return 0;
   }
-  return RunApplication([] { return std::make_unique<Guppex>(); });
+  const LaunchOptions options = line.options;
+  return RunApplication([options] {
+    auto game = std::make_unique<Guppex>();
+    if (options.demo) game->StartDemo(options.report);
+    if (options.report && !options.demo) game->StartReport();
+    return game;
+  });
 }

@@ -7,6 +7,8 @@
 #include "assets/ModelInstance.h"
 #include "config/GameSettings.h"
 #include "game/CollisionPass.h"
+#include "game/DemoPilot.h"
+#include "game/DemoReport.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 #include "game/Hud.h"
@@ -55,6 +57,12 @@ float Guppex::Steer(uint32_t elapsedMs) {
 }
 
 void Guppex::Update(uint32_t elapsedMs) {
+  if (pilot) pilot->Drive(*this, elapsedMs);
+  Step(elapsedMs);
+  if (report) report->Measure(*this, elapsedMs);
+}
+
+void Guppex::Step(uint32_t elapsedMs) {
   lastElapsed = elapsedMs;
   const int steps = ticker.Advance(elapsedMs);
   GameProgress& progress = gameProgress();

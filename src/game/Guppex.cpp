@@ -6,6 +6,8 @@
 #include "assets/TextureCache.h"
 #include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
+#include "game/DemoPilot.h"
+#include "game/DemoReport.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 #include "game/Hud.h"
@@ -98,21 +100,51 @@ void Guppex::Shutdown() {
   ilShutDown();
 }
 
+Transform Guppex::WorldView() const {
+  Transform view;
+  view.InverseOf(PlayerOrientation(yaw, pitch));
+  view.scale *= gameProgress().level->scaleFactor;
+  view.dirty |= Transform::ScaleChanged;
+  return view;
+}
+
+void Guppex::StartDemo(bool withReport, std::FILE* reportOut) {
+  pilot = std::make_unique<DemoPilot>();
+  if (withReport) StartReport(reportOut);
+}
+
+void Guppex::StartReport(std::FILE* reportOut) { report = std::make_unique<DemoReport>(reportOut); }
+
+void Guppex::StartNewGame() {
+  victoryScreen.reset();
+  gameOverScreen.reset();
+  nextLevelScreen.reset();
+  GameProgress& progress = gameProgress();
+  progress.lives = GameProgress{}.lives;
+  progress.levelNumber = 0;
+  progress.totalScore = 0.0f;
+  yaw = 0.0f;
+  pitch = 0.0f;
+  // A floor made afresh: every level start widens the kept one by its zoom.
+  DestroyOceanFloor();
+  progress.floorReady = false;
+  startScreen = std::make_unique<StartScreen>(window.get());
+  startLevel(gameSettings()->levels.front().get(), progress);
+}
+
 void Guppex::Draw() {
   GameProgress& progress = gameProgress();
   renderer->BeginRender(lastElapsed, platform::host().GetTickCount());
 
-  Transform view;
-  view.InverseOf(PlayerOrientation(yaw, pitch));
-  view.GetMatrix();
-  const Vec3 light = view.TransformVector(LightDirection);
+  Transform turn;
+  turn.InverseOf(PlayerOrientation(yaw, pitch));
+  const Vec3 light = turn.TransformVector(LightDirection);
   renderer->lightPosition[0] = light.x;
   renderer->lightPosition[1] = light.y;
   renderer->lightPosition[2] = light.z;
   renderer->lightPosition[3] = 0.0f;
   // The whole scene is drawn scaled about the player by the level's zoom.
-  view.scale *= progress.level->scaleFactor;
-  view.dirty |= Transform::ScaleChanged;
+  const Transform view = WorldView();
 
   renderer->DrawFloor(*oceanFloor(), view);
   for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish)
@@ -174,6 +206,13 @@ void Guppex::OnKeyDown(uint32_t virtualKey) {
 }
 
 void Guppex::OnKeyUp(uint32_t) {}
+
+void Guppex::OnKeyMessage(uint32_t) {
+  if (!pilot) return;
+  DemoPilot::Release(*this);
+  pilot.reset();
+  if (report) report->HandOver(*this);
+}
 
 void Guppex::OnEnter() {
   if (startScreen) {

@@ -10,6 +10,7 @@
 #include "geometry/Transform.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,8 @@ class StartScreen;
 class NextLevelScreen;
 class VictoryScreen;
 class GameOverScreen;
+class DemoPilot;
+class DemoReport;
 
 // The player's rotation for a heading (yaw, degrees, positive turns left) and a pitch (degrees,
 // positive raises the nose): pitch about +X, then yaw about +Y; scale 1, no translation.
@@ -57,6 +60,24 @@ class Guppex : public GLApplication {
   void OnKeyDown(uint32_t virtualKey) override;
   // Does nothing: steering reads the held keys.
   void OnKeyUp(uint32_t virtualKey) override;
+  // A key pressed at the keyboard ends demo mode: the pilot lets go of its keys and the player
+  // has the game as it stands (the key itself then acts as usual).
+  void OnKeyMessage(uint32_t virtualKey) override;
+
+  // Demo mode: from the next update on, the pilot plays. With report set, the figures of every
+  // level are written to reportOut as JSON lines, for the rest of the run.
+  void StartDemo(bool report, std::FILE* reportOut = stdout);
+  // The report alone, over the player's own game.
+  void StartReport(std::FILE* reportOut = stdout);
+  bool InDemo() const { return pilot != nullptr; }
+
+  // Back to the start screen over level 1 of a new game: the end screens gone, the lives,
+  // scores and level count as at start-up, the player level and heading straight on.
+  void StartNewGame();
+
+  // The transform the scene is drawn under: the inverse of the player's orientation, scaled
+  // about the player by the level's zoom.
+  Transform WorldView() const;
 
   float yaw = 0.0f;             // degrees, kept in [-180, 180]
   float pitch = 0.0f;           // degrees, kept in [-75, 75]
@@ -69,6 +90,8 @@ class Guppex : public GLApplication {
   std::unique_ptr<VictoryScreen> victoryScreen;      // after the last level
   std::unique_ptr<GameOverScreen> gameOverScreen;    // no lives left
   std::unique_ptr<StartScreen> startScreen;          // from Init until its fade-out ends
+  std::unique_ptr<DemoPilot> pilot;                  // in demo mode only
+  std::unique_ptr<DemoReport> report;                // with --report only
 
  private:
   void ReadCapabilities();
@@ -78,6 +101,7 @@ class Guppex : public GLApplication {
   void CycleRenderMode();
   void StepAnisotropy();
 
+  void Step(uint32_t elapsedMs);
   bool LevelClearHeld() const;
   float Steer(uint32_t elapsedMs);
   void MoveWorld(Transform& orientation, const Vec3& motion, uint32_t elapsedMs, int steps);

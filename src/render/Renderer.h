@@ -76,8 +76,26 @@ class Renderer {
   // frustum plane; a sphere exactly touching a plane from outside still counts as inside.
   bool SphereInFrustum(const Vec3& center, float radius) const;
 
+  // The share of a colour the fog leaves at this distance from the eye, 1 at the eye.
+  static float FogVisibility(float distance);
+  // The distance from the eye at which the fog leaves visibility of a colour (in (0, 1]).
+  static float FogDistance(float visibility);
+
+  // True when instance, placed under world, is in sight: its bounding sphere passes the same
+  // frustum test DrawInstance culls with (whether culling is on or not), and its centre is near
+  // enough to the eye for the fog to leave at least minVisibility of its colour.
+  bool InSight(const ModelInstance& instance, const Transform& world, float minVisibility) const;
+
+  // The share of the window that instance, placed under world, covers: its triangles at the
+  // nearest whole frame of its animation, projected as the camera draws them and laid on a grid
+  // of ShareGridWidth x ShareGridHeight cells (a cell counts when its centre is covered).
+  static constexpr int ShareGridWidth = 200;
+  static constexpr int ShareGridHeight = 150;
+  float ScreenShare(const ModelInstance& instance, const Transform& world) const;
+
   Vec3 eyePosition;             // world space; the camera looks at the origin
   float viewMatrix[16] = {};    // column-major look-at matrix of eyePosition
+  float projectionMatrix[16] = {};  // column-major, the projection in force at SetCamera
   Plane frustumPlanes[6];       // world space: left, right, bottom, top, near, far; unit normals
   float lightPosition[4] = {};  // world space; w = 0 for a direction
   float fogColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};

@@ -10,6 +10,8 @@
 #include "assets/TextureCache.h"
 #include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
+#include "game/DemoPilot.h"
+#include "game/DemoReport.h"
 #include "game/DigitFont.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
@@ -20,6 +22,7 @@
 #include "render/OceanFloor.h"
 #include "render/Renderer.h"
 #include "support/GameState.h"
+#include "support/Json.h"
 #include "support/DiskAudio.h"
 #include "support/FakeHost.h"
 #include "support/FishFixtures.h"
@@ -36,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -716,6 +720,196 @@ TEST_F(GameTest, ShutdownFreesTheRendererTheHudAndTheFishBeforeEmptyingTheCaches
   EXPECT_TRUE(GetModelCache().empty());
   EXPECT_TRUE(textureCache().empty());
   ilInit();
+}
+
+// Everything written to a temporary file so far, as lines.
+std::vector<std::string> LinesOf(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::vector<std::string> lines;
+  char buffer[1024];
+  while (std::fgets(buffer, sizeof buffer, file)) {
+    std::string line = buffer;
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    lines.push_back(line);
+  }
+  std::fseek(file, 0, SEEK_END);
+  return lines;
+}
+
+TEST_F(GameTest, ThePilotPressesEnterOnTheStartAndNextLevelScreensAfterAMoment) {
+  game->StartDemo(false);
+  Run(93);  // 1488 ms
+  EXPECT_FALSE(game->startScreen->dismissed);
+  Run(1);
+  ASSERT_NE(game->startScreen, nullptr);
+  EXPECT_TRUE(game->startScreen->dismissed);
+  Run(20);
+  ASSERT_EQ(game->startScreen, nullptr);
+
+  progress().levelFood = progress().levelTarget;
+  Run(16);  // the next-level screen fades in to 0.8
+  ASSERT_NE(game->nextLevelScreen, nullptr);
+  Run(DemoPilot::NextLevelScreenMs / 16 - 2);
+  EXPECT_FALSE(game->nextLevelScreen->advanceRequested);
+  EXPECT_EQ(progress().levelNumber, 1);
+  Run(4);
+  EXPECT_EQ(progress().levelNumber, 2) << "Enter started the next level";
+}
+
+TEST_F(GameTest, ThePilotSteersTowardPreyAndAwayFromPredatorsUnlessProtected) {
+  struct Fish {
+    float x, y, z, size;
+  };
+  struct Case {
+    const char* layout;
+    std::vector<Fish> fish;
+    bool isProtected;
+    bool left, right, up, down;
+  };
+  const Case cases[] = {
+      {"prey ahead to the left", {{-50, 0, -100, 1}}, false, true, false, false, false},
+      {"prey ahead to the right", {{50, 0, -100, 1}}, false, false, true, false, false},
+      {"prey ahead and above", {{0, 60, -100, 1}}, false, false, false, false, true},
+      {"prey ahead and below", {{0, -60, -100, 1}}, false, false, false, true, false},
+      {"the nearer of two", {{-40, 0, -60, 1}, {60, 0, -300, 1}}, false, true, false, false, false},
+      {"a predator just ahead, a little to the right, prey behind it",
+       {{5, 0, -20, 3}, {0, 0, -150, 1}}, false, true, false, false, false},
+      {"the same, protected: straight on to the prey",
+       {{5, 0, -20, 3}, {0, 0, -150, 1}}, true, false, false, false, false},
+      {"a predator to the left and prey to the left beside it",
+       {{-60, 0, -60, 3}, {-70, 0, -90, 1}, {40, 0, -120, 1}}, false, false, true, false, false},
+  };
+  StartPlaying();
+  for (const Case& c : cases) {
+    fishPopulation().fish.clear();
+    for (const Fish& f : c.fish) {
+      fishPopulation().fish.push_back(testsupport::PlaceFish(&boxModel_, f.x, f.y, f.z));
+      fishPopulation().fish.back()->size = f.size;
+    }
+    progress().player->invulnerableUpdates = c.isProtected ? 100 : 0;
+    DemoPilot pilot;
+    const PilotKeys keys = pilot.Decide(*game, 16);
+    EXPECT_EQ(keys.left, c.left) << c.layout;
+    EXPECT_EQ(keys.right, c.right) << c.layout;
+    EXPECT_EQ(keys.up, c.up) << c.layout;
+    EXPECT_EQ(keys.down, c.down) << c.layout;
+    EXPECT_FALSE(keys.enter) << c.layout;
+  }
+}
+
+TEST_F(GameTest, ThePilotDrivesOnlyThroughTheKeyTable) {
+  StartPlaying();
+  OnlyFishAt(-50, 0, -100);
+  progress().player->invulnerableUpdates = 0;
+  game->StartDemo(false);
+  Run(1);
+  EXPECT_EQ(game->keys[vk::Left], 1);
+  EXPECT_EQ(game->keys[vk::Right], 0);
+  EXPECT_GT(game->yaw, 0.0f) << "the held key turned the player as a player's would";
+}
+
+TEST_F(GameTest, AKeyPressAtTheKeyboardHandsTheGameToThePlayer) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  StartPlaying();
+  OnlyFishAt(-50, 0, -100);
+  progress().player->invulnerableUpdates = 0;
+  game->StartDemo(true, out);
+  Run(1);
+  ASSERT_EQ(game->keys[vk::Left], 1);
+
+  // The player presses the very key the pilot holds: a press, not a repeat.
+  platform::Message press;
+  press.type = platform::MessageType::KeyDown;
+  press.wParam = vk::Left;
+  game->WindowProc(press);
+  EXPECT_FALSE(game->InDemo());
+  EXPECT_EQ(game->keys[vk::Left], 1);
+  platform::Message release = press;
+  release.type = platform::MessageType::KeyUp;
+  game->WindowProc(release);
+  EXPECT_EQ(game->keys[vk::Left], 0);
+  const float yaw = game->yaw;
+  Run(10);
+  EXPECT_EQ(game->yaw, yaw) << "nobody steers now";
+  const std::vector<std::string> lines = LinesOf(out);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "{\"demo\":\"handed over\",\"level\":1}");
+
+  // Nor does anyone press Enter on the next screen.
+  progress().levelFood = progress().levelTarget;
+  Run(300);
+  ASSERT_NE(game->nextLevelScreen, nullptr);
+  EXPECT_EQ(progress().levelNumber, 1);
+  std::fclose(out);
+}
+
+TEST_F(GameTest, TheReportWritesALineOfFiguresPerLevelAndOneAtTheEndOfTheGame) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  game->report = std::make_unique<DemoReport>(out);
+  Run(10);
+  StartPlaying();
+  // Nothing moves: one fish in sight ahead, one out to the side, for 60 updates of 16 ms.
+  game->speedFactor = 0.0f;
+  OnlyFishAt(0, 0, -50);
+  fishPopulation().fish.push_back(testsupport::PlaceFish(&boxModel_, 500, 0, 0));
+  progress().fishEaten = 3;
+  Run(60);
+  EXPECT_TRUE(LinesOf(out).empty()) << "the level is still on";
+  progress().levelFood = progress().levelTarget;
+  progress().timesHurt = 1;
+  Run(1);
+  std::vector<std::string> lines = LinesOf(out);
+  ASSERT_EQ(lines.size(), 1u);
+  const std::optional<testsupport::Json> level = testsupport::ParseJson(lines[0]);
+  ASSERT_TRUE(level) << lines[0];
+  EXPECT_EQ((*level)["level"].number, 1);
+  EXPECT_NEAR((*level)["seconds"].number, 0.96, 0.05);
+  EXPECT_EQ((*level)["fishEaten"].number, 3);
+  EXPECT_EQ((*level)["livesLost"].number, 1);
+  EXPECT_EQ((*level)["meanInSight"].number, 1);
+  EXPECT_EQ((*level)["leastInSight"].number, 1);
+  EXPECT_NEAR((*level)["longestSparseSeconds"].number, 0.96, 0.05);
+  EXPECT_EQ((*level)["meanPlayerShare"].number,
+            std::round(game->renderer->ScreenShare(*progress().player, game->WorldView()) * 1e4) /
+                1e4);
+  EXPECT_GT((*level)["meanPlayerShare"].number, 0.0);
+  EXPECT_TRUE((*level)["cleared"].flag);
+
+  // Level 2, the last, is lost with the last life.
+  game->OnKeyDown(vk::Return);
+  Run(20);
+  ASSERT_EQ(progress().levelNumber, 2);
+  ASSERT_EQ(game->nextLevelScreen, nullptr);
+  Run(5);
+  progress().lives = 0;
+  Run(2);
+  lines = LinesOf(out);
+  ASSERT_EQ(lines.size(), 3u);
+  const std::optional<testsupport::Json> lost = testsupport::ParseJson(lines[1]);
+  ASSERT_TRUE(lost) << lines[1];
+  EXPECT_EQ((*lost)["level"].number, 2);
+  EXPECT_FALSE((*lost)["cleared"].flag);
+  EXPECT_EQ(lines[2].rfind("{\"game\":\"over\",\"levels\":2,\"lives\":0,", 0), 0u) << lines[2];
+  std::fclose(out);
+}
+
+TEST_F(GameTest, AfterTheEndScreenThePilotStartsANewGameOnTheStartScreen) {
+  game->StartDemo(false);
+  Run(120);
+  ASSERT_EQ(game->startScreen, nullptr);
+  progress().lives = 0;
+  Run(DemoPilot::EndScreenMs / 16 - 1);
+  ASSERT_NE(game->gameOverScreen, nullptr);
+  Run(2);
+  EXPECT_EQ(game->gameOverScreen, nullptr);
+  ASSERT_NE(game->startScreen, nullptr);
+  EXPECT_EQ(progress().levelNumber, 1);
+  EXPECT_EQ(progress().lives, 3);
+  EXPECT_EQ(progress().totalScore, 0.0f);
+  EXPECT_TRUE(game->InDemo());
 }
 
 }  // namespace

@@ -329,6 +329,73 @@ TEST_F(RendererTest, FishInFrontOfTheCameraShowsInItsPixelsOnly) {
   EXPECT_TRUE(PixelNear(target->ReadPixel(2, 2), FogPixel)) << "and leaves the corners";
 }
 
+TEST_F(RendererTest, FogDistanceIsWhereTheFogLeavesThatShareOfAColour) {
+  EXPECT_FLOAT_EQ(Renderer::FogVisibility(0.0f), 1.0f);
+  EXPECT_NEAR(Renderer::FogDistance(0.3f), 274.4f, 0.1f);
+  for (float share : {0.05f, 0.3f, 0.9f})
+    EXPECT_NEAR(Renderer::FogVisibility(Renderer::FogDistance(share)), share, 1e-5f) << share;
+  EXPECT_GT(Renderer::FogVisibility(100.0f), Renderer::FogVisibility(200.0f));
+}
+
+TEST_F(RendererTest, InSightMeansInsideTheFrustumAndNearEnoughForTheFog) {
+  // The eye is at z = 10 and the square's sphere has radius 1; 30 % of the colour is left at
+  // 274.4 units.
+  struct Case {
+    const char* where;
+    float x, z, worldX;
+    bool culling, inSight;
+  };
+  const Case cases[] = {
+      {"in front", 0, 0, 0, true, true},
+      {"just inside the fog distance", 0, -263, 0, true, true},
+      {"just beyond the fog distance", 0, -266, 0, true, false},
+      {"behind the camera", 0, 20, 0, true, false},
+      {"far to the side", 100, 0, 0, true, false},
+      {"far to the side with culling off", 100, 0, 0, false, false},
+      {"brought into view by the world", 100, 0, -100, true, true},
+  };
+  MakeRenderer();
+  for (const Case& c : cases) {
+    ModelInstance& instance = AddFish(c.x, 0, c.z);
+    Transform world;
+    world.matrix[12] = c.worldX;
+    renderer->frustumCulling = c.culling;
+    EXPECT_EQ(renderer->InSight(instance, world, 0.3f), c.inSight) << c.where;
+  }
+}
+
+TEST_F(RendererTest, ScreenShareMatchesThePixelsTheFishCoversInTheFrame) {
+  struct Case {
+    const char* where;
+    float x, z, scale;
+  };
+  const Case cases[] = {
+      {"small in the middle", 0, 0, 1.0f},
+      {"large in the middle", 0, 0, 4.0f},
+      {"half across the right edge", 10, 0, 3.0f},
+      {"nearer", 0, 5, 1.0f},
+  };
+  MakeRenderer();
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  for (const Case& c : cases) {
+    ModelInstance& instance = AddFish(c.x, 0, c.z, c.scale);
+    Frame(16, {&instance});
+    int covered = 0;
+    for (int y = 0; y < Side; ++y)
+      for (int x = 0; x < Side; ++x) covered += !PixelNear(target->ReadPixel(x, y), FogPixel, 10);
+    const float drawn = static_cast<float>(covered) / (Side * Side);
+    EXPECT_GT(drawn, 0.0f) << c.where;
+    EXPECT_NEAR(renderer->ScreenShare(instance, Transform{}), drawn, 0.01f + 0.05f * drawn)
+        << c.where;
+  }
+  glEnable(GL_LIGHTING);
+  glEnable(GL_FOG);
+  // Out of view or behind the eye: nothing.
+  EXPECT_EQ(renderer->ScreenShare(AddFish(0, 0, 30), Transform{}), 0.0f);
+  EXPECT_EQ(renderer->ScreenShare(AddFish(100, 0, 0), Transform{}), 0.0f);
+}
+
 TEST_F(RendererTest, DrawingOutsideAFrameIsAnErrorAndFrameCallsDoNotNest) {
   MakeRenderer();
   ModelInstance& instance = AddFish(0, 0, 0);

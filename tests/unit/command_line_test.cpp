@@ -10,6 +10,17 @@ TEST(CommandLine, NoArgumentsPlayTheGame) {
   EXPECT_EQ(line.error, "");
   EXPECT_FALSE(line.options.showHelp);
   EXPECT_FALSE(line.options.showVersion);
+  EXPECT_FALSE(line.options.demo);
+  EXPECT_FALSE(line.options.report);
+}
+
+TEST(CommandLine, DemoAndReportAreRecognisedAloneAndTogether) {
+  EXPECT_TRUE(ParseCommandLine({"--demo"}).options.demo);
+  EXPECT_FALSE(ParseCommandLine({"--demo"}).options.report);
+  const CommandLine both = ParseCommandLine({"--demo", "--report"});
+  EXPECT_EQ(both.error, "");
+  EXPECT_TRUE(both.options.demo && both.options.report);
+  EXPECT_EQ(ParseCommandLine({"--demo=1"}).error, "option '--demo' takes no value");
 }
 
 TEST(CommandLine, HelpAndVersionAreRecognised) {
@@ -41,7 +52,7 @@ TEST(CommandLine, WhatCannotBeUsedIsRefusedWithOneLineNamingIt) {
 
 TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
   const std::string help = CommandLineHelp();
-  for (const char* option : {"--help", "--version"}) {
+  for (const char* option : {"--help", "--version", "--demo", "--report"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(ParseCommandLine({option}).error, "") << option;
   }

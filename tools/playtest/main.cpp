@@ -1,0 +1,85 @@
+// guppex-playtest [--seed N] [--games N]: in the data folder it starts in, lets the demo's
+// pilot play N whole games (1 by default) on a window of the configured size, stepping the game
+// by 1/60 s of game time per update as fast as the machine allows and drawing nothing. Prints
+// the demo report's JSON lines: one per level and one at the end of each game. The fish are
+// placed from seed N (1 by default), so a run repeats exactly.
+#include "config/GameSettings.h"
+#include "game/DemoPilot.h"
+#include "game/Guppex.h"
+#include "game/Screens.h"
+#include "platform/CalendarTime.h"
+#include "platform/Host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// No game of five levels should take an hour; a pilot that gets stuck ends the run.
+constexpr uint64_t GameLimitMs = 60ull * 60ull * 1000ull;
+
+bool ReadCount(const char* text, uint32_t& value) {
+  char* end = nullptr;
+  const unsigned long parsed = std::strtoul(text, &end, 10);
+  if (!*text || *end || parsed > 0xFFFFFFFFul) return false;
+  value = static_cast<uint32_t>(parsed);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint32_t seed = 1, games = 1;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--seed") == 0 && hasValue && ReadCount(argv[i + 1], seed)) {
+      ++i;
+    } else if (std::strcmp(argv[i], "--games") == 0 && hasValue && ReadCount(argv[i + 1], games) &&
+               games > 0) {
+      ++i;
+    } else {
+      std::fprintf(stderr, "usage: guppex-playtest [--seed N] [--games N]\n");
+      return 2;
+    }
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!gameSettings()) {
+    std::fprintf(stderr, "%s\n", gameSettingsFailure().c_str());
+    return 1;
+  }
+  // Every level seeds its fish with the calendar time at its start: fixed, the run repeats.
+  platform::FixCalendarSeconds(seed);
+  Guppex game;
+  platform::Host& host = platform::host();
+  if (!host.RegisterWindowClass(game.name)) return 1;
+  game.window = game.CreateGLWindow(false);
+  if (!game.window) {
+    std::fprintf(stderr, "no window\n");
+    return 1;
+  }
+  game.Init();
+  game.StartDemo(true, stdout);
+  uint32_t played = 0;
+  uint64_t gameMs = 0;
+  bool ended = false;
+  for (uint64_t step = 0; played < games; ++step) {
+    // 1/60 s as 17, 17 and 16 milliseconds.
+    const uint32_t ms = step % 3 == 2 ? 16 : 17;
+    game.Update(ms);
+    gameMs += ms;
+    const bool over = game.victoryScreen || game.gameOverScreen;
+    if (over && !ended) ++played;
+    ended = over;
+    if (!over && gameMs > GameLimitMs) {
+      std::fprintf(stderr, "a game took longer than an hour: stopped\n");
+      break;
+    }
+    if (game.startScreen) gameMs = 0;
+  }
+  game.Shutdown();
+  game.window->Destroy();
+  host.UnregisterWindowClass(game.name);
+  return played == games ? 0 : 1;
+}
