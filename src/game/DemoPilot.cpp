@@ -14,9 +14,7 @@
 
 namespace {
 
-// The player's swimming speed in world units per millisecond at the normal speed factor, and
-// the radius of its tightest turn (100 units a second at 100 degrees a second).
-constexpr float PlayerSpeedPerMs = 0.1f;
+// The radius of the player's tightest turn: it swims one unit per degree it turns.
 constexpr float TurnRadius = 57.3f;
 // How far ahead a predator's path is followed, and how much room the pilot keeps from it.
 constexpr float LookAheadMs = 1600.0f;
@@ -26,8 +24,9 @@ constexpr float GuardedDistance = 70.0f;
 // A chase that has not caught its fish in this long is given up on for a while.
 constexpr uint32_t ChaseLimitMs = 7000;
 constexpr uint32_t GiveUpMs = 8000;
-// Degrees of heading or pitch error the pilot lets stand before it presses a key.
-constexpr float DeadZone = 1.5f;
+// Degrees of heading or pitch error the pilot always lets stand; beyond that, a key is held
+// only when this update's turn brings the error down, so long frames do not swing to and fro.
+constexpr float DeadZone = 0.5f;
 // The steepest climb or dive it asks for.
 constexpr float PitchGoalLimit = 60.0f;
 
@@ -113,7 +112,8 @@ PilotKeys DemoPilot::Steer(const Guppex& game, uint32_t elapsedMs) {
 
   Transform orientation = PlayerOrientation(game.yaw, game.pitch);
   const Vec3 nose = orientation.TransformVector({0.0f, 0.0f, -1.0f});
-  const Vec3 ownVelocity = nose * (PlayerSpeedPerMs * game.speedFactor / Guppex::DefaultSpeedFactor);
+  // The player swims speedFactor units per millisecond.
+  const Vec3 ownVelocity = nose * game.speedFactor;
   const float ownRadius = Radius(player);
   const bool protectedNow = player.invulnerableUpdates > 0;
 
@@ -187,23 +187,29 @@ PilotKeys DemoPilot::Steer(const Guppex& game, uint32_t elapsedMs) {
   Vec3 goal = nose;
   goal.y = 0.0f;  // with nothing to chase: swim on, level
   if (target_) {
-    const Vec3 at = Position(*target_);
+    // Aim where the fish will be by the time the player gets there.
+    const Vec3 now = Position(*target_);
+    const float ownSpeed = Length(ownVelocity);
+    const float reachMs = ownSpeed > 0.0f ? Length(now) / ownSpeed : 0.0f;
+    const Vec3 at = now + Velocity(*target_) * std::min(reachMs, LookAheadMs);
     goal = at * (1.0f / std::max(Length(at), 1e-3f));
   }
   goal = goal + escape * 3.0f;
 
+  const float step = game.speedFactor * static_cast<float>(elapsedMs);
+  const float tolerance = std::max(DeadZone, 0.5f * step);
   const float horizontal = std::sqrt(goal.x * goal.x + goal.z * goal.z);
   if (horizontal > 1e-4f) {
     const float heading = Degrees(std::atan2(-goal.x, -goal.z));
     const float turn = WrapDegrees(heading - game.yaw);
-    keys.left = turn > DeadZone;
-    keys.right = turn < -DeadZone;
+    keys.left = turn > tolerance;
+    keys.right = turn < -tolerance;
   }
   const float climb =
       std::clamp(Degrees(std::atan2(goal.y, std::max(horizontal, 1e-4f))), -PitchGoalLimit,
                  PitchGoalLimit);
-  keys.down = climb - game.pitch > DeadZone;
-  keys.up = climb - game.pitch < -DeadZone;
+  keys.down = climb - game.pitch > tolerance;
+  keys.up = climb - game.pitch < -tolerance;
   return keys;
 }
 

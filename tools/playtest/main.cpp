@@ -1,6 +1,7 @@
-// guppex-playtest [--seed N] [--games N]: in the data folder it starts in, lets the demo's
-// pilot play N whole games (1 by default) on a window of the configured size, stepping the game
-// by 1/60 s of game time per update as fast as the machine allows and drawing nothing. Prints
+// guppex-playtest [--seed N] [--games N] [--step-ms N]: in the data folder it starts in, lets
+// the demo's pilot play N whole games (1 by default) on a window of the configured size,
+// stepping the game by 1/60 s of game time per update (or N ms, to see how the pilot does at a
+// low frame rate) as fast as the machine allows and drawing nothing. Prints
 // the demo report's JSON lines: one per level and one at the end of each game. The fish are
 // placed from seed N (1 by default), so a run repeats exactly.
 #include "config/GameSettings.h"
@@ -31,7 +32,7 @@ bool ReadCount(const char* text, uint32_t& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  uint32_t seed = 1, games = 1;
+  uint32_t seed = 1, games = 1, stepMs = 0;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--seed") == 0 && hasValue && ReadCount(argv[i + 1], seed)) {
@@ -39,8 +40,11 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--games") == 0 && hasValue && ReadCount(argv[i + 1], games) &&
                games > 0) {
       ++i;
+    } else if (std::strcmp(argv[i], "--step-ms") == 0 && hasValue &&
+               ReadCount(argv[i + 1], stepMs) && stepMs > 0) {
+      ++i;
     } else {
-      std::fprintf(stderr, "usage: guppex-playtest [--seed N] [--games N]\n");
+      std::fprintf(stderr, "usage: guppex-playtest [--seed N] [--games N] [--step-ms N]\n");
       return 2;
     }
   }
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
   bool ended = false;
   for (uint64_t step = 0; played < games; ++step) {
     // 1/60 s as 17, 17 and 16 milliseconds.
-    const uint32_t ms = step % 3 == 2 ? 16 : 17;
+    const uint32_t ms = stepMs ? stepMs : step % 3 == 2 ? 16 : 17;
     game.Update(ms);
     gameMs += ms;
     const bool over = game.victoryScreen || game.gameOverScreen;
