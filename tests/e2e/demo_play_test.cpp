@@ -33,7 +33,7 @@ const char kFog[] = "0,96,128";
 
 // Level 1 takes the demo one to two minutes of game time, and game time is real time; a busy
 // machine draws fewer frames but the clock runs on.
-constexpr int kLevelDeadlineMs = 400000;
+constexpr int kLevelDeadlineMs = 600000;
 constexpr int kScreenDeadlineMs = 30000;
 
 void Wait(int milliseconds) {

@@ -4,6 +4,7 @@
 // low frame rate) as fast as the machine allows and drawing nothing. Prints
 // the demo report's JSON lines: one per level and one at the end of each game. The fish are
 // placed from seed N (1 by default), so a run repeats exactly.
+#include "app/GLWindow.h"
 #include "config/GameSettings.h"
 #include "game/DemoPilot.h"
 #include "game/Guppex.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -58,11 +60,26 @@ int main(int argc, char** argv) {
   Guppex game;
   platform::Host& host = platform::host();
   if (!host.RegisterWindowClass(game.name)) return 1;
-  game.window = game.CreateGLWindow(false);
-  if (!game.window) {
-    std::fprintf(stderr, "no window\n");
+  // Hidden: nothing is drawn, and the display's other windows stay as they are.
+  auto window = std::make_unique<GLWindow>();
+  window->width = gameSettings()->width;
+  window->height = gameSettings()->height;
+  platform::WindowRequest request;
+  request.className = game.name;
+  request.caption = "guppex-playtest";
+  request.width = window->width;
+  request.height = window->height;
+  request.visible = false;
+  window->hwnd = host.CreateWindow(request);
+  if (window->hwnd) window->hdc = host.GetSurface(window->hwnd);
+  if (window->hdc && host.SetPixelFormat(window->hdc, platform::PixelFormatRequest{}))
+    window->hglrc = host.CreateContext(window->hdc);
+  if (!window->hglrc || !host.MakeCurrent(window->hdc, window->hglrc)) {
+    std::fprintf(stderr, "guppex-playtest: no OpenGL context\n");
     return 1;
   }
+  window->SetupProjection();
+  game.window = std::move(window);
   game.Init();
   game.StartDemo(true, stdout);
   uint32_t played = 0;
