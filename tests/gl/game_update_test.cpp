@@ -739,21 +739,21 @@ std::vector<std::string> LinesOf(std::FILE* file) {
 
 TEST_F(GameTest, ThePilotPressesEnterOnTheStartAndNextLevelScreensAfterAMoment) {
   game->StartDemo(false);
-  Run(93);  // 1488 ms
+  Run(93, 16);  // 1488 ms
   EXPECT_FALSE(game->startScreen->dismissed);
-  Run(1);
+  Run(1, 16);
   ASSERT_NE(game->startScreen, nullptr);
   EXPECT_TRUE(game->startScreen->dismissed);
-  Run(20);
+  Run(20, 16);
   ASSERT_EQ(game->startScreen, nullptr);
 
   progress().levelFood = progress().levelTarget;
-  Run(16);  // the next-level screen fades in to 0.8
+  Run(16, 16);  // the next-level screen fades in to 0.8
   ASSERT_NE(game->nextLevelScreen, nullptr);
-  Run(DemoPilot::NextLevelScreenMs / 16 - 2);
+  Run(DemoPilot::NextLevelScreenMs / 16 - 2, 16);
   EXPECT_FALSE(game->nextLevelScreen->advanceRequested);
   EXPECT_EQ(progress().levelNumber, 1);
-  Run(4);
+  Run(4, 16);
   EXPECT_EQ(progress().levelNumber, 2) << "Enter started the next level";
 }
 
@@ -803,7 +803,7 @@ TEST_F(GameTest, ThePilotDrivesOnlyThroughTheKeyTable) {
   OnlyFishAt(-50, 0, -100);
   progress().player->invulnerableUpdates = 0;
   game->StartDemo(false);
-  Run(1);
+  Run(1, 16);
   EXPECT_EQ(game->keys[vk::Left], 1);
   EXPECT_EQ(game->keys[vk::Right], 0);
   EXPECT_GT(game->yaw, 0.0f) << "the held key turned the player as a player's would";
@@ -816,7 +816,7 @@ TEST_F(GameTest, AKeyPressAtTheKeyboardHandsTheGameToThePlayer) {
   OnlyFishAt(-50, 0, -100);
   progress().player->invulnerableUpdates = 0;
   game->StartDemo(true, out);
-  Run(1);
+  Run(1, 16);
   ASSERT_EQ(game->keys[vk::Left], 1);
 
   // The player presses the very key the pilot holds: a press, not a repeat.
@@ -831,7 +831,7 @@ TEST_F(GameTest, AKeyPressAtTheKeyboardHandsTheGameToThePlayer) {
   game->WindowProc(release);
   EXPECT_EQ(game->keys[vk::Left], 0);
   const float yaw = game->yaw;
-  Run(10);
+  Run(10, 16);
   EXPECT_EQ(game->yaw, yaw) << "nobody steers now";
   const std::vector<std::string> lines = LinesOf(out);
   ASSERT_EQ(lines.size(), 1u);
@@ -839,7 +839,7 @@ TEST_F(GameTest, AKeyPressAtTheKeyboardHandsTheGameToThePlayer) {
 
   // Nor does anyone press Enter on the next screen.
   progress().levelFood = progress().levelTarget;
-  Run(300);
+  Run(300, 16);
   ASSERT_NE(game->nextLevelScreen, nullptr);
   EXPECT_EQ(progress().levelNumber, 1);
   std::fclose(out);
@@ -848,19 +848,18 @@ TEST_F(GameTest, AKeyPressAtTheKeyboardHandsTheGameToThePlayer) {
 TEST_F(GameTest, TheReportWritesALineOfFiguresPerLevelAndOneAtTheEndOfTheGame) {
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
-  game->report = std::make_unique<DemoReport>(out);
-  Run(10);
   StartPlaying();
   // Nothing moves: one fish in sight ahead, one out to the side, for 60 updates of 16 ms.
   game->speedFactor = 0.0f;
   OnlyFishAt(0, 0, -50);
   fishPopulation().fish.push_back(testsupport::PlaceFish(&boxModel_, 500, 0, 0));
   progress().fishEaten = 3;
-  Run(60);
+  game->report = std::make_unique<DemoReport>(out);
+  Run(60, 16);
   EXPECT_TRUE(LinesOf(out).empty()) << "the level is still on";
   progress().levelFood = progress().levelTarget;
   progress().timesHurt = 1;
-  Run(1);
+  Run(1, 16);
   std::vector<std::string> lines = LinesOf(out);
   ASSERT_EQ(lines.size(), 1u);
   const std::optional<testsupport::Json> level = testsupport::ParseJson(lines[0]);
@@ -880,12 +879,12 @@ TEST_F(GameTest, TheReportWritesALineOfFiguresPerLevelAndOneAtTheEndOfTheGame) {
 
   // Level 2, the last, is lost with the last life.
   game->OnKeyDown(vk::Return);
-  Run(20);
+  Run(20, 16);
   ASSERT_EQ(progress().levelNumber, 2);
   ASSERT_EQ(game->nextLevelScreen, nullptr);
-  Run(5);
+  Run(5, 16);
   progress().lives = 0;
-  Run(2);
+  Run(2, 16);
   lines = LinesOf(out);
   ASSERT_EQ(lines.size(), 3u);
   const std::optional<testsupport::Json> lost = testsupport::ParseJson(lines[1]);
@@ -898,12 +897,12 @@ TEST_F(GameTest, TheReportWritesALineOfFiguresPerLevelAndOneAtTheEndOfTheGame) {
 
 TEST_F(GameTest, AfterTheEndScreenThePilotStartsANewGameOnTheStartScreen) {
   game->StartDemo(false);
-  Run(120);
+  Run(120, 16);
   ASSERT_EQ(game->startScreen, nullptr);
   progress().lives = 0;
-  Run(DemoPilot::EndScreenMs / 16 - 1);
+  Run(DemoPilot::EndScreenMs / 16 - 1, 16);
   ASSERT_NE(game->gameOverScreen, nullptr);
-  Run(2);
+  Run(2, 16);
   EXPECT_EQ(game->gameOverScreen, nullptr);
   ASSERT_NE(game->startScreen, nullptr);
   EXPECT_EQ(progress().levelNumber, 1);
