@@ -138,6 +138,9 @@ PilotKeys DemoPilot::Steer(const Guppex& game, uint32_t elapsedMs) {
     escape = escape + away * (0.5f + 2.5f * urgency);
   }
 
+  Transform toPlayer;
+  toPlayer.InverseOf(orientation);
+
   // The edible fish that is quickest to reach, counting the turn toward it; fish near a
   // predator, fish inside the turning circle and fish given up on cost more or are skipped.
   const ModelInstance* best = nullptr;
@@ -159,9 +162,7 @@ PilotKeys DemoPilot::Steer(const Guppex& game, uint32_t elapsedMs) {
     const float angle = std::acos(std::clamp(Dot(at, nose) / distance, -1.0f, 1.0f));
     float cost = distance + 90.0f * angle;
     // In the player's own frame: x to the right, z backward.
-    Transform inverse;
-    inverse.InverseOf(orientation);
-    const Vec3 local = inverse.TransformVector(at);
+    const Vec3 local = toPlayer.TransformVector(at);
     const float side = std::abs(local.x);
     if ((side - TurnRadius) * (side - TurnRadius) + local.z * local.z < TurnRadius * TurnRadius)
       cost += 250.0f;

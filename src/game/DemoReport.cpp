@@ -29,7 +29,8 @@ DemoReport::DemoReport(std::FILE* out) : out_(out) {}
 std::string DemoReport::LevelLine(const Level& level) {
   const double ms = level.seconds * 1000.0;
   const double meanInSight = ms > 0.0 ? level.inSightTime / ms : 0.0;
-  const double meanShare = ms > 0.0 ? level.shareTime / ms : 0.0;
+  const double sharedMs = ms - level.shareDueMs;
+  const double meanShare = sharedMs > 0.0 ? level.shareTime / sharedMs : 0.0;
   return "{\"level\":" + std::to_string(level.number) +
          ",\"seconds\":" + Number(level.seconds, 1) +
          ",\"fishEaten\":" + std::to_string(level.fishEaten) +
@@ -70,7 +71,11 @@ void DemoReport::Measure(const Guppex& game, uint32_t elapsedMs) {
     level_.leastInSight = level_.leastInSight < 0 ? inSight : std::min(level_.leastInSight, inSight);
     level_.sparseMs = inSight < SparseInSight ? level_.sparseMs + ms : 0.0;
     level_.longestSparseMs = std::max(level_.longestSparseMs, level_.sparseMs);
-    level_.shareTime += game.renderer->ScreenShare(*progress.player, world) * ms;
+    level_.shareDueMs += ms;
+    if (level_.shareDueMs >= ShareIntervalMs || level_.shareTime == 0.0) {
+      level_.shareTime += game.renderer->ScreenShare(*progress.player, world) * level_.shareDueMs;
+      level_.shareDueMs = 0.0;
+    }
   }
   const bool ended = game.nextLevelScreen || game.victoryScreen || game.gameOverScreen ||
                      progress.lives < 1;

@@ -17,6 +17,9 @@ class DemoReport {
  public:
   static constexpr float SightVisibility = 0.3f;
   static constexpr int SparseInSight = 3;
+  // The player's share of the window is measured at most this often, in milliseconds of game
+  // time, each measure standing for the time since the one before.
+  static constexpr uint32_t ShareIntervalMs = 100;
 
   // Writes its lines to out (not owned), flushing after each.
   explicit DemoReport(std::FILE* out);
@@ -40,6 +43,7 @@ class DemoReport {
     double sparseMs = 0.0;         // the spell going on now
     double longestSparseMs = 0.0;
     double shareTime = 0.0;  // sum of the player's share x milliseconds
+    double shareDueMs = 0.0;  // time in play since the share was last measured
     bool cleared = false;
   };
   const Level& level() const { return level_; }
