@@ -16,9 +16,11 @@
 #include "support/TempDir.h"
 #include "support/TextureFixtures.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -205,6 +207,30 @@ TEST_F(DataFolderTest, SkinTexturesHoldFullMipChainsInDxt1AndDxt5) {
     }
   }
   EXPECT_EQ(colourFormats, (std::set<std::string>{"DXT1", "DXT5"}));
+}
+
+TEST_F(DataFolderTest, ColourSkinsAreOpaqueInEveryLevelOfDetail) {
+  // The frame is blended by its alpha while the player is protected: a skin with alpha below 1
+  // would let the water show through the fish.
+  for (const auto& [name, kind] : AllKinds()) {
+    ASSERT_NE(kind, nullptr) << name;
+    for (const Skin& skin : kind->skins) {
+      ASSERT_NE(skin.standardtexture, nullptr) << name;
+      glBindTexture(GL_TEXTURE_2D, skin.standardtexture->textureId);
+      for (int level = 0;; ++level) {
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        if (width == 0 || height == 0) break;
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        uint8_t least = 255;
+        for (size_t i = 3; i < pixels.size(); i += 4) least = std::min(least, pixels[i]);
+        EXPECT_EQ(least, 255) << skin.standardtexture->fileName << " level " << level;
+      }
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 TEST_F(DataFolderTest, DrawnLengthPerUnitOfSizeIsTheSameForEveryKind) {

@@ -1,42 +1,51 @@
 // game.config: an 800 x 600 window and the five levels.
 //
 // How the levels are tuned. Fixed by the game: the camera 67 units behind and above the
-// player, a 90 degree field of view, the far plane at 600 and fog of density 0.004 (a fish 300
-// units off keeps a quarter of its colour, one 450 off under a twentieth); the player swims 100
-// units and turns 100 degrees a second; new fish come 200-500 units away at a level's start
-// and 450-550 away later; the whole world is drawn scaleFactor times larger. Every kind is
-// modelled 24 units long per unit of size, so on screen a fish is 24 x size x scaleFactor long.
+// player, a 90 degree field of view, the far plane at 600 and fog of density 0.004 (a fish 274
+// units from the eye keeps 30 % of its colour, one 450 off under a twentieth); the player swims
+// 100 units and turns 100 degrees a second; new fish come 200-500 units away at a level's start
+// and 450-550 away later, are taken away beyond 550 / scaleFactor squared, and the whole world
+// is drawn scaleFactor times larger. Every kind is modelled 60 units long per unit of size
+// (kLengthPerSize), so on screen a fish is 60 x size x scaleFactor long and one kind can be
+// told from another by its length alone.
 //
-// scaleFactor is the zoom and stays at or below 1: fish are taken away beyond 550 /
-// scaleFactor on screen, so above 1 new fish would land beyond that and be replaced at once,
-// and the sea floor, shrunk by every level's factor in turn, would show its edge. It falls from
-// 1 to 0.68 while the player kinds grow from size 1 to 2.3: the player's fish starts 24 to 38
-// units long on screen and still swims through the fog's range in a few seconds.
+// The figures come from guppex-playtest, the demo's pilot playing whole games at fixed steps
+// of 1/60 s, over five seeds; a fish is "in sight" inside the frustum and nearer than the fog's
+// 30 % distance. Every level is meant to show at least 8 fish in sight on average and never
+// fewer than 3 for more than a moment, to give the player's fish at least 1.5 % of the window,
+// and to take the pilot 45 to 120 seconds.
 //
-// maxFeed sets the catches. A new player catches a fish every six to nine seconds; every level
-// asks for 22 to 24 catches of its average edible fish (fewer for a player who picks the larger
-// ones), two and a half to four minutes. Each catch also lengthens the player's fish by 2.5 % of
-// the eaten size over its own: about 1.3 times over level 1 and 1.6 times over level 5, which
-// is as large as it can grow before the camera.
+// scaleFactor is the zoom and stays at or below 1: above it new fish would land beyond the
+// distance at which they are taken away, and the sea floor, shrunk by every level's factor in
+// turn, would show its edge. It falls from 1 to 0.64 while the player kinds grow from size 1
+// to 2.3, so the player's fish grows on screen from 60 to 88 units: large enough to find at a
+// glance (1.5 % of the window at level 1, more later), small enough to leave the view ahead
+// open.
 //
-// maxVisisbleFishes grows from 24 to 50 because the distance at which fish are taken away
-// widens as scaleFactor falls; more fish keep about as many in sight. foodRatio falls from 0.8
-// to 0.5 and oceanHeight rises from 260 to 560 (on screen the floor lies 130 to 190 units below
-// the player and the fish spread over 160 to 310 units of height): later levels are deeper and
-// fuller of larger and faster predators. The player has three lives and gains one per level.
+// maxVisisbleFishes is what fills the view. Fish spread over the whole disc out to where they
+// are taken away, and only the part ahead within the fog's reach is seen, about one fish in
+// fifteen at zoom 1; as the zoom falls the disc widens faster than the part in sight, so the
+// count grows from 145 to 340. oceanHeight sets how high the fish spread: 260 to 440, later
+// levels deeper but not so deep that the fish thin out above and below the view.
+//
+// maxFeed sets the catches: 25 or so of the average edible fish in the first levels, fewer
+// but larger ones later. Each catch also lengthens the player's fish by 2.5 % of the eaten size
+// over its own. foodRatio falls from 0.8 to 0.6: later levels hold more predators, larger and
+// faster, but a pilot that turns away from them keeps its lives. The player has three lives
+// and gains one per level.
 //
 //   level  player          eats                                  flees
 //   1      guppy 1.0       neon .35, sprat .55                   perch 1.25
-//          24 fish, 80 % edible, maxFeed 10000: 22 average catches, at least 19 sprats
+//          145 fish, 80 % edible, maxFeed 13500: 30 average catches, at least 25 sprats
 //   2      perch 1.25      neon, sprat, guppy 1.0                flounder 1.4, angelfish 1.55
-//          30 fish, 72 % edible, maxFeed 15000: 24 average catches, at least 15 guppies
+//          190 fish, 72 % edible, maxFeed 15000: 24 average catches, at least 15 guppies
 //   3      angelfish 1.55  sprat, guppy, perch, flounder 1.4     barracuda 1.9, eel 2.1
-//          36 fish, 65 % edible, maxFeed 23000: 22 average catches, at least 17 flounders
+//          250 fish, 65 % edible, maxFeed 23000: 22 average catches, at least 17 flounders
 //   4      barracuda 1.9   perch, flounder, angelfish            shark 2.3, swordfish 2.7
-//          42 fish, 58 % edible, maxFeed 31000: 22 average catches, at least 20 angelfish
+//          340 fish, 58 % edible, maxFeed 26000: 19 average catches, at least 17 angelfish
 //   5      shark 2.3       flounder, angelfish, barracuda, eel   swordfish 2.7, grouper 3.2
-//          50 fish, half of them predators, the swordfish almost as fast as the player,
-//          maxFeed 42000: 24 average catches, at least 20 eels
+//          340 fish, 60 % edible, the swordfish almost as fast as the player,
+//          maxFeed 28000: 16 average catches, at least 14 eels
 #include "FileWriter.h"
 #include "Generator.h"
 #include "fish/FishFile.h"
@@ -59,29 +68,29 @@ struct Level {
 
 const std::vector<Level>& Levels() {
   static const std::vector<Level> levels = {
-      {"guppy", {"neon", "sprat", "perch"}, 260, 10000, 1.0f, 24, 0.8f},
-      {"perch", {"neon", "sprat", "guppy", "flounder", "angelfish"}, 330, 15000, 0.92f, 30, 0.72f},
+      {"guppy", {"neon", "sprat", "perch"}, 260, 13500, 1.0f, 145, 0.8f},
+      {"perch", {"neon", "sprat", "guppy", "flounder", "angelfish"}, 330, 15000, 0.9f, 190, 0.72f},
       {"angelfish",
        {"sprat", "guppy", "perch", "flounder", "barracuda", "eel"},
        400,
        23000,
-       0.84f,
-       36,
+       0.8f,
+       250,
        0.65f},
       {"barracuda",
        {"perch", "flounder", "angelfish", "shark", "swordfish"},
-       480,
-       31000,
-       0.76f,
-       42,
+       400,
+       26000,
+       0.72f,
+       340,
        0.58f},
       {"shark",
        {"flounder", "angelfish", "barracuda", "eel", "swordfish", "grouper"},
-       560,
-       42000,
-       0.68f,
-       50,
-       0.5f},
+       440,
+       28000,
+       0.64f,
+       340,
+       0.6f},
   };
   return levels;
 }

@@ -50,7 +50,7 @@ FishDesign Neon() {
   d.randomScaleRange = 0.15f;
   d.fps = 30.0f;
   d.speed = 30.0f;
-  d.body = {0.2f, 0.11f, 0.05f, 1.05f, 0.35f, 0.7f, 1.2f, 0.3f, 2.0f};
+  d.body = {0.2f, 0.11f, 0.08f, 1.05f, 0.35f, 0.7f, 1.2f, 0.3f, 2.0f};
   d.caudal = {0.09f, 0.35f, 1.0f, false};
   d.medianFins = {{0.0f, 0.42f, 0.55f, 0.09f, 0.3f, 0.5f},
                   {1.0f, 0.55f, 0.78f, 0.07f, 0.25f, 0.4f, 0.0f, 0, FinCell::Anal}};
@@ -87,7 +87,7 @@ FishDesign Sprat() {
   d.size = 0.55f;
   d.fps = 26.0f;
   d.speed = 45.0f;
-  d.body = {0.2f, 0.11f, 0.05f, 1.1f, 0.38f, 0.9f, 1.3f, 0.22f, 2.0f};
+  d.body = {0.2f, 0.11f, 0.08f, 1.1f, 0.38f, 0.9f, 1.3f, 0.22f, 2.0f};
   d.caudal = {0.11f, 0.6f, 1.0f, false};
   d.medianFins = {{0.0f, 0.38f, 0.5f, 0.08f, 0.3f, 0.5f},
                   {1.0f, 0.66f, 0.82f, 0.04f, 0.2f, 0.4f, 0.0f, 0, FinCell::Anal}};
@@ -147,11 +147,11 @@ FishDesign Guppy() {
   d.size = 1.0f;
   d.fps = 24.0f;
   d.speed = 35.0f;
-  d.body = {0.4f, 0.1f, 0.05f, 1.15f, 0.32f, 0.6f, 1.1f, 0.42f, 2.0f};
+  d.body = {0.4f, 0.11f, 0.12f, 1.15f, 0.32f, 0.6f, 1.1f, 0.42f, 2.0f};
   d.caudal = {0.2f, -0.5f, 1.0f, false};
   d.medianFins = {{0.0f, 0.52f, 0.82f, 0.11f, 0.25f, 0.9f},
                   {1.0f, 0.62f, 0.8f, 0.06f, 0.3f, 0.5f, 0.0f, 0, FinCell::Anal}};
-  d.pairedFins = {{0.24f, 0.03f, 0.6f, 0.07f, 20.0f, 40.0f, 0.4f}};
+  d.pairedFins = {{0.24f, 0.05f, 0.6f, 0.18f, 6.0f, 40.0f, 0.3f}};
   d.eye = {0.1f, 0.38f, 0.036f};
   d.swim = {12, 0.1f, 0.12f, 0.8f, 2.5f};
   d.detail = {25.0f, 0.6f, 0.2f};
@@ -168,12 +168,12 @@ FishDesign Perch() {
   d.size = 1.25f;
   d.fps = 20.0f;
   d.speed = 40.0f;
-  d.body = {0.18f, 0.15f, 0.065f, 0.85f, 0.35f, 0.75f, 1.2f, 0.25f, 2.0f};
+  d.body = {0.18f, 0.15f, 0.104f, 0.85f, 0.35f, 0.75f, 1.2f, 0.25f, 2.0f};
   d.caudal = {0.12f, 0.3f, 1.0f, false};
   d.medianFins = {{0.0f, 0.22f, 0.48f, 0.13f, 0.25f, 0.35f, 0.45f, 9},
                   {0.0f, 0.52f, 0.72f, 0.09f, 0.25f, 0.4f},
                   {1.0f, 0.64f, 0.8f, 0.07f, 0.3f, 0.4f, 0.0f, 0, FinCell::Anal}};
-  d.pairedFins = {{0.24f, 0.03f, 0.6f, 0.09f, 25.0f, 40.0f, 0.3f},
+  d.pairedFins = {{0.24f, 0.04f, 0.6f, 0.14f, 10.0f, 40.0f, 0.25f},
                   {0.27f, 0.03f, 0.9f, 0.08f, 60.0f, 40.0f, 0.12f, FinCell::Anal}};
   d.eye = {0.09f, 0.36f, 0.035f};
   d.swim = {12, 0.08f, 0.1f, 0.9f, 2.0f};
@@ -232,11 +232,11 @@ FishDesign Angelfish() {
   d.size = 1.55f;
   d.fps = 15.0f;
   d.speed = 30.0f;
-  d.body = {0.22f, 0.2f, 0.05f, 1.0f, 0.42f, 0.55f, 0.9f, 0.2f, 2.0f};
+  d.body = {0.22f, 0.2f, 0.08f, 1.0f, 0.42f, 0.55f, 0.9f, 0.2f, 2.0f};
   d.caudal = {0.14f, -0.1f, 1.0f, false};
   d.medianFins = {{0.0f, 0.35f, 0.95f, 0.2f, 0.55f, 1.1f},
                   {1.0f, 0.45f, 0.95f, 0.18f, 0.5f, 1.0f, 0.0f, 0, FinCell::Anal}};
-  d.pairedFins = {{0.3f, 0.03f, 0.6f, 0.08f, 20.0f, 40.0f, 0.3f},
+  d.pairedFins = {{0.3f, 0.04f, 0.6f, 0.13f, 10.0f, 40.0f, 0.25f},
                   {0.33f, 0.02f, 0.95f, 0.22f, 70.0f, 55.0f, 0.1f, FinCell::Anal}};
   d.eye = {0.14f, 0.38f, 0.035f};
   d.swim = {12, 0.06f, 0.12f, 0.7f, 2.5f};
@@ -274,12 +274,12 @@ FishDesign Barracuda() {
   d.size = 1.9f;
   d.fps = 20.0f;
   d.speed = 65.0f;
-  d.body = {0.16f, 0.065f, 0.045f, 1.0f, 0.45f, 1.3f, 1.3f, 0.3f, 2.0f};
+  d.body = {0.16f, 0.065f, 0.072f, 1.0f, 0.45f, 1.3f, 1.3f, 0.3f, 2.0f};
   d.caudal = {0.09f, 0.45f, 1.0f, false};
   d.medianFins = {{0.0f, 0.36f, 0.45f, 0.06f, 0.3f, 0.5f},
                   {0.0f, 0.66f, 0.74f, 0.05f, 0.3f, 0.5f},
                   {1.0f, 0.68f, 0.76f, 0.045f, 0.3f, 0.5f, 0.0f, 0, FinCell::Anal}};
-  d.pairedFins = {{0.2f, 0.02f, 0.62f, 0.06f, 30.0f, 45.0f, 0.2f},
+  d.pairedFins = {{0.2f, 0.03f, 0.62f, 0.11f, 12.0f, 45.0f, 0.15f},
                   {0.42f, 0.02f, 0.92f, 0.045f, 50.0f, 45.0f, 0.1f}};
   d.eye = {0.1f, 0.36f, 0.022f};
   d.swim = {12, 0.07f, 0.1f, 0.8f, 2.2f};
@@ -312,7 +312,7 @@ FishDesign Eel() {
   d.size = 2.1f;
   d.fps = 16.0f;
   d.speed = 28.0f;
-  d.body = {0.04f, 0.04f, 0.035f, 1.0f, 0.3f, 0.9f, 0.6f, 0.05f, 2.0f};
+  d.body = {0.04f, 0.04f, 0.045f, 1.0f, 0.3f, 0.9f, 0.6f, 0.05f, 2.0f};
   d.caudal = {0.025f, -0.9f, 1.0f, false};
   d.medianFins = {{0.0f, 0.3f, 1.0f, 0.025f, 0.6f, 0.2f},
                   {1.0f, 0.5f, 1.0f, 0.02f, 0.6f, 0.2f, 0.0f, 0, FinCell::Anal}};
@@ -344,12 +344,12 @@ FishDesign Shark() {
   d.randomScaleRange = 0.08f;
   d.fps = 13.0f;
   d.speed = 55.0f;
-  d.body = {0.22f, 0.09f, 0.075f, 0.9f, 0.36f, 1.1f, 1.15f, 0.2f, 2.0f};
+  d.body = {0.22f, 0.09f, 0.12f, 0.9f, 0.36f, 1.1f, 1.15f, 0.2f, 2.0f};
   d.caudal = {0.13f, 0.55f, 1.7f, false};
   d.medianFins = {{0.0f, 0.36f, 0.5f, 0.11f, 0.3f, 0.7f},
                   {0.0f, 0.82f, 0.88f, 0.03f, 0.3f, 0.6f},
                   {1.0f, 0.8f, 0.86f, 0.03f, 0.3f, 0.6f, 0.0f, 0, FinCell::Anal}};
-  d.pairedFins = {{0.28f, 0.05f, 0.7f, 0.16f, 15.0f, 35.0f, 0.08f},
+  d.pairedFins = {{0.28f, 0.06f, 0.7f, 0.2f, 8.0f, 35.0f, 0.08f},
                   {0.62f, 0.03f, 0.9f, 0.05f, 30.0f, 40.0f, 0.05f}};
   d.eye = {0.12f, 0.4f, 0.012f};
   d.gillSlits = 5;
@@ -378,7 +378,7 @@ FishDesign Swordfish() {
   d.randomScaleRange = 0.08f;
   d.fps = 20.0f;
   d.speed = 85.0f;
-  d.body = {0.17f, 0.085f, 0.06f, 1.0f, 0.35f, 0.9f, 1.2f, 0.16f, 2.0f, 0.28f, 0.012f};
+  d.body = {0.17f, 0.085f, 0.096f, 1.0f, 0.35f, 0.9f, 1.2f, 0.16f, 2.0f, 0.28f, 0.012f};
   d.caudal = {0.15f, 0.75f, 1.0f, false};
   d.medianFins = {{0.0f, 0.32f, 0.42f, 0.13f, 0.15f, 0.5f},
                   {0.0f, 0.9f, 0.94f, 0.02f, 0.3f, 0.5f},
@@ -410,7 +410,7 @@ FishDesign Grouper() {
   d.randomScaleRange = 0.08f;
   d.fps = 12.0f;
   d.speed = 30.0f;
-  d.body = {0.17f, 0.15f, 0.09f, 1.1f, 0.38f, 0.55f, 1.0f, 0.35f, 2.0f};
+  d.body = {0.17f, 0.15f, 0.144f, 1.1f, 0.38f, 0.55f, 1.0f, 0.35f, 2.0f};
   d.caudal = {0.12f, -0.3f, 1.0f, false};
   d.medianFins = {{0.0f, 0.3f, 0.8f, 0.07f, 0.3f, 0.3f, 0.3f, 11},
                   {1.0f, 0.66f, 0.82f, 0.08f, 0.4f, 0.4f, 0.0f, 0, FinCell::Anal}};

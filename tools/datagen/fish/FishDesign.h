@@ -15,7 +15,7 @@ namespace datagen {
 
 // Model units of length per unit of a kind's size: every kind is drawn at the same length per
 // size, so the player can judge by eye which fish it may eat.
-constexpr float kLengthPerSize = 24.0f;
+constexpr float kLengthPerSize = 60.0f;
 
 // The body: cross-sections from the nose (s = 0) to the base of the tail (s = 1).
 struct BodyShape {
@@ -91,7 +91,9 @@ struct FinLook {
   float edgeWidth = 0.08f;  // share of the fin's reach painted in the edge colour
   float rays = 0.25f;       // contrast of the dark rays, 0..1
   int rayCount = 12;
-  float rootAlpha = 1.0f;  // opacity of the membrane at the root and at the edge
+  // How clear the membrane is at the root and at the edge: below 1 it takes on the colour of the
+  // water behind it (the skin itself stays opaque).
+  float rootAlpha = 1.0f;
   float tipAlpha = 1.0f;
   // Optional extra pattern over the membrane (spots, bands); gets along, out and the colour.
   std::function<Colour(float along, float out, const Colour& base)> pattern;

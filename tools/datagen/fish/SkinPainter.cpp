@@ -140,6 +140,9 @@ ScaleSample Scales(float s, float f, float perLength, float aspect) {
   return best;
 }
 
+// The colour of the open water that a clear fin lets through.
+const Colour kWater = Hex(0x2a6a80);
+
 Colour FinColour(const FinLook& look, float along, float out) {
   Colour c = Mix(look.root, look.tip, out);
   const float ray = std::pow(std::fabs(std::cos(3.14159265f * look.rayCount * along)), 8.0f);
@@ -147,7 +150,11 @@ Colour FinColour(const FinLook& look, float along, float out) {
   c = Mix(c, look.edge,
           SmoothStep(1.0f - look.edgeWidth - 0.04f, 1.0f - look.edgeWidth + 0.02f, out));
   if (look.pattern) c = look.pattern(along, out, c);
-  c.a = look.rootAlpha + (look.tipAlpha - look.rootAlpha) * out;
+  // A clear membrane shows the water through it: its colour goes toward the sea's, and the
+  // texel stays opaque, so that nothing turns see-through where the frame is blended by alpha.
+  const float opacity = look.rootAlpha + (look.tipAlpha - look.rootAlpha) * out;
+  c = Mix(c, kWater, 1.0f - opacity);
+  c.a = 1.0f;
   return c;
 }
 
