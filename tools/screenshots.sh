@@ -34,6 +34,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 130" INT TERM
 
 # A display of our own: GUPPEX_XVFB_DISPLAY, or the first free number from 90 on.
 display=${GUPPEX_XVFB_DISPLAY:-90}
