@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <sys/wait.h>
 #include <thread>
@@ -21,10 +22,15 @@ std::string CommandOutput(const std::string& command) {
 }
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& workDir) {
+                           const std::string& workDir, const std::string& errorPath) {
   pid_ = fork();
   if (pid_ != 0) return;
   if (chdir(workDir.c_str()) != 0) _exit(127);
+  if (!errorPath.empty()) {
+    const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (error < 0 || dup2(error, STDERR_FILENO) < 0) _exit(127);
+    close(error);
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -13,9 +13,10 @@ std::string CommandOutput(const std::string& command);
 
 class ChildProcess {
  public:
-  // Starts program with arguments in directory workDir.
+  // Starts program with arguments in directory workDir; with errorPath, its standard error
+  // goes to that file (made afresh).
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workDir);
+               const std::string& workDir, const std::string& errorPath = "");
   ~ChildProcess();  // kills the child if it still runs
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

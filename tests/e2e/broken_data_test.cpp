@@ -1,0 +1,356 @@
+// The real game on the generated data with one thing broken, one row per broken thing: the
+// file missing, empty, cut short, of the wrong kind, or a value that makes no sense, for every
+// kind of file the game reads. Each row says how the game ends: it plays on (and quits on
+// Escape with exit code 0), or it shows one named box and exits with code 1; some rows show a
+// box that the game survives. Every row must end within its deadline without a sanitizer report.
+#include "support/GameWindow.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::remove(path);
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A play folder in which every file of the generated data folder is linked one by one, so
+// that any of them can be replaced without touching the original.
+class BrokenFolder {
+ public:
+  BrokenFolder() {
+    const fs::path data = GUPPEX_DATA_DIR;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
+      const fs::path target = dir_.path() / fs::relative(entry.path(), data);
+      if (entry.is_directory())
+        fs::create_directories(target);
+      else
+        fs::create_symlink(entry.path(), target);
+    }
+  }
+
+  fs::path Path(const std::string& relative) const { return dir_.path() / relative; }
+  std::string path() const { return dir_.path().string(); }
+
+  void Remove(const std::string& relative) { fs::remove(Path(relative)); }
+  void Empty(const std::string& relative) { WriteText(Path(relative), ""); }
+  // Keeps the first half of the file.
+  void Truncate(const std::string& relative) {
+    const std::string text = ReadText(Path(relative));
+    WriteText(Path(relative), text.substr(0, text.size() / 2));
+  }
+  // A folder where the file should be.
+  void MakeFolder(const std::string& relative) {
+    fs::remove(Path(relative));
+    fs::create_directory(Path(relative));
+  }
+  // Another file's bytes in place of this one's.
+  void CopyOver(const std::string& relative, const std::string& from) {
+    WriteText(Path(relative), ReadText(Path(from)));
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    WriteText(Path(relative), text);
+  }
+  // Replaces the first occurrence of `what` in the file.
+  void Edit(const std::string& relative, const std::string& what, const std::string& with) {
+    std::string text = ReadText(Path(relative));
+    const size_t at = text.find(what);
+    ASSERT_NE(at, std::string::npos) << relative << " has no " << what;
+    text.replace(at, what.size(), with);
+    WriteText(Path(relative), text);
+  }
+  // Sets the text of the first element of that name in the file.
+  void SetValue(const std::string& relative, const std::string& element, const std::string& value) {
+    std::string text = ReadText(Path(relative));
+    const std::string open = "<" + element + ">";
+    const size_t start = text.find(open);
+    const size_t end = text.find("</" + element + ">", start);
+    ASSERT_NE(start, std::string::npos) << relative << " has no " << element;
+    text.replace(start + open.size(), end - start - open.size(), value);
+    WriteText(Path(relative), text);
+  }
+  // Takes out the first element of that name with everything in it.
+  void RemoveElement(const std::string& relative, const std::string& element) {
+    std::string text = ReadText(Path(relative));
+    const size_t start = text.find("<" + element);
+    ASSERT_NE(start, std::string::npos) << relative << " has no " << element;
+    const size_t tagEnd = text.find('>', start);
+    const std::string close = "</" + element + ">";
+    const size_t stop =
+        text[tagEnd - 1] == '/' ? tagEnd + 1 : text.find(close, start) + close.size();
+    text.erase(start, stop - start);
+    WriteText(Path(relative), text);
+  }
+
+ private:
+  testsupport::TempDir dir_;
+};
+
+// How a run ended.
+struct Ending {
+  int exitCode = -1;                // -1: it did not end in time
+  std::vector<std::string> boxes;   // "caption: text" of every box, in order
+  std::string errors;               // the whole standard error
+};
+
+// The boxes the game announced on standard error, one line each: "guppex: <caption>: <text>".
+std::vector<std::string> BoxLines(const std::string& errors) {
+  std::vector<std::string> boxes;
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("guppex: ", 0) == 0) boxes.push_back(line.substr(8));
+  return boxes;
+}
+
+// The caption of a box line: what comes before the first ": ".
+std::string CaptionOf(const std::string& box) { return box.substr(0, box.find(": ")); }
+
+// Runs the game in the folder: closes every box it shows with Return, and once its window shows
+// a drawn frame, quits it with Escape. Gives up after deadlineMs.
+Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs) {
+  const std::string errorsPath = folder.path() + "/stderr.txt";
+  const std::vector<std::string> earlier = testsupport::WindowsNamed("Guppex", 0, 0);
+  std::vector<std::string> program = {GUPPEX_BINARY_DIR "/guppex"};
+  if (withoutFont) {
+    // The font is a system file: hide it behind an empty file in a mount namespace of its own.
+    const std::string empty = folder.path() + "/empty.ttf";
+    WriteText(empty, "");
+    program = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c",
+               "mount --bind " + empty + " " + kFont + " && exec " GUPPEX_BINARY_DIR "/guppex"};
+  }
+  testsupport::ChildProcess game(program[0], {program.begin() + 1, program.end()}, folder.path(),
+                                 errorsPath);
+  const auto start = std::chrono::steady_clock::now();
+  const auto elapsedMs = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+  };
+  std::vector<std::string> ignored = earlier;
+  size_t boxesClosed = 0;
+  std::string window;
+  long escapedAt = -1;
+  long windowSince = -1;
+  Ending ending;
+  while (elapsedMs() < deadlineMs) {
+    if (!game.Running()) break;
+    const std::string errors = ReadText(errorsPath);
+    if (BoxLines(errors).size() > boxesClosed) {
+      // A box is up (or about to be): find it by its caption and close it.
+      const std::vector<std::string> boxes = BoxLines(errors);
+      const std::string box =
+          testsupport::WaitForWindow(CaptionOf(boxes[boxesClosed]), 0, 0, 2000, 0, ignored);
+      if (!box.empty()) {
+        ignored.push_back(box);
+        testsupport::PressKey(box, "Return");
+        ++boxesClosed;
+      }
+      continue;
+    }
+    if (window.empty()) {
+      const std::vector<std::string> found = testsupport::WindowsNamed("Guppex", 800, 600, game.pid());
+      if (!found.empty()) {
+        window = found.front();
+        ignored.push_back(window);
+        windowSince = elapsedMs();
+      }
+    } else if (escapedAt < 0 || elapsedMs() - escapedAt > 5000) {
+      // Quit once a frame shows (or after a while without one); again if the first went astray.
+      const std::string pixel = testsupport::WindowPixel(window, 20, 200);
+      if ((pixel != "none" && pixel != "0,0,0") || elapsedMs() - windowSince > 15000) {
+        testsupport::PressKey(window, "Escape");
+        escapedAt = elapsedMs();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ending.exitCode = game.Wait(0);
+  ending.errors = ReadText(errorsPath);
+  ending.boxes = BoxLines(ending.errors);
+  return ending;
+}
+
+struct Row {
+  const char* name;
+  std::function<void(BrokenFolder&)> breakIt;
+  std::vector<std::string> boxes;  // each box's expected start, "caption: text"
+  int exitCode;                    // 0: the game plays on and quits on Escape
+  bool withoutFont = false;
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+const char kConfig[] = "game.config";
+const char kPlayer[] = "Models/guppy.xml";
+const char kPrey[] = "Models/neon.xml";
+const char kPlayerNotLoaded[] = "Guppex: The player's fish could not be loaded from Models\\guppy.xml.";
+
+// A game.config element taken out: the box names the file and the missing path.
+Row MissingConfigElement(const char* name, const char* element, const char* path) {
+  return {name, [element](BrokenFolder& f) { f.RemoveElement(kConfig, element); },
+          {std::string("Guppex: game.config: missing ") + path + "  Error code: 0x80004003"}, 1};
+}
+
+Row MissingFishValue(const char* name, const char* element) {
+  return {name, [element](BrokenFolder& f) { f.RemoveElement(kPrey, element); },
+          {std::string("Guppex: Models\\neon.xml: missing ./") + element + "  Error code: 0x80004003"},
+          1};
+}
+
+const Row kRows[] = {
+    // game.config as a whole
+    {"ConfigMissing", [](BrokenFolder& f) { f.Remove(kConfig); },
+     {"Guppex: game.config could not be opened: file not found"}, 1},
+    {"ConfigEmpty", [](BrokenFolder& f) { f.Empty(kConfig); },
+     {"Guppex: game.config is not well-formed XML: No document element found at offset 0"}, 1},
+    {"ConfigTruncated", [](BrokenFolder& f) { f.Truncate(kConfig); },
+     {"Guppex: game.config is not well-formed XML: Start-end tags mismatch"}, 1},
+    {"ConfigAFolder", [](BrokenFolder& f) { f.MakeFolder(kConfig); },
+     {"Guppex: game.config could not be read: Is a directory"}, 1},
+    {"ConfigAPicture", [](BrokenFolder& f) { f.CopyOver(kConfig, "Textures/sand.png"); },
+     {"Guppex: game.config is not well-formed XML: No document element found"}, 1},
+    {"ConfigWithoutLevels",
+     [](BrokenFolder& f) { f.Write(kConfig, "<guppex><config><resolution width=\"800\" "
+                                            "height=\"600\"/><fullscreen>0</fullscreen></config>"
+                                            "<levels/></guppex>"); },
+     {"Guppex: game.config names no level"}, 1},
+    // game.config's elements
+    MissingConfigElement("ConfigWithoutWidth", "resolution", "./config/resolution/@width"),
+    MissingConfigElement("ConfigWithoutFullscreen", "fullscreen", "./config/fullscreen"),
+    MissingConfigElement("ConfigWithoutIntroTexture", "introTexture", "(./levels/level)[1]/introTexture"),
+    MissingConfigElement("ConfigWithoutPlayer", "player", "(./levels/level)[1]/player"),
+    MissingConfigElement("ConfigWithoutOceanHeight", "oceanHeight", "(./levels/level)[1]/oceanHeight"),
+    MissingConfigElement("ConfigWithoutMaxFeed", "maxFeed", "(./levels/level)[1]/maxFeed"),
+    MissingConfigElement("ConfigWithoutScaleFactor", "scaleFactor", "(./levels/level)[1]/scaleFactor"),
+    MissingConfigElement("ConfigWithoutMaxVisibleFishes", "maxVisisbleFishes",
+                         "(./levels/level)[1]/maxVisisbleFishes"),
+    MissingConfigElement("ConfigWithoutFoodRatio", "foodRatio", "(./levels/level)[1]/foodRatio"),
+    MissingConfigElement("ConfigWithoutMusic", "backgroundmusic", "(./levels/level)[1]/backgroundmusic"),
+    {"ConfigWithoutFishes", [](BrokenFolder& f) { f.RemoveElement(kConfig, "fishes"); },
+     {"Guppex: No eatable fishes in level configuration. Can't process: level can never be finished."}, 1},
+    // game.config's values
+    {"ConfigWidthZero", [](BrokenFolder& f) { f.Edit(kConfig, "width=\"800\"", "width=\"0\""); },
+     {"Guppex: game.config, resolution: width is 0, but it must be 1 or more."}, 1},
+    {"ConfigHeightNotANumber",
+     [](BrokenFolder& f) { f.Edit(kConfig, "height=\"600\"", "height=\"tall\""); },
+     {"Guppex: game.config, resolution: height is 0, but it must be 1 or more."}, 1},
+    {"ConfigScaleFactorZero", [](BrokenFolder& f) { f.SetValue(kConfig, "scaleFactor", "0"); },
+     {"Guppex: game.config, level 1: scaleFactor is 0, but it must be above 0."}, 1},
+    {"ConfigMaxVisibleFishesNegative",
+     [](BrokenFolder& f) { f.SetValue(kConfig, "maxVisisbleFishes", "-1"); },
+     {"Guppex: game.config, level 1: maxVisisbleFishes is -1, but it must be 0 or more."}, 1},
+    {"ConfigFoodRatioAboveOne", [](BrokenFolder& f) { f.SetValue(kConfig, "foodRatio", "7"); },
+     {}, 0},
+    {"ConfigOceanHeightNegative",
+     [](BrokenFolder& f) { f.SetValue(kConfig, "oceanHeight", "-260"); }, {}, 0},
+    {"ConfigMaxFeedZero", [](BrokenFolder& f) { f.SetValue(kConfig, "maxFeed", "0"); }, {}, 0},
+    {"ConfigFullscreenNotAFlag", [](BrokenFolder& f) { f.SetValue(kConfig, "fullscreen", "maybe"); },
+     {}, 0},
+    {"ConfigPlayerFileMissing", [](BrokenFolder& f) { f.SetValue(kConfig, "player", "nobody.xml"); },
+     {"Guppex: The player's fish could not be loaded from Models\\nobody.xml."}, 1},
+    {"ConfigFishFileMissing",
+     [](BrokenFolder& f) { f.Edit(kConfig, "<fish>neon.xml</fish>", "<fish>nobody.xml</fish>"); },
+     {}, 0},
+    // fish files
+    {"PlayerFishFileEmpty", [](BrokenFolder& f) { f.Empty(kPlayer); },
+     {kPlayerNotLoaded}, 1},
+    {"PlayerFishFileTruncated", [](BrokenFolder& f) { f.Truncate(kPlayer); },
+     {kPlayerNotLoaded}, 1},
+    {"FishFileAFolder", [](BrokenFolder& f) { f.MakeFolder(kPrey); }, {}, 0},
+    MissingFishValue("FishFileWithoutSize", "size"),
+    {"FishFileHugeSize", [](BrokenFolder& f) { f.SetValue(kPrey, "size", "1e30"); }, {}, 0},
+    {"FishFileSpeedNotANumber", [](BrokenFolder& f) { f.SetValue(kPrey, "speed", "fast"); }, {}, 0},
+    {"FishFileNegativeFps", [](BrokenFolder& f) { f.SetValue(kPlayer, "fps", "-1e9"); }, {}, 0},
+    MissingFishValue("FishFileWithoutSpeed", "speed"),
+    MissingFishValue("FishFileWithoutModel", "file"),
+    // models
+    {"PlayerModelMissing", [](BrokenFolder& f) { f.Remove("Models/guppy.gpx"); },
+     {kPlayerNotLoaded}, 1},
+    {"PlayerModelEmpty", [](BrokenFolder& f) { f.Empty("Models/guppy.gpx"); },
+     {kPlayerNotLoaded}, 1},
+    {"ModelTruncated", [](BrokenFolder& f) { f.Truncate("Models/neon.gpx"); }, {}, 0},
+    {"ModelAFolder", [](BrokenFolder& f) { f.MakeFolder("Models/neon.gpx"); }, {}, 0},
+    {"ModelASkin", [](BrokenFolder& f) { f.CopyOver("Models/neon.gpx", "Models/Skins/neon.dds"); },
+     {}, 0},
+    // skins
+    {"SkinMissing", [](BrokenFolder& f) { f.Remove("Models/Skins/guppy.dds"); }, {}, 0},
+    {"SkinTruncated", [](BrokenFolder& f) { f.Truncate("Models/Skins/neon.dds"); }, {}, 0},
+    {"SkinAPicture", [](BrokenFolder& f) { f.CopyOver("Models/Skins/neon.dds", "Textures/sand.png"); },
+     {}, 0},
+    // pictures, sand and caustics
+    {"StartPictureMissing", [](BrokenFolder& f) { f.Remove("Textures/gamestart.tif"); }, {}, 0},
+    {"HudPictureTruncated", [](BrokenFolder& f) { f.Truncate("Textures/HudTopLeft.tif"); }, {}, 0},
+    {"DigitsPictureEmpty", [](BrokenFolder& f) { f.Empty("Textures/Numbers.tif"); }, {}, 0},
+    {"SandMissing", [](BrokenFolder& f) { f.Remove("Textures/sand.png"); }, {}, 0},
+    {"SandAModel", [](BrokenFolder& f) { f.CopyOver("Textures/sand.png", "Models/neon.gpx"); }, {}, 0},
+    {"CausticTruncated", [](BrokenFolder& f) { f.Truncate("Models/Caustics/caust00.png"); }, {}, 0},
+    // shaders
+    {"FragmentShaderMissing", [](BrokenFolder& f) { f.Remove("Shaders/PerPixelLighting_f.glsl"); },
+     {"Pixel shader error: Shaders/PerPixelLighting_f.glsl: The file could not be read."}, 0},
+    {"VertexShaderBroken",
+     [](BrokenFolder& f) { f.Write("Shaders/PerPixelLighting_v.glsl", "void main() { oops }\n"); },
+     {"Vertex shader error: Shaders/PerPixelLighting_v.glsl: 0:1(20): error: syntax error"}, 0},
+    // music and sounds
+    {"MusicMissing", [](BrokenFolder& f) { f.Remove("Audio/music1.ogg"); },
+     {"Guppex: Could not open stream for playing."}, 0},
+    {"MusicTruncated", [](BrokenFolder& f) { f.Truncate("Audio/music1.ogg"); }, {}, 0},
+    {"MusicAPicture", [](BrokenFolder& f) { f.CopyOver("Audio/music1.ogg", "Textures/sand.png"); },
+     {"Guppex: Could not open stream for playing."}, 0},
+    {"SoundsMissing",
+     [](BrokenFolder& f) {
+       for (const char* sound : {"bite1", "bite2", "bite3", "scream"})
+         f.Remove(std::string("Audio/") + sound + ".wav");
+     },
+     {}, 0},
+    // the font
+    {"FontEmpty", [](BrokenFolder&) {}, {std::string("Font error: Cannot load the font ") + kFont + "."}, 0, true},
+};
+
+class BrokenData : public ::testing::TestWithParam<Row> {};
+
+TEST_P(BrokenData, EndsAsTheRowSays) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+  const Row& row = GetParam();
+  BrokenFolder folder;
+  row.breakIt(folder);
+  const Ending ending = Play(folder, row.withoutFont, 120000);
+  ASSERT_NE(ending.exitCode, -1) << "the game did not end in time; standard error:\n"
+                                 << ending.errors;
+  for (const std::string& box : ending.boxes) std::printf("box: %s\n", box.c_str());
+  EXPECT_EQ(ending.exitCode, row.exitCode) << ending.errors;
+  ASSERT_EQ(ending.boxes.size(), row.boxes.size()) << ending.errors;
+  for (size_t i = 0; i < row.boxes.size(); ++i)
+    EXPECT_EQ(ending.boxes[i].rfind(row.boxes[i], 0), 0u)
+        << "box " << i << ": " << ending.boxes[i] << "\nexpected: " << row.boxes[i];
+  EXPECT_EQ(ending.errors.find("Sanitizer"), std::string::npos) << ending.errors;
+  EXPECT_EQ(ending.errors.find("runtime error"), std::string::npos) << ending.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BrokenData, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+}  // namespace
