@@ -118,11 +118,18 @@ struct Ending {
 };
 
 // The boxes the game announced on standard error, one line each: "guppex: <caption>: <text>".
+// Other lines of the game's own ("guppex: <file>: <why>") name files it went on without.
 std::vector<std::string> BoxLines(const std::string& errors) {
+  static const char* const kCaptions[] = {"Guppex: ", "Font error: ", "Pixel shader error: ",
+                                          "Vertex shader error: "};
   std::vector<std::string> boxes;
   std::istringstream lines(errors);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("guppex: ", 0) == 0) boxes.push_back(line.substr(8));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("guppex: ", 0) != 0) continue;
+    const std::string rest = line.substr(8);
+    for (const char* caption : kCaptions)
+      if (rest.rfind(caption, 0) == 0) boxes.push_back(rest);
+  }
   return boxes;
 }
 
