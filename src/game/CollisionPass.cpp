@@ -1,10 +1,15 @@
 #include "game/CollisionPass.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "assets/ModelInstance.h"
 #include "audio/SoundPlayer.h"
 #include "game/Contact.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
+#include "geometry/SphereGrid.h"
 
 namespace {
 
@@ -47,23 +52,88 @@ int FirstMeeting(const ModelInstance& instance,
   return -1;
 }
 
-void CollisionPass(GameProgress& progress, FishPopulation& population) {
+namespace {
+
+// Meetings found by trying every later fish in list order.
+class PairwiseMeetings {
+ public:
+  explicit PairwiseMeetings(const std::vector<std::unique_ptr<ModelInstance>>& fish)
+      : fish(fish) {}
+  bool PlayerMeets(const ModelInstance& player, size_t i) const {
+    return Collide(player, *fish[i]);
+  }
+  int FirstAfter(size_t i) { return FirstMeeting(*fish[i], fish, static_cast<int>(i) + 1); }
+  void PlayerChanged(const ModelInstance&) {}
+  static constexpr bool PlacesThroughGrid = false;
+
+ private:
+  const std::vector<std::unique_ptr<ModelInstance>>& fish;
+};
+
+// The same meetings found through a grid of world spheres worked out once for the pass: the
+// only fish that can touch fish i are those whose spheres overlap its own, and of those the
+// lowest index that touches wins, as in list order. Nothing the pass changes moves a fish but
+// the player's growth, after which the player's sphere is worked out again.
+class GridMeetings {
+ public:
+  explicit GridMeetings(const std::vector<std::unique_ptr<ModelInstance>>& fish) : fish(fish) {
+    spheres.reserve(fish.size());
+    float largest = 0.0f;
+    for (const std::unique_ptr<ModelInstance>& f : fish) {
+      spheres.push_back(WorldSphere(*f));
+      const float radius = std::fabs(spheres.back().radius);
+      if (radius > largest) largest = radius;
+    }
+    grid = SphereGrid<uint32_t>(largest, fish.size());
+    for (size_t i = 0; i < fish.size(); ++i) grid.Insert(static_cast<uint32_t>(i), spheres[i]);
+    grid.Compact();
+  }
+  bool PlayerMeets(const ModelInstance& player, size_t i) const {
+    return Collide(player, playerSphere, *fish[i], spheres[i]);
+  }
+  int FirstAfter(size_t i) {
+    candidates.clear();
+    grid.AnyOverlap(spheres[i], [&](uint32_t k, const BoundingSphere&) {
+      if (k > i) candidates.push_back(k);
+      return false;
+    });
+    std::sort(candidates.begin(), candidates.end());
+    for (uint32_t k : candidates)
+      if (Collide(*fish[i], spheres[i], *fish[k], spheres[k])) return static_cast<int>(k);
+    return -1;
+  }
+  void PlayerChanged(const ModelInstance& player) { playerSphere = WorldSphere(player); }
+  static constexpr bool PlacesThroughGrid = true;
+
+ private:
+  const std::vector<std::unique_ptr<ModelInstance>>& fish;
+  std::vector<BoundingSphere> spheres;
+  SphereGrid<uint32_t> grid;
+  std::vector<uint32_t> candidates;
+  BoundingSphere playerSphere;
+};
+
+template <class Meetings>
+void SettleMeetings(GameProgress& progress, FishPopulation& population) {
   const std::vector<std::unique_ptr<ModelInstance>>& fish = population.fish;
   const size_t count = fish.size();
+  Meetings meetings(fish);
+  meetings.PlayerChanged(*progress.player);
   // A fish flagged as eaten stays in the list, and in the pass, until the pass is over.
   std::vector<uint8_t> eaten(count, 0);
   for (size_t i = 0; i < count; ++i) {
     ModelInstance& f = *fish[i];
-    if (Collide(*progress.player, f)) {
+    if (meetings.PlayerMeets(*progress.player, i)) {
       if (f.size < progress.player->size) {
         eaten[i] = 1;
         PlayerEats(progress, f);
+        meetings.PlayerChanged(*progress.player);
       } else {
         PlayerIsHurt(progress);
       }
       continue;
     }
-    const int j = FirstMeeting(f, fish, static_cast<int>(i) + 1);
+    const int j = meetings.FirstAfter(i);
     if (j < 0) continue;
     ModelInstance& g = *fish[static_cast<size_t>(j)];
     if (f.size > g.size)
@@ -80,8 +150,20 @@ void CollisionPass(GameProgress& progress, FishPopulation& population) {
     population.removeFish(i);
     ++removed;
   }
+  std::optional<FishPopulation::PlacementBatch> batch;
+  if (Meetings::PlacesThroughGrid && removed > 0) batch.emplace(population);
   const float playerSize = progress.player->size;
   for (int n = 0; n < removed; ++n) population.spawnFish(playerSize, false);
+}
+
+}  // namespace
+
+void CollisionPass(GameProgress& progress, FishPopulation& population) {
+  SettleMeetings<GridMeetings>(progress, population);
+}
+
+void ReferenceCollisionPass(GameProgress& progress, FishPopulation& population) {
+  SettleMeetings<PairwiseMeetings>(progress, population);
 }
 
 void CollisionPass() { CollisionPass(gameProgress(), fishPopulation()); }

@@ -25,8 +25,13 @@ int FirstMeeting(const ModelInstance& instance,
                  const std::vector<std::unique_ptr<ModelInstance>>& fish, int start);
 
 // Settles every meeting of this update between progress.player and population.fish, removes
-// the eaten fish and spawns one replacement per removal after the pass.
+// the eaten fish and spawns one replacement per removal after the pass. Candidates are found
+// through grids of world spheres, in time about linear in the number of fish.
 void CollisionPass(GameProgress& progress, FishPopulation& population);
 
-// The same on gameProgress() and fishPopulation().
+// The same settled by trying every pair in list order, and the placements made without the
+// placement grid: slow, but plainly right, the reference that the pass is held to.
+void ReferenceCollisionPass(GameProgress& progress, FishPopulation& population);
+
+// The same as CollisionPass(progress, population) on gameProgress() and fishPopulation().
 void CollisionPass();

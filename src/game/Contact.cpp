@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "assets/ModelInstance.h"
-#include "geometry/BoundingSphere.h"
 
 namespace {
 
@@ -15,10 +14,6 @@ struct Ellipsoid {
 
 Ellipsoid InscribedEllipsoid(const BoundingBox& box) {
   return {box.Centre(), box.HalfExtents()};
-}
-
-BoundingSphere WorldSphere(const ModelInstance& fish) {
-  return BoundingSphere::FromBox(fish.box).TransformedBy(fish.transform);
 }
 
 Vec3 WorldCentre(const ModelInstance& fish, const Ellipsoid& shape) {
@@ -43,8 +38,17 @@ float InsideFraction(const ModelInstance& fish, const Ellipsoid& shape, const Ve
 
 }  // namespace
 
+BoundingSphere WorldSphere(const ModelInstance& fish) {
+  return BoundingSphere::FromBox(fish.box).TransformedBy(fish.transform);
+}
+
 bool Collide(const ModelInstance& a, const ModelInstance& b) {
-  if (!Overlaps(WorldSphere(a), WorldSphere(b))) return false;
+  return Collide(a, WorldSphere(a), b, WorldSphere(b));
+}
+
+bool Collide(const ModelInstance& a, const BoundingSphere& aSphere, const ModelInstance& b,
+             const BoundingSphere& bSphere) {
+  if (!Overlaps(aSphere, bSphere)) return false;
   const Ellipsoid shapeA = InscribedEllipsoid(a.box);
   const Ellipsoid shapeB = InscribedEllipsoid(b.box);
   // b's centre inside a's ellipsoid settles it before b's side is worked out.

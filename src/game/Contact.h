@@ -3,6 +3,8 @@
 // the placement of new fish. Each fish counts as the ellipsoid inscribed in its current
 // model-space box, carried into the world by its transform.
 
+#include "geometry/BoundingSphere.h"
+
 class ModelInstance;
 
 // True when a and b touch. Pairs whose bounding spheres do not overlap (touching spheres
@@ -10,3 +12,10 @@ class ModelInstance;
 // how much of the segment between the two box centres lies inside each ellipsoid. Changes
 // nothing.
 bool Collide(const ModelInstance& a, const ModelInstance& b);
+
+// The same with both fish's WorldSphere already worked out, as passes over many fish keep them.
+bool Collide(const ModelInstance& a, const BoundingSphere& aSphere, const ModelInstance& b,
+             const BoundingSphere& bSphere);
+
+// The sphere of the fish's current box carried into the world: what Collide tries first.
+BoundingSphere WorldSphere(const ModelInstance& fish);

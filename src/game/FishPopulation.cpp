@@ -9,6 +9,7 @@
 #include "game/Contact.h"
 #include "game/FishInstance.h"
 #include "game/GameProgress.h"
+#include "geometry/SphereGrid.h"
 #include "platform/Random.h"
 #include "render/OceanFloor.h"
 
@@ -77,6 +78,20 @@ std::unique_ptr<FishPopulation>& HeldPopulation() {
 
 }  // namespace
 
+class FishPlacementGrid : public SphereGrid<const ModelInstance*> {};
+
+FishPopulation::PlacementBatch::PlacementBatch(FishPopulation& population)
+    : population(population), opened(!population.placementGrid) {
+  if (!opened) return;
+  population.placementGrid = std::make_unique<FishPlacementGrid>();
+  for (const std::unique_ptr<ModelInstance>& live : population.fish)
+    population.placementGrid->Insert(live.get(), WorldSphere(*live));
+}
+
+FishPopulation::PlacementBatch::~PlacementBatch() {
+  if (opened) population.placementGrid.reset();
+}
+
 FishPopulation::FishPopulation() = default;
 
 FishPopulation::~FishPopulation() = default;
@@ -114,18 +129,28 @@ ModelInstance& FishPopulation::spawnFish(float playerSize, bool firstPlacement) 
     candidate = makeFishInstance(kind, CandidatePlacement(kind, level, firstPlacement));
     if (!overlapsAnyFish(*candidate)) break;
   }
+  if (placementGrid) placementGrid->Insert(candidate.get(), WorldSphere(*candidate));
   fish.push_back(std::move(candidate));
   return *fish.back();
 }
 
 bool FishPopulation::overlapsAnyFish(const ModelInstance& instance) const {
+  if (placementGrid) {
+    const BoundingSphere sphere = WorldSphere(instance);
+    return placementGrid->AnyOverlap(
+        sphere, [&](const ModelInstance* live, const BoundingSphere& liveSphere) {
+          return Collide(instance, sphere, *live, liveSphere);
+        });
+  }
   for (const std::unique_ptr<ModelInstance>& live : fish)
     if (Collide(instance, *live)) return true;
   return false;
 }
 
 void FishPopulation::removeFish(std::size_t index) {
-  if (index < fish.size()) fish.erase(fish.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index >= fish.size()) return;
+  if (placementGrid) placementGrid->Remove(fish[index].get(), WorldSphere(*fish[index]));
+  fish.erase(fish.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 FishPopulation& fishPopulation() {

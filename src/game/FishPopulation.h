@@ -11,11 +11,28 @@
 
 class ModelInstance;
 struct FishType;
+class FishPlacementGrid;
 
 class FishPopulation {
  public:
   // Tries per placement before a fish is placed even though it overlaps a live one.
   static constexpr int PlacementTries = 9;
+
+  // While one is open, placements find the live fish they may overlap through a grid of world
+  // spheres instead of trying every fish, with the same outcome. Fish added and removed through
+  // spawnFish and removeFish are followed; nothing else may move, resize, add or remove a live
+  // fish while it is open. Opening one inside another does nothing more.
+  class PlacementBatch {
+   public:
+    explicit PlacementBatch(FishPopulation& population);
+    ~PlacementBatch();
+    PlacementBatch(const PlacementBatch&) = delete;
+    PlacementBatch& operator=(const PlacementBatch&) = delete;
+
+   private:
+    FishPopulation& population;
+    bool opened;
+  };
 
   // An empty population with no kinds and no split yet.
   FishPopulation();
@@ -38,7 +55,7 @@ class FishPopulation {
   // kind is edible, and when no level is being played.
   ModelInstance& spawnFish(float playerSize, bool firstPlacement);
 
-  // True when instance touches a live fish, trying them in list order; false for none.
+  // True when instance touches a live fish; false for none.
   bool overlapsAnyFish(const ModelInstance& instance) const;
 
   // Destroys the live fish at index, the fish after it moving up one place; out of range does
@@ -50,6 +67,9 @@ class FishPopulation {
   std::vector<FishType*> dangerousKinds;   // larger than splitSize, in the order of kinds
   std::vector<FishType*> edibleKinds;      // not larger than splitSize, in the order of kinds
   std::optional<float> splitSize;          // player size of the last split; none before the first
+
+ private:
+  std::unique_ptr<FishPlacementGrid> placementGrid;  // while a PlacementBatch is open
 };
 
 // The process-wide population; when none is held, makes an empty one. Seeding the game's

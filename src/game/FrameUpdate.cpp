@@ -20,6 +20,7 @@
 #include "render/Renderer.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -135,8 +136,10 @@ void Guppex::RemoveFarFish(Transform& orientation) {
     far[i] = centre.x * centre.x + centre.z * centre.z - radius * radius > limit;
   }
   const float playerSize = gameProgress().player->size;
+  std::optional<FishPopulation::PlacementBatch> batch;
   for (size_t i = count; i-- > 0;) {
     if (!far[i]) continue;
+    if (!batch) batch.emplace(population);
     population.removeFish(i);
     population.spawnFish(playerSize, false);
   }

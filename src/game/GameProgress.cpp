@@ -81,6 +81,7 @@ void startLevel(LevelDesc* level, GameProgress& progress) {
   progress.player = MakeLevelPlayer(*level);
   progress.player->invulnerableUpdates = GameProgress::ProtectionUpdates;
   fishPopulation().setKinds(getFishKinds(*level));
+  const FishPopulation::PlacementBatch batch(fishPopulation());
   for (int32_t placed = 0; placed < level->maxVisisbleFishes; ++placed)
     fishPopulation().spawnFish(progress.player->size, true);
 }

@@ -18,9 +18,3 @@ BoundingSphere BoundingSphere::TransformedBy(const Transform& transform) const {
   moved.radius = radius * transform.scale;
   return moved;
 }
-
-bool Overlaps(const BoundingSphere& a, const BoundingSphere& b) {
-  const Vec3 between = b.center - a.center;
-  const float reach = a.radius + b.radius;
-  return reach * reach > Dot(between, between);
-}

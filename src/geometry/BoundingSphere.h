@@ -18,4 +18,8 @@ struct BoundingSphere {
 };
 
 // True when the spheres' interiors intersect; spheres that merely touch do not overlap.
-bool Overlaps(const BoundingSphere& a, const BoundingSphere& b);
+inline bool Overlaps(const BoundingSphere& a, const BoundingSphere& b) {
+  const Vec3 between = b.center - a.center;
+  const float reach = a.radius + b.radius;
+  return reach * reach > Dot(between, between);
+}

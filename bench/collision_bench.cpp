@@ -1,0 +1,139 @@
+// The collision pass and the placement of fish as the number of fish grows: both should cost
+// about the same per fish at any count. Each ratio benchmark reports its figure as the counter
+// "ratio" (1 is perfectly linear).
+#include "assets/Model.h"
+#include "assets/ModelInstance.h"
+#include "config/FishKind.h"
+#include "config/GameSettings.h"
+#include "game/Collision.h"
+#include "game/FishPopulation.h"
+#include "game/GameProgress.h"
+#include "platform/Random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+// A fish shape without geometry, as long as the game's fish of size 1: only frame 0's box,
+// which is all the collisions read.
+class FishBoxModel : public Model {
+ public:
+  FishBoxModel() {
+    frames = std::make_unique<ModelFrame[]>(1);
+    frames[0].box = {-4.0f, -3.0f, -12.0f, 4.0f, 3.0f, 12.0f};
+    frameCount = 1;
+  }
+  bool Load(const char*) override { return false; }
+};
+
+// A level like the game's first: fish 24 to 36 units long on the ring the game places them on,
+// in 260 units of water, around a player of another size. The fish are all of one size, so
+// that they meet, and turn away, but never eat each other: the scene stays the same however
+// many passes run.
+class Scene {
+ public:
+  Scene() {
+    level.scaleFactor = 1.0f;
+    level.oceanHeight = 260.0f;
+    level.foodRatio = 1.0f;
+    level.fishKinds.emplace();
+    auto kind = std::make_unique<FishType>();
+    kind->model = &model;
+    kind->size = 1.0f;
+    kind->standardScaleFactor = 1.25f;
+    kind->randomScaleRange = 0.25f;
+    level.fishKinds->push_back(std::move(kind));
+    gameProgress().level = &level;
+    Transform placement;
+    placement.scale = 1.5f;
+    gameProgress().player = std::make_unique<ModelInstance>(&model, 0.0f, 0, placement, 0.0f, 1.5f);
+    platform::Srand(12345);
+  }
+  ~Scene() { resetGameProgress(); }
+
+  // A new population of count fish placed as a level start places them.
+  std::unique_ptr<FishPopulation> Populate(int count) {
+    auto population = std::make_unique<FishPopulation>();
+    population->setKinds(*level.fishKinds);
+    const FishPopulation::PlacementBatch batch(*population);
+    for (int k = 0; k < count; ++k) population->spawnFish(1.5f, true);
+    return population;
+  }
+
+ private:
+  FishBoxModel model;
+  LevelDesc level;
+};
+
+double SecondsOf(const std::chrono::steady_clock::duration& duration) {
+  return std::chrono::duration<double>(duration).count();
+}
+
+// Seconds per fish of one collision pass over population, the average of repeats.
+double PassSecondsPerFish(FishPopulation& population, int repeats) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int k = 0; k < repeats; ++k) CollisionPass(gameProgress(), population);
+  const double seconds = SecondsOf(std::chrono::steady_clock::now() - start);
+  return seconds / repeats / static_cast<double>(population.fish.size());
+}
+
+// Seconds per fish of placing count fish into a new population.
+double PlacementSecondsPerFish(Scene& scene, int count) {
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<FishPopulation> population = scene.Populate(count);
+  const double seconds = SecondsOf(std::chrono::steady_clock::now() - start);
+  benchmark::DoNotOptimize(population.get());
+  return seconds / count;
+}
+
+}  // namespace
+
+// One collision pass over a level's fish; counter per_fish_ns.
+static void BM_CollisionPass(benchmark::State& state) {
+  Scene scene;
+  std::unique_ptr<FishPopulation> population = scene.Populate(static_cast<int>(state.range(0)));
+  for (auto _ : state) CollisionPass(gameProgress(), *population);
+  state.counters["per_fish_ns"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)) * 1e-9,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CollisionPass)->Arg(30)->Arg(1000)->Arg(10000);
+
+// The pass's cost per fish with 1000 fish over that with 30: counter ratio.
+static void BM_CollisionPassPerFish1000To30(benchmark::State& state) {
+  Scene scene;
+  std::unique_ptr<FishPopulation> few = scene.Populate(30);
+  std::unique_ptr<FishPopulation> many = scene.Populate(1000);
+  double fewSeconds = 0.0, manySeconds = 0.0;
+  for (auto _ : state) {
+    fewSeconds += PassSecondsPerFish(*few, 100);
+    manySeconds += PassSecondsPerFish(*many, 3);
+  }
+  state.counters["ratio"] = manySeconds / fewSeconds;
+}
+BENCHMARK(BM_CollisionPassPerFish1000To30)->Unit(benchmark::kMillisecond);
+
+// Placing a level's worth of fish at its start; counter per_fish_ns.
+static void BM_PlaceFish(benchmark::State& state) {
+  Scene scene;
+  const int count = static_cast<int>(state.range(0));
+  double seconds = 0.0;
+  for (auto _ : state) seconds += PlacementSecondsPerFish(scene, count);
+  state.counters["per_fish_ns"] = seconds / static_cast<double>(state.iterations()) * 1e9;
+}
+BENCHMARK(BM_PlaceFish)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Placement's cost per fish with 100,000 fish over that with 1,000: counter ratio.
+static void BM_PlaceFishPerFish100kTo1k(benchmark::State& state) {
+  Scene scene;
+  double fewSeconds = 0.0, manySeconds = 0.0;
+  for (auto _ : state) {
+    for (int k = 0; k < 10; ++k) fewSeconds += PlacementSecondsPerFish(scene, 1000) / 10.0;
+    manySeconds += PlacementSecondsPerFish(scene, 100000);
+  }
+  state.counters["ratio"] = manySeconds / fewSeconds;
+}
+BENCHMARK(BM_PlaceFishPerFish100kTo1k)->Unit(benchmark::kMillisecond);

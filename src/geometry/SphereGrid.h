@@ -1,0 +1,263 @@
+#pragma once
+// A uniform grid of bounding spheres for finding, among many, the ones that overlap a probe
+// without testing every pair. Each sphere is filed in the cube cell that holds its centre; a
+// probe looks through the cells its reach can touch and tests the spheres there with Overlaps.
+// The search is conservative: every stored sphere that Overlaps the probe is visited, whatever
+// the rounding, so callers get exactly the answers a scan over all spheres would give, in an
+// order of their own. Spheres with a coordinate or radius that is not finite are kept apart and
+// tried by every probe.
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/BoundingSphere.h"
+
+template <class Id>
+class SphereGrid {
+ public:
+  // An empty grid; the first stored sphere sets the cell size.
+  SphereGrid() = default;
+
+  // An empty grid whose cells suit spheres up to largestRadius, with room for count of them.
+  SphereGrid(float largestRadius, size_t count) {
+    SetCellSize(CellSizeFor(largestRadius));
+    entries.reserve(count);
+    slots.assign(SlotsFor(count), Slot{});
+  }
+
+  // Files id under sphere. Removing needs the same sphere again.
+  void Insert(Id id, const BoundingSphere& sphere) {
+    if (!IsFinite(sphere)) {
+      unbounded.push_back({id, sphere, None});
+      return;
+    }
+    const double radius = std::fabs(static_cast<double>(sphere.radius));
+    if (radius > largestRadius) largestRadius = radius;
+    entries.push_back({id, sphere, None});
+    if (cellSize == 0.0 || 4.0 * radius > cellSize) {
+      Refile(CellSizeFor(sphere.radius));
+      return;
+    }
+    Link(static_cast<int32_t>(entries.size() - 1));
+  }
+
+  // Takes out the entry id filed under sphere; nothing when there is none.
+  void Remove(Id id, const BoundingSphere& sphere) {
+    if (!IsFinite(sphere)) {
+      for (Entry& entry : unbounded) {
+        if (!(entry.id == id)) continue;
+        entry = unbounded.back();
+        unbounded.pop_back();
+        return;
+      }
+      return;
+    }
+    if (slots.empty()) return;
+    int32_t* link = &slots[FindSlot(KeyOf(sphere.center))].head;
+    while (*link != None && !(entries[static_cast<size_t>(*link)].id == id))
+      link = &entries[static_cast<size_t>(*link)].next;
+    if (*link == None) return;
+    const int32_t gone = *link;
+    *link = entries[static_cast<size_t>(gone)].next;
+    // The last entry moves into the gap; whatever led to it now leads to the gap.
+    const auto last = static_cast<int32_t>(entries.size() - 1);
+    if (gone != last) {
+      int32_t* toLast = &slots[FindSlot(KeyOf(entries.back().sphere.center))].head;
+      while (*toLast != last) toLast = &entries[static_cast<size_t>(*toLast)].next;
+      *toLast = gone;
+      entries[static_cast<size_t>(gone)] = entries.back();
+    }
+    entries.pop_back();
+  }
+
+  // Calls visit(id, sphere) for stored spheres that Overlaps(probe, sphere) until it returns
+  // true; returns whether one did. The probe's own cell is looked through first.
+  template <class Visit>
+  bool AnyOverlap(const BoundingSphere& probe, Visit&& visit) const {
+    const auto tryEntry = [&](const Entry& entry) {
+      return Overlaps(probe, entry.sphere) && visit(entry.id, entry.sphere);
+    };
+    for (const Entry& entry : unbounded)
+      if (tryEntry(entry)) return true;
+    if (entries.empty()) return false;
+    CellRange range;
+    if (!IsFinite(probe) || !RangeOf(probe, range) ||
+        range.CellCount() > static_cast<double>(entries.size())) {
+      for (const Entry& entry : entries)
+        if (tryEntry(entry)) return true;
+      return false;
+    }
+    const auto tryCell = [&](uint64_t key) {
+      const size_t slot = FindSlot(key);
+      for (int32_t k = slots[slot].head; k != None; k = entries[static_cast<size_t>(k)].next)
+        if (tryEntry(entries[static_cast<size_t>(k)])) return true;
+      return false;
+    };
+    const uint64_t own = KeyOf(probe.center);
+    if (tryCell(own)) return true;
+    for (int64_t x = range.low[0]; x <= range.high[0]; ++x)
+      for (int64_t y = range.low[1]; y <= range.high[1]; ++y)
+        for (int64_t z = range.low[2]; z <= range.high[2]; ++z) {
+          const uint64_t key = Key(x, y, z);
+          if (key != own && tryCell(key)) return true;
+        }
+    return false;
+  }
+
+  // Lays the entries of each cell side by side, for faster searches while nothing changes.
+  void Compact() {
+    std::vector<Entry> packed;
+    packed.reserve(entries.size());
+    for (Slot& slot : slots) {
+      if (slot.head == None) continue;
+      const auto first = static_cast<int32_t>(packed.size());
+      for (int32_t k = slot.head; k != None; k = entries[static_cast<size_t>(k)].next) {
+        packed.push_back(entries[static_cast<size_t>(k)]);
+        packed.back().next = static_cast<int32_t>(packed.size());
+      }
+      packed.back().next = None;
+      slot.head = first;
+    }
+    entries.swap(packed);
+  }
+
+  // The number of stored spheres.
+  size_t size() const { return entries.size() + unbounded.size(); }
+
+ private:
+  static constexpr int32_t None = -1;
+  // No cell has this key: three 21-bit fields leave the top bit clear.
+  static constexpr uint64_t NoKey = ~uint64_t{0};
+
+  struct Entry {
+    Id id;
+    BoundingSphere sphere;
+    int32_t next;  // the next entry of the same cell
+  };
+
+  // One cell of an open-addressing table; a cell emptied by removals keeps its slot.
+  struct Slot {
+    uint64_t key = NoKey;
+    int32_t head = None;
+  };
+
+  struct CellRange {
+    int64_t low[3];
+    int64_t high[3];
+    double CellCount() const {
+      double cellCount = 1.0;
+      for (int axis = 0; axis < 3; ++axis)
+        cellCount *= static_cast<double>(high[axis] - low[axis] + 1);
+      return cellCount;
+    }
+  };
+
+  // Cell coordinates stay within ±CoordinateLimit so that three fit one key; far spheres share
+  // the border cells, which only costs time.
+  static constexpr int64_t CoordinateLimit = (int64_t{1} << 20) - 1;
+
+  static bool IsFinite(const BoundingSphere& sphere) {
+    return std::isfinite(sphere.center.x) && std::isfinite(sphere.center.y) &&
+           std::isfinite(sphere.center.z) && std::isfinite(sphere.radius);
+  }
+
+  // A little over twice the diameter: a probe no larger than the spheres stored then looks
+  // through at most 2 cells along each axis, and slightly larger spheres do not refile the grid.
+  static double CellSizeFor(float radius) {
+    const double size = 4.1 * std::fabs(static_cast<double>(radius));
+    return size > 0.0 ? size : 1.0;
+  }
+
+  void SetCellSize(double size) {
+    cellSize = size;
+    cellsPerUnit = 1.0 / size;
+  }
+
+  // Twice as many slots as count cells would need.
+  static size_t SlotsFor(size_t count) {
+    size_t capacity = 16;
+    while (capacity < 4 * count) capacity *= 2;
+    return capacity;
+  }
+
+  // Monotonic in value, so that the order of centres and reaches is kept.
+  int64_t CellOf(double value) const {
+    const double cell = std::floor(value * cellsPerUnit);
+    if (cell < -static_cast<double>(CoordinateLimit)) return -CoordinateLimit;
+    if (cell > static_cast<double>(CoordinateLimit)) return CoordinateLimit;
+    return static_cast<int64_t>(cell);
+  }
+
+  static uint64_t Key(int64_t x, int64_t y, int64_t z) {
+    const auto field = [](int64_t c) {
+      return static_cast<uint64_t>(c + CoordinateLimit) & ((uint64_t{1} << 21) - 1);
+    };
+    return field(x) << 42 | field(y) << 21 | field(z);
+  }
+
+  uint64_t KeyOf(const Vec3& centre) const {
+    return Key(CellOf(centre.x), CellOf(centre.y), CellOf(centre.z));
+  }
+
+  // The cells that can hold a sphere overlapping probe. Overlaps in single precision holds only
+  // for centres closer, along each axis, than the sum of the radii times 1 + a few units of
+  // rounding; the reach below is wider than that, and stays so in double precision, where
+  // subtracting it from a centre rounds monotonically.
+  bool RangeOf(const BoundingSphere& probe, CellRange& range) const {
+    const double reach =
+        (std::fabs(static_cast<double>(probe.radius)) + largestRadius) * (1.0 + 1e-5) + 1e-30;
+    if (!std::isfinite(reach)) return false;
+    const double centre[3] = {probe.center.x, probe.center.y, probe.center.z};
+    for (int axis = 0; axis < 3; ++axis) {
+      range.low[axis] = CellOf(centre[axis] - reach);
+      range.high[axis] = CellOf(centre[axis] + reach);
+    }
+    return true;
+  }
+
+  // The slot of key, or the free slot where it would go.
+  size_t FindSlot(uint64_t key) const {
+    const size_t mask = slots.size() - 1;
+    // Every bit of the key stirred into the low bits (the finaliser of MurmurHash3).
+    uint64_t hash = key;
+    hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDull;
+    hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    size_t slot = static_cast<size_t>(hash ^ (hash >> 33)) & mask;
+    while (slots[slot].key != key && slots[slot].key != NoKey) slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  void Link(int32_t index) {
+    // At most half the slots in use, counting cells emptied by removals.
+    if (2 * (usedSlots + 1) > slots.size()) {
+      Refile(cellSize);
+      return;
+    }
+    Entry& entry = entries[static_cast<size_t>(index)];
+    const uint64_t key = KeyOf(entry.sphere.center);
+    Slot& slot = slots[FindSlot(key)];
+    if (slot.key == NoKey) {
+      slot.key = key;
+      ++usedSlots;
+    }
+    entry.next = slot.head;
+    slot.head = index;
+  }
+
+  // Files every entry again, into a table twice as large as the entries need.
+  void Refile(double newCellSize) {
+    SetCellSize(newCellSize);
+    slots.assign(SlotsFor(entries.size()), Slot{});
+    usedSlots = 0;
+    for (size_t k = 0; k < entries.size(); ++k) Link(static_cast<int32_t>(k));
+  }
+
+  double cellSize = 0.0;
+  double cellsPerUnit = 0.0;
+  double largestRadius = 0.0;  // of every finite sphere stored so far, removed ones included
+  std::vector<Entry> entries;
+  std::vector<Slot> slots;
+  size_t usedSlots = 0;
+  std::vector<Entry> unbounded;  // spheres with a coordinate or radius that is not finite
+};
