@@ -5,7 +5,7 @@
 #include "assets/ModelInstance.h"
 #include "config/FishKind.h"
 #include "config/GameSettings.h"
-#include "game/Collision.h"
+#include "game/CollisionPass.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 #include "platform/Random.h"
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -54,8 +55,11 @@ class Scene {
   }
   ~Scene() { resetGameProgress(); }
 
-  // A new population of count fish placed as a level start places them.
-  std::unique_ptr<FishPopulation> Populate(int count) {
+  // A new population of count fish placed as a level start places them. spread widens the
+  // ring (through the level's scale factor) so that count fish stand as crowded as 1000 do on
+  // the game's ring.
+  std::unique_ptr<FishPopulation> Populate(int count, bool spread = false) {
+    level.scaleFactor = spread ? std::sqrt(1000.0f / static_cast<float>(count)) : 1.0f;
     auto population = std::make_unique<FishPopulation>();
     population->setKinds(*level.fishKinds);
     const FishPopulation::PlacementBatch batch(*population);
@@ -81,9 +85,9 @@ double PassSecondsPerFish(FishPopulation& population, int repeats) {
 }
 
 // Seconds per fish of placing count fish into a new population.
-double PlacementSecondsPerFish(Scene& scene, int count) {
+double PlacementSecondsPerFish(Scene& scene, int count, bool spread) {
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<FishPopulation> population = scene.Populate(count);
+  std::unique_ptr<FishPopulation> population = scene.Populate(count, spread);
   const double seconds = SecondsOf(std::chrono::steady_clock::now() - start);
   benchmark::DoNotOptimize(population.get());
   return seconds / count;
@@ -116,24 +120,43 @@ static void BM_CollisionPassPerFish1000To30(benchmark::State& state) {
 }
 BENCHMARK(BM_CollisionPassPerFish1000To30)->Unit(benchmark::kMillisecond);
 
-// Placing a level's worth of fish at its start; counter per_fish_ns.
+// Placing a level's worth of fish at its start, on the game's ring; counter per_fish_ns. The
+// more fish share the ring, the more of the 9 tries each placement makes meet a fish: at
+// 100,000 nearly all of them.
 static void BM_PlaceFish(benchmark::State& state) {
   Scene scene;
   const int count = static_cast<int>(state.range(0));
   double seconds = 0.0;
-  for (auto _ : state) seconds += PlacementSecondsPerFish(scene, count);
+  for (auto _ : state) seconds += PlacementSecondsPerFish(scene, count, false);
   state.counters["per_fish_ns"] = seconds / static_cast<double>(state.iterations()) * 1e9;
 }
 BENCHMARK(BM_PlaceFish)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Placement's cost per fish with 100,000 fish over that with 1,000: counter ratio.
+// The same with the ring widened so that the fish stand as crowded at every count: what the
+// placement itself costs as the count grows; counter per_fish_ns.
+static void BM_PlaceFishEquallyCrowded(benchmark::State& state) {
+  Scene scene;
+  const int count = static_cast<int>(state.range(0));
+  double seconds = 0.0;
+  for (auto _ : state) seconds += PlacementSecondsPerFish(scene, count, true);
+  state.counters["per_fish_ns"] = seconds / static_cast<double>(state.iterations()) * 1e9;
+}
+BENCHMARK(BM_PlaceFishEquallyCrowded)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Placement's cost per fish with 100,000 fish over that with 1,000, equally crowded, then on
+// the game's ring: counters ratio and ratio_same_ring.
 static void BM_PlaceFishPerFish100kTo1k(benchmark::State& state) {
   Scene scene;
-  double fewSeconds = 0.0, manySeconds = 0.0;
+  double few = 0.0, many = 0.0, fewOnRing = 0.0, manyOnRing = 0.0;
   for (auto _ : state) {
-    for (int k = 0; k < 10; ++k) fewSeconds += PlacementSecondsPerFish(scene, 1000) / 10.0;
-    manySeconds += PlacementSecondsPerFish(scene, 100000);
+    for (int k = 0; k < 10; ++k) {
+      few += PlacementSecondsPerFish(scene, 1000, true) / 10.0;
+      fewOnRing += PlacementSecondsPerFish(scene, 1000, false) / 10.0;
+    }
+    many += PlacementSecondsPerFish(scene, 100000, true);
+    manyOnRing += PlacementSecondsPerFish(scene, 100000, false);
   }
-  state.counters["ratio"] = manySeconds / fewSeconds;
+  state.counters["ratio"] = many / few;
+  state.counters["ratio_same_ring"] = manyOnRing / fewOnRing;
 }
 BENCHMARK(BM_PlaceFishPerFish100kTo1k)->Unit(benchmark::kMillisecond);

@@ -73,44 +73,45 @@ class PairwiseMeetings {
 // The same meetings found through a grid of world spheres worked out once for the pass: the
 // only fish that can touch fish i are those whose spheres overlap its own, and of those the
 // lowest index that touches wins, as in list order. Nothing the pass changes moves a fish but
-// the player's growth, after which the player's sphere is worked out again.
+// the player's growth, after which the player's shape is worked out again.
 class GridMeetings {
  public:
   explicit GridMeetings(const std::vector<std::unique_ptr<ModelInstance>>& fish) : fish(fish) {
-    spheres.reserve(fish.size());
+    shapes.reserve(fish.size());
     float largest = 0.0f;
     for (const std::unique_ptr<ModelInstance>& f : fish) {
-      spheres.push_back(WorldSphere(*f));
-      const float radius = std::fabs(spheres.back().radius);
+      shapes.emplace_back(*f);
+      const float radius = std::fabs(shapes.back().sphere().radius);
       if (radius > largest) largest = radius;
     }
     grid = SphereGrid<uint32_t>(largest, fish.size());
-    for (size_t i = 0; i < fish.size(); ++i) grid.Insert(static_cast<uint32_t>(i), spheres[i]);
+    for (size_t i = 0; i < fish.size(); ++i)
+      grid.Insert(static_cast<uint32_t>(i), shapes[i].sphere());
     grid.Compact();
   }
-  bool PlayerMeets(const ModelInstance& player, size_t i) const {
-    return Collide(player, playerSphere, *fish[i], spheres[i]);
+  bool PlayerMeets(const ModelInstance&, size_t i) const {
+    return Collide(*playerShape, shapes[i]);
   }
   int FirstAfter(size_t i) {
     candidates.clear();
-    grid.AnyOverlap(spheres[i], [&](uint32_t k, const BoundingSphere&) {
+    grid.AnyOverlap(shapes[i].sphere(), [&](uint32_t k, const BoundingSphere&) {
       if (k > i) candidates.push_back(k);
       return false;
     });
     std::sort(candidates.begin(), candidates.end());
     for (uint32_t k : candidates)
-      if (Collide(*fish[i], spheres[i], *fish[k], spheres[k])) return static_cast<int>(k);
+      if (Collide(shapes[i], shapes[k])) return static_cast<int>(k);
     return -1;
   }
-  void PlayerChanged(const ModelInstance& player) { playerSphere = WorldSphere(player); }
+  void PlayerChanged(const ModelInstance& player) { playerShape.emplace(player); }
   static constexpr bool PlacesThroughGrid = true;
 
  private:
   const std::vector<std::unique_ptr<ModelInstance>>& fish;
-  std::vector<BoundingSphere> spheres;
+  std::vector<ContactShape> shapes;
   SphereGrid<uint32_t> grid;
   std::vector<uint32_t> candidates;
-  BoundingSphere playerSphere;
+  std::optional<ContactShape> playerShape;
 };
 
 template <class Meetings>

@@ -6,54 +6,50 @@
 
 namespace {
 
-// The ellipsoid inscribed in a model-space box: the box centre, the half-extents as semi-axes.
-struct Ellipsoid {
-  Vec3 centre;
-  Vec3 semiAxes;
-};
-
-Ellipsoid InscribedEllipsoid(const BoundingBox& box) {
-  return {box.Centre(), box.HalfExtents()};
-}
-
-Vec3 WorldCentre(const ModelInstance& fish, const Ellipsoid& shape) {
-  // A copy, so that a const instance can still have its matrix built.
-  Transform placing = fish.transform;
-  return placing.TransformPoint(shape.centre);
-}
-
 // The fraction of the segment from the fish's centre to target (a world point) that lies inside
 // the fish's ellipsoid. Worked out in the fish's model space, where the ellipsoid is scaled to
 // the unit sphere: the segment leaves it where its parameter reaches 1 / |q|, and affine maps
 // keep that fraction. A target at the centre gives infinity.
-float InsideFraction(const ModelInstance& fish, const Ellipsoid& shape, const Vec3& target) {
-  Transform toModel;
-  toModel.InverseOf(fish.transform);
+float InsideFraction(Transform& toModel, const Vec3& centre, const Vec3& semiAxes,
+                     const Vec3& target) {
   const Vec3 p = toModel.TransformPoint(target);
-  const Vec3 q = {(p.x - shape.centre.x) / shape.semiAxes.x,
-                  (p.y - shape.centre.y) / shape.semiAxes.y,
-                  (p.z - shape.centre.z) / shape.semiAxes.z};
+  const Vec3 q = {(p.x - centre.x) / semiAxes.x, (p.y - centre.y) / semiAxes.y,
+                  (p.z - centre.z) / semiAxes.z};
   return std::sqrt(1.0f / Dot(q, q));
 }
 
 }  // namespace
+
+ContactShape::ContactShape(const ModelInstance& fish) : fish(&fish), worldSphere(WorldSphere(fish)) {}
+
+void ContactShape::Complete() const {
+  if (complete) return;
+  // The ellipsoid inscribed in the box: the box centre, the half-extents as semi-axes.
+  semiAxes = fish->box.HalfExtents();
+  centre = fish->box.Centre();
+  // A copy, so that a const instance can still have its matrix built.
+  Transform placing = fish->transform;
+  worldCentre = placing.TransformPoint(centre);
+  toModel.InverseOf(fish->transform);
+  toModel.GetMatrix();
+  complete = true;
+}
 
 BoundingSphere WorldSphere(const ModelInstance& fish) {
   return BoundingSphere::FromBox(fish.box).TransformedBy(fish.transform);
 }
 
 bool Collide(const ModelInstance& a, const ModelInstance& b) {
-  return Collide(a, WorldSphere(a), b, WorldSphere(b));
+  return Collide(ContactShape(a), ContactShape(b));
 }
 
-bool Collide(const ModelInstance& a, const BoundingSphere& aSphere, const ModelInstance& b,
-             const BoundingSphere& bSphere) {
-  if (!Overlaps(aSphere, bSphere)) return false;
-  const Ellipsoid shapeA = InscribedEllipsoid(a.box);
-  const Ellipsoid shapeB = InscribedEllipsoid(b.box);
+bool Collide(const ContactShape& a, const ContactShape& b) {
+  if (!Overlaps(a.worldSphere, b.worldSphere)) return false;
+  a.Complete();
+  b.Complete();
   // b's centre inside a's ellipsoid settles it before b's side is worked out.
-  const float insideA = InsideFraction(a, shapeA, WorldCentre(b, shapeB));
+  const float insideA = InsideFraction(a.toModel, a.centre, a.semiAxes, b.worldCentre);
   if (insideA > 1.0f) return true;
-  const float insideB = InsideFraction(b, shapeB, WorldCentre(a, shapeA));
+  const float insideB = InsideFraction(b.toModel, b.centre, b.semiAxes, a.worldCentre);
   return insideA + insideB > 1.0f;
 }

@@ -4,8 +4,35 @@
 // model-space box, carried into the world by its transform.
 
 #include "geometry/BoundingSphere.h"
+#include "geometry/Transform.h"
+#include "geometry/Vec3.h"
 
 class ModelInstance;
+
+// What the contact test works out of one fish, kept for the many pairs a pass over many fish
+// tries: the world sphere at once, the rest the first time a pair gets past the spheres. The
+// fish must not move, turn, resize or change its box while its shape is in use.
+class ContactShape {
+ public:
+  explicit ContactShape(const ModelInstance& fish);
+
+  // The sphere of the fish's current box carried into the world: what Collide tries first.
+  const BoundingSphere& sphere() const { return worldSphere; }
+
+ private:
+  friend bool Collide(const ContactShape& a, const ContactShape& b);
+  void Complete() const;
+
+  const ModelInstance* fish;
+  BoundingSphere worldSphere;
+  // Worked out on first need: the ellipsoid in model space, its centre in the world, and the
+  // inverse transform with its matrix built.
+  mutable bool complete = false;
+  mutable Vec3 centre;
+  mutable Vec3 semiAxes;
+  mutable Vec3 worldCentre;
+  mutable Transform toModel;
+};
 
 // True when a and b touch. Pairs whose bounding spheres do not overlap (touching spheres
 // included) are rejected without a square root or an inverse transform; the rest are decided by
@@ -13,9 +40,8 @@ class ModelInstance;
 // nothing.
 bool Collide(const ModelInstance& a, const ModelInstance& b);
 
-// The same with both fish's WorldSphere already worked out, as passes over many fish keep them.
-bool Collide(const ModelInstance& a, const BoundingSphere& aSphere, const ModelInstance& b,
-             const BoundingSphere& bSphere);
+// The same on shapes made of the two fish.
+bool Collide(const ContactShape& a, const ContactShape& b);
 
-// The sphere of the fish's current box carried into the world: what Collide tries first.
+// ContactShape(fish).sphere().
 BoundingSphere WorldSphere(const ModelInstance& fish);

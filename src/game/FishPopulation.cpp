@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "assets/ModelInstance.h"
 #include "config/FishKind.h"
@@ -78,14 +79,39 @@ std::unique_ptr<FishPopulation>& HeldPopulation() {
 
 }  // namespace
 
-class FishPlacementGrid : public SphereGrid<const ModelInstance*> {};
+// The live fish's contact shapes, filed by their spheres.
+class FishPlacementGrid {
+ public:
+  void Insert(const ModelInstance& fish) {
+    const ContactShape& shape = shapes.emplace(&fish, ContactShape(fish)).first->second;
+    grid.Insert(&shape, shape.sphere());
+  }
+
+  void Remove(const ModelInstance& fish) {
+    const auto entry = shapes.find(&fish);
+    if (entry == shapes.end()) return;
+    grid.Remove(&entry->second, entry->second.sphere());
+    shapes.erase(entry);
+  }
+
+  bool Touches(const ModelInstance& instance) const {
+    const ContactShape probe(instance);
+    return grid.AnyOverlap(probe.sphere(), [&](const ContactShape* live, const BoundingSphere&) {
+      return Collide(probe, *live);
+    });
+  }
+
+ private:
+  std::unordered_map<const ModelInstance*, ContactShape> shapes;  // nodes stay where they are
+  SphereGrid<const ContactShape*> grid;
+};
 
 FishPopulation::PlacementBatch::PlacementBatch(FishPopulation& population)
     : population(population), opened(!population.placementGrid) {
   if (!opened) return;
   population.placementGrid = std::make_unique<FishPlacementGrid>();
   for (const std::unique_ptr<ModelInstance>& live : population.fish)
-    population.placementGrid->Insert(live.get(), WorldSphere(*live));
+    population.placementGrid->Insert(*live);
 }
 
 FishPopulation::PlacementBatch::~PlacementBatch() {
@@ -129,19 +155,13 @@ ModelInstance& FishPopulation::spawnFish(float playerSize, bool firstPlacement) 
     candidate = makeFishInstance(kind, CandidatePlacement(kind, level, firstPlacement));
     if (!overlapsAnyFish(*candidate)) break;
   }
-  if (placementGrid) placementGrid->Insert(candidate.get(), WorldSphere(*candidate));
+  if (placementGrid) placementGrid->Insert(*candidate);
   fish.push_back(std::move(candidate));
   return *fish.back();
 }
 
 bool FishPopulation::overlapsAnyFish(const ModelInstance& instance) const {
-  if (placementGrid) {
-    const BoundingSphere sphere = WorldSphere(instance);
-    return placementGrid->AnyOverlap(
-        sphere, [&](const ModelInstance* live, const BoundingSphere& liveSphere) {
-          return Collide(instance, sphere, *live, liveSphere);
-        });
-  }
+  if (placementGrid) return placementGrid->Touches(instance);
   for (const std::unique_ptr<ModelInstance>& live : fish)
     if (Collide(instance, *live)) return true;
   return false;
@@ -149,7 +169,7 @@ bool FishPopulation::overlapsAnyFish(const ModelInstance& instance) const {
 
 void FishPopulation::removeFish(std::size_t index) {
   if (index >= fish.size()) return;
-  if (placementGrid) placementGrid->Remove(fish[index].get(), WorldSphere(*fish[index]));
+  if (placementGrid) placementGrid->Remove(*fish[index]);
   fish.erase(fish.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

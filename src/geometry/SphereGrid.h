@@ -7,6 +7,7 @@
 // order of their own. Spheres with a coordinate or radius that is not finite are kept apart and
 // tried by every probe.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,16 @@ class SphereGrid {
     if (cellSize == 0.0 || 4.0 * radius > cellSize) {
       Refile(CellSizeFor(sphere.radius));
       return;
+    }
+    if (entries.size() >= nextReview) {
+      nextReview = 2 * entries.size();
+      // Crowded cells make every probe try many far spheres: halve them, down to half the
+      // largest radius, where a probe looks through at most 9 along each axis.
+      const bool crowded = static_cast<double>(entries.size()) > 16.0 * usedSlots;
+      if (crowded && cellSize * 0.5 >= 0.5 * largestRadius) {
+        Refile(cellSize * 0.5);
+        return;
+      }
     }
     Link(static_cast<int32_t>(entries.size() - 1));
   }
@@ -94,14 +105,25 @@ class SphereGrid {
         if (tryEntry(entries[static_cast<size_t>(k)])) return true;
       return false;
     };
-    const uint64_t own = KeyOf(probe.center);
-    if (tryCell(own)) return true;
-    for (int64_t x = range.low[0]; x <= range.high[0]; ++x)
-      for (int64_t y = range.low[1]; y <= range.high[1]; ++y)
-        for (int64_t z = range.low[2]; z <= range.high[2]; ++z) {
-          const uint64_t key = Key(x, y, z);
-          if (key != own && tryCell(key)) return true;
+    // Shell by shell outwards from the probe's own cell, so that a search that may stop at the
+    // first touch meets the nearest spheres first.
+    const int64_t own[3] = {CellOf(probe.center.x), CellOf(probe.center.y), CellOf(probe.center.z)};
+    if (tryCell(Key(own[0], own[1], own[2]))) return true;
+    int64_t shells = 0;
+    for (int axis = 0; axis < 3; ++axis)
+      shells = std::max({shells, own[axis] - range.low[axis], range.high[axis] - own[axis]});
+    for (int64_t d = 1; d <= shells; ++d) {
+      const auto low = [&](int axis) { return std::max(range.low[axis], own[axis] - d); };
+      const auto high = [&](int axis) { return std::min(range.high[axis], own[axis] + d); };
+      for (int64_t x = low(0); x <= high(0); ++x)
+        for (int64_t y = low(1); y <= high(1); ++y) {
+          const bool onShell = x == own[0] - d || x == own[0] + d || y == own[1] - d || y == own[1] + d;
+          // Off the shell in x and y, only its two faces across z.
+          const int64_t step = onShell ? 1 : 2 * d;
+          for (int64_t z = own[2] - d; z <= own[2] + d; z += step)
+            if (z >= range.low[2] && z <= range.high[2] && tryCell(Key(x, y, z))) return true;
         }
+    }
     return false;
   }
 
@@ -259,5 +281,6 @@ class SphereGrid {
   std::vector<Entry> entries;
   std::vector<Slot> slots;
   size_t usedSlots = 0;
+  size_t nextReview = 64;  // the entry count at which crowding is looked at again
   std::vector<Entry> unbounded;  // spheres with a coordinate or radius that is not finite
 };

@@ -6,7 +6,7 @@
 #include "assets/ModelInstance.h"
 #include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
-#include "game/Collision.h"
+#include "game/CollisionPass.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 #include "platform/Random.h"
