@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -95,6 +97,47 @@ static void BM_InterpolateFrames(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * model.vertexCount);
 }
 BENCHMARK(BM_InterpolateFrames);
+
+// Copying the same bytes: what a blend could cost at best.
+static void BM_CopyDrawnFrame(benchmark::State& state) {
+  const GpxModel& model = Sheet();
+  const size_t bytes = static_cast<size_t>(model.DrawnVertexCount()) * FloatsPerVertex * sizeof(float);
+  std::vector<float> drawn(static_cast<size_t>(model.DrawnVertexCount()) * FloatsPerVertex);
+  for (auto _ : state) {
+    std::memcpy(drawn.data(), model.frames[3].vertices.get(), bytes);
+    benchmark::DoNotOptimize(drawn.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_CopyDrawnFrame);
+
+// The whole interpolation's speed as a share of memcpy's on the same bytes, timed in turns in
+// one run: counter ratio (memcpy time / interpolation time).
+static void BM_InterpolationSpeedOverMemcpy(benchmark::State& state) {
+  const GpxModel& model = Sheet();
+  const size_t floats = static_cast<size_t>(model.DrawnVertexCount()) * FloatsPerVertex;
+  std::vector<float> drawn(floats);
+  constexpr int Rounds = 200;
+  double interpolating = 0.0, copying = 0.0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int k = 0; k < Rounds; ++k) {
+      InterpolateFrames(model, 3, 4, 0.37f, drawn.data());
+      benchmark::DoNotOptimize(drawn.data());
+    }
+    const auto middle = Clock::now();
+    for (int k = 0; k < Rounds; ++k) {
+      std::memcpy(drawn.data(), model.frames[3].vertices.get(), floats * sizeof(float));
+      benchmark::DoNotOptimize(drawn.data());
+    }
+    const auto end = Clock::now();
+    interpolating += std::chrono::duration<double>(middle - start).count();
+    copying += std::chrono::duration<double>(end - middle).count();
+  }
+  state.counters["ratio"] = copying / interpolating;
+}
+BENCHMARK(BM_InterpolationSpeedOverMemcpy);
 
 // Loading a ten-frame GPXF model of 1024 positions from the file.
 static void BM_LoadGpxf(benchmark::State& state) {

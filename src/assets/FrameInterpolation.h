@@ -15,7 +15,18 @@ void LerpFloats(const float* a, const float* b, float t, float* dest, size_t cou
 // SSE, and the reference that the four-wide path is checked against.
 void LerpFloatsScalar(const float* a, const float* b, float t, float* dest, size_t count);
 
+// Scales the normal of each of the first count vertices of a vertex array to unit length; a
+// zero normal stays zero. On x86-64 four vertices at a time, each component within 1e-6 of the
+// scalar twin's; the array may lie anywhere.
+void NormalizeNormals(float* vertices, size_t count);
+
+// The same one vertex at a time: the path of machines without SSE, the tail of the four-wide
+// path and the reference it is checked against.
+void NormalizeNormalsScalar(float* vertices, size_t count);
+
 // Fills dest, room for model.DrawnVertexCount() vertices, with frames from and to of model
 // blended by weight (0 gives from, 1 gives to): base vertices blended, their normals made unit
-// length again (a zero normal stays zero), then the extra vertices appended.
+// length again (a zero normal stays zero), then the extra vertices appended. On x86-64 the base
+// vertices are blended and normalised four at a time in one pass: the positions as
+// LerpFloatsScalar gives them to the bit, the normals within 1e-6 of NormalizeNormalsScalar's.
 void InterpolateFrames(const Model& model, int from, int to, float weight, float* dest);

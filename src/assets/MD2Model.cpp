@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "assets/FileBytes.h"
+#include "assets/FrameInterpolation.h"
 #include "geometry/Vec3.h"
 
 namespace {

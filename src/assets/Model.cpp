@@ -10,7 +10,6 @@
 
 #include "assets/FileBytes.h"
 #include "assets/ModelCache.h"
-#include "geometry/Vec3.h"
 
 void AlignedFree::operator()(float* floats) const { std::free(floats); }
 
@@ -19,17 +18,6 @@ AlignedFloats AllocateAlignedFloats(size_t count) {
   // aligned_alloc wants a whole number of alignment units, and at least one.
   const size_t bytes = (count * sizeof(float) + alignment - 1) / alignment * alignment;
   return AlignedFloats(static_cast<float*>(std::aligned_alloc(alignment, bytes ? bytes : alignment)));
-}
-
-void NormalizeNormals(float* vertices, size_t count) {
-  for (size_t vertex = 0; vertex < count; ++vertex) {
-    float* normal = vertices + vertex * FloatsPerVertex;
-    Vec3 unit{normal[0], normal[1], normal[2]};
-    Normalize(unit);
-    normal[0] = unit.x;
-    normal[1] = unit.y;
-    normal[2] = unit.z;
-  }
 }
 
 Model::~Model() {

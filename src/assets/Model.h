@@ -33,10 +33,6 @@ AlignedFloats AllocateAlignedFloats(size_t count);
 // Floats per vertex of a frame and of a drawn vertex array: normal x, y, z, then position x, y, z.
 constexpr int FloatsPerVertex = 6;
 
-// Scales the normal of each of the first count vertices of a vertex array to unit length; a
-// zero normal stays zero.
-void NormalizeNormals(float* vertices, size_t count);
-
 struct ModelFrame {
   AlignedFloats vertices;  // FloatsPerVertex floats per base vertex, 24 bytes each
   BoundingBox box;         // this frame's box in model space

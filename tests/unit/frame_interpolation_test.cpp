@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,101 @@ TEST(LerpFloats, TheFourWidePathGivesTheScalarResultToTheBit) {
   }
   LerpFloatsScalar(a.get(), b.get(), 0.25f, scalar, count);
   EXPECT_FLOAT_EQ(scalar[count - 1], a[count - 1] + (b[count - 1] - a[count - 1]) * 0.25f);
+}
+
+// Normals of every kind the four-wide path must treat as the scalar one does: ordinary, long,
+// short, zero and negative zero, tiny enough that the squared length is subnormal or vanishes,
+// huge enough that it overflows, and not numbers.
+std::vector<float> AwkwardVertices(size_t count, uint32_t seed) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float special[][3] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}, {1e-20f, 0.0f, 0.0f},
+                              {3e-23f, -2e-23f, 1e-23f}, {1e19f, 1e19f, 0.0f}, {3e38f, 0.0f, 1.0f},
+                              {inf, 0.0f, 0.0f}, {nan, 1.0f, 0.0f}, {0.0f, 0.0f, -5.0f}};
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> value(-3.0f, 3.0f);
+  std::vector<float> vertices(count * FloatsPerVertex);
+  for (size_t v = 0; v < count; ++v) {
+    float* vertex = vertices.data() + v * FloatsPerVertex;
+    for (int k = 0; k < FloatsPerVertex; ++k) vertex[k] = value(random);
+    if (random() % 16 == 0) std::copy(special[v % 9], special[v % 9] + 3, vertex);
+  }
+  return vertices;
+}
+
+// Positions equal to the bit; normal components within 1e-6, or both not numbers.
+void ExpectCloseVertices(const std::vector<float>& actual, const std::vector<float>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t k = 0; k < actual.size(); ++k) {
+    SCOPED_TRACE(k);
+    if (k % FloatsPerVertex >= 3) {
+      ASSERT_EQ(std::memcmp(&actual[k], &expected[k], sizeof(float)), 0) << actual[k];
+    } else if (std::isnan(expected[k])) {
+      ASSERT_TRUE(std::isnan(actual[k]));
+    } else {
+      ASSERT_NEAR(actual[k], expected[k], 1e-6f);
+    }
+  }
+}
+
+TEST(NormalizeNormals, TheFourWidePathStaysWithinAMillionthOfTheScalarTwin) {
+  // Counts with every remainder after the groups of four, one float past an aligned start as
+  // in a mapped buffer.
+  for (size_t count : {0u, 1u, 3u, 4u, 5u, 8u, 11u, 64u, 1027u}) {
+    SCOPED_TRACE(count);
+    std::vector<float> wide = AwkwardVertices(count, static_cast<uint32_t>(count));
+    wide.insert(wide.begin(), 42.0f);
+    std::vector<float> scalar = wide;
+    NormalizeNormals(wide.data() + 1, count);
+    NormalizeNormalsScalar(scalar.data() + 1, count);
+    EXPECT_EQ(wide[0], 42.0f);
+    wide.erase(wide.begin());
+    scalar.erase(scalar.begin());
+    ExpectCloseVertices(wide, scalar);
+  }
+  // The scalar twin itself: unit length, direction kept, zero left alone.
+  float vertices[2 * FloatsPerVertex] = {3.0f, 0.0f, -4.0f, 7.0f, 8.0f, 9.0f,
+                                         0.0f, 0.0f, 0.0f,  1.0f, 2.0f, 3.0f};
+  NormalizeNormalsScalar(vertices, 2);
+  const float expected[2 * FloatsPerVertex] = {0.6f, 0.0f, -0.8f, 7.0f, 8.0f, 9.0f,
+                                               0.0f, 0.0f, 0.0f,  1.0f, 2.0f, 3.0f};
+  for (int k = 0; k < 2 * FloatsPerVertex; ++k) EXPECT_NEAR(vertices[k], expected[k], 1e-6f) << k;
+}
+
+// A model made in code with vertexCount base vertices over two frames and no extras.
+class TwoFrameModel : public Model {
+ public:
+  TwoFrameModel(size_t count, uint32_t seed) {
+    vertexCount = static_cast<int32_t>(count);
+    frameCount = 2;
+    frames = std::make_unique<ModelFrame[]>(2);
+    for (int f = 0; f < 2; ++f) {
+      const std::vector<float> vertices = AwkwardVertices(count, seed + static_cast<uint32_t>(f));
+      frames[f].vertices = AllocateAlignedFloats(vertices.size());
+      std::copy(vertices.begin(), vertices.end(), frames[f].vertices.get());
+    }
+  }
+  bool Load(const char*) override { return false; }
+};
+
+TEST(InterpolateFrames, TheOnePassBlendAndNormaliseStaysWithTheScalarSteps) {
+  for (size_t count : {1u, 4u, 6u, 7u, 1023u}) {
+    SCOPED_TRACE(count);
+    const TwoFrameModel model(count, static_cast<uint32_t>(count));
+    const size_t floats = count * FloatsPerVertex;
+    for (float t : {0.0f, 0.37f, 1.0f}) {
+      std::vector<float> drawn(floats + 1, 42.0f), expected(floats + 1, 42.0f);
+      InterpolateFrames(model, 0, 1, t, drawn.data() + 1);
+      LerpFloatsScalar(model.frames[0].vertices.get(), model.frames[1].vertices.get(), t,
+                       expected.data() + 1, floats);
+      NormalizeNormalsScalar(expected.data() + 1, count);
+      SCOPED_TRACE(t);
+      EXPECT_EQ(drawn[0], 42.0f);
+      drawn.erase(drawn.begin());
+      expected.erase(expected.begin());
+      ExpectCloseVertices(drawn, expected);
+    }
+  }
 }
 
 TEST(InterpolateFrames, BlendsBaseVerticesRenormalisesNormalsAndAppendsExtras) {
