@@ -7,8 +7,7 @@
 #include "WavEncoder.h"
 #include "platform/FileSystem.h"
 
-#include <algorithm>
-#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,28 +46,27 @@ bool GenerateEffects(const std::string& dataDir) {
   return true;
 }
 
-std::vector<uint8_t> EncodeLevelMusic(int level) {
+std::vector<uint8_t> EncodeLevelMusic(int level, const audio::StereoSamples& music) {
   const std::string title = "Guppex level " + std::to_string(level);
-  return audio::EncodeOggVorbis(audio::ComposeLevelMusic(level), kMusicQuality,
-                                kFirstSerialNumber + level - 1, title.c_str());
+  return audio::EncodeOggVorbis(music, kMusicQuality, kFirstSerialNumber + level - 1,
+                                title.c_str());
 }
 
-// Every level's music, composed and encoded on as many threads as there are cores. Each piece
-// depends on nothing but its level, so the bytes do not depend on the threads.
+// Every level's music. Composing a piece takes far more memory than its finished samples, so
+// the pieces are composed one after another, each encoded on a second thread while the next is
+// composed. Each piece depends on nothing but its level, so the bytes do not depend on the
+// threads.
 std::vector<std::vector<uint8_t>> EncodeAllMusic() {
   std::vector<std::vector<uint8_t>> files(audio::kMusicLevels);
-  std::atomic<int> nextLevel{1};
-  const auto work = [&]() {
-    for (int level = nextLevel++; level <= audio::kMusicLevels; level = nextLevel++) {
-      files[static_cast<size_t>(level - 1)] = EncodeLevelMusic(level);
-    }
-  };
-  const unsigned threadCount = std::clamp(std::thread::hardware_concurrency(), 1u,
-                                          static_cast<unsigned>(audio::kMusicLevels));
-  std::vector<std::thread> threads;
-  for (unsigned i = 1; i < threadCount; ++i) threads.emplace_back(work);
-  work();
-  for (std::thread& thread : threads) thread.join();
+  std::thread encoder;
+  for (int level = 1; level <= audio::kMusicLevels; ++level) {
+    auto music = std::make_unique<audio::StereoSamples>(audio::ComposeLevelMusic(level));
+    if (encoder.joinable()) encoder.join();
+    encoder = std::thread([&files, level, piece = std::move(music)] {
+      files[static_cast<size_t>(level - 1)] = EncodeLevelMusic(level, *piece);
+    });
+  }
+  if (encoder.joinable()) encoder.join();
   return files;
 }
 
