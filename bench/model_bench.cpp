@@ -1,16 +1,20 @@
 #include "assets/FrameInterpolation.h"
 #include "assets/GpxModel.h"
+#include "assets/MD2Model.h"
 
 #include "FileWriter.h"
 #include "ModelWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -148,3 +152,74 @@ static void BM_LoadGpxf(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadGpxf);
+
+namespace {
+
+// The generated models of the data folder the build made, read whole into memory once.
+struct DataModel {
+  std::string path;
+  bool md2;
+};
+
+std::vector<DataModel> DataModels() {
+  std::vector<DataModel> models;
+  const std::filesystem::path folder = std::filesystem::path(GUPPEX_DATA_DIR) / "Models";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".gpx" || extension == ".md2")
+      models.push_back({entry.path().string(), extension == ".md2"});
+  }
+  std::sort(models.begin(), models.end(),
+            [](const DataModel& a, const DataModel& b) { return a.path < b.path; });
+  return models;
+}
+
+// The least reading a file can cost: its size asked for, then one read into a buffer that size.
+size_t ReadWhole(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return 0;
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  benchmark::DoNotOptimize(bytes.data());
+  return got;
+}
+
+bool LoadDataModel(const DataModel& model) {
+  if (model.md2) return MD2Model().Load(model.path.c_str());
+  return GpxModel().Load(model.path.c_str());
+}
+
+}  // namespace
+
+// Loading every generated model over reading their bytes, timed in turns in one run, the files
+// in the page cache for both: counter ratio (load time / read time).
+static void BM_LoadDataModelsOverReadingThem(benchmark::State& state) {
+  const std::vector<DataModel> models = DataModels();
+  if (models.empty()) {
+    state.SkipWithError("no models in " GUPPEX_DATA_DIR "/Models: build the data folder first");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double loading = 0.0, reading = 0.0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (const DataModel& model : models) {
+      const bool loaded = LoadDataModel(model);
+      benchmark::DoNotOptimize(loaded);
+    }
+    const auto middle = Clock::now();
+    for (const DataModel& model : models) bytes += ReadWhole(model.path);
+    const auto end = Clock::now();
+    loading += std::chrono::duration<double>(middle - start).count();
+    reading += std::chrono::duration<double>(end - middle).count();
+  }
+  state.counters["ratio"] = loading / reading;
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_LoadDataModelsOverReadingThem)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,11 @@
 #include "assets/GpxModel.h"
 
+#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "assets/FileBytes.h"
 
@@ -67,12 +72,38 @@ ModelFrame ReadFrame(const ByteView& file, uint64_t offset, int vertexCount) {
   }
   ModelFrame frame;
   frame.vertices = AllocateAlignedFloats(static_cast<size_t>(vertexCount) * FloatsPerVertex);
-  for (int vertex = 0; vertex < vertexCount; ++vertex) {
-    const uint64_t at = offset + FrameHeaderBytes + FrameVertexBytes * vertex;
-    float* out = frame.vertices.get() + vertex * FloatsPerVertex;
+  // The header has checked that the frame lies inside the file.
+  const uint8_t* in =
+      file.Block(offset + FrameHeaderBytes, FrameVertexBytes * static_cast<uint64_t>(vertexCount));
+  float* out = frame.vertices.get();
+  int vertex = 0;
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Each vertex's six numbers at once, with the scalar loop's operations and so its result; all
+  // but the last vertex, whose position store would run one float past the array.
+  const __m128 minimumLanes = _mm_setr_ps(minimum[0], minimum[1], minimum[2], 0.0f);
+  const __m128 stepLanes = _mm_setr_ps(step[0], step[1], step[2], 0.0f);
+  const __m128 normalStep = _mm_set1_ps(NormalStep);
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128i zero = _mm_setzero_si128();
+  for (; vertex + 1 < vertexCount; ++vertex, in += FrameVertexBytes, out += FloatsPerVertex) {
+    int32_t lastTwo;
+    std::memcpy(&lastTwo, in + 8, sizeof lastTwo);
+    const __m128i quantised = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)), _mm_cvtsi32_si128(lastTwo));
+    const __m128 low = _mm_cvtepi32_ps(_mm_unpacklo_epi16(quantised, zero));   // px py pz nx
+    const __m128 high = _mm_cvtepi32_ps(_mm_unpackhi_epi16(quantised, zero));  // ny nz 0 0
+    const __m128 gathered = _mm_shuffle_ps(low, high, _MM_SHUFFLE(1, 0, 3, 3));  // nx nx ny nz
+    const __m128 normal = _mm_shuffle_ps(gathered, gathered, _MM_SHUFFLE(3, 3, 2, 0));
+    _mm_storeu_ps(out, _mm_sub_ps(_mm_mul_ps(normal, normalStep), one));
+    _mm_storeu_ps(out + 3, _mm_add_ps(minimumLanes, _mm_mul_ps(low, stepLanes)));
+  }
+#endif
+  for (; vertex < vertexCount; ++vertex, in += FrameVertexBytes, out += FloatsPerVertex) {
     for (int axis = 0; axis < 3; ++axis) {
-      out[axis] = file.U16(at + 6 + 2 * axis) * NormalStep - 1.0f;
-      out[3 + axis] = minimum[axis] + file.U16(at + 2 * axis) * step[axis];
+      const auto position = static_cast<uint16_t>(in[2 * axis] | in[2 * axis + 1] << 8);
+      const auto normal = static_cast<uint16_t>(in[6 + 2 * axis] | in[7 + 2 * axis] << 8);
+      out[axis] = normal * NormalStep - 1.0f;
+      out[3 + axis] = minimum[axis] + position * step[axis];
     }
   }
   frame.box = {minimum[0], minimum[1], minimum[2], minimum[0] + extent[0],

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -105,6 +106,38 @@ TEST_F(GpxfModelTest, QuantisedEndsDecodeToTheBoxEndsAndTheNormalRange) {
   EXPECT_EQ(box.maxX, 2.0f);
   EXPECT_EQ(box.maxY, 4.0f);
   EXPECT_EQ(box.maxZ, 10.5f);
+}
+
+TEST_F(GpxfModelTest, EveryQuantisedNumberOfEveryFrameDecodesByTheFormula) {
+  // The first vertices take the four-wide path, the last the scalar one: both must give
+  // minimum + q x extent / 65535 and q / 32767 - 1 with the same roundings.
+  std::vector<uint8_t> bytes = writers::EncodeGpxf(testsupport::SquareMesh());
+  const size_t frames = (bytes.size() - FrameBlock) / FrameBytes;
+  uint16_t next = 12345;
+  for (size_t f = 0; f < frames; ++f)
+    for (size_t i = 0; i < 4 * 6; ++i, next = static_cast<uint16_t>(next * 25173u + 13849u))
+      PutU16(bytes, FrameBlock + f * FrameBytes + 40 + 2 * i, next);
+
+  Model* model = GetGpxModel(Write(bytes));
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(static_cast<size_t>(model->frameCount), frames);
+  for (size_t f = 0; f < frames; ++f) {
+    const uint8_t* frame = bytes.data() + FrameBlock + f * FrameBytes;
+    const auto u16 = [&](size_t at) { return static_cast<uint16_t>(frame[at] | frame[at + 1] << 8); };
+    float minimum[3], extent[3];
+    std::memcpy(minimum, frame + 16, sizeof minimum);
+    std::memcpy(extent, frame + 28, sizeof extent);
+    for (int v = 0; v < 4; ++v) {
+      const float* vertex = model->frames[f].vertices.get() + v * FloatsPerVertex;
+      for (int axis = 0; axis < 3; ++axis) {
+        const float step = extent[axis] * (1.0f / 65535.0f);
+        EXPECT_EQ(vertex[axis], u16(40 + 12 * v + 6 + 2 * axis) * (1.0f / 32767.0f) - 1.0f)
+            << f << " " << v << " " << axis;
+        EXPECT_EQ(vertex[3 + axis], minimum[axis] + u16(40 + 12 * v + 2 * axis) * step)
+            << f << " " << v << " " << axis;
+      }
+    }
+  }
 }
 
 TEST_F(GpxfModelTest, EachFrameBoxIsExactlyItsHeadersMinimumPlusExtent) {
