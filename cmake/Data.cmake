@@ -1,10 +1,12 @@
 # Builds the data folder beside the game by running the generator; the preview contact sheet
-# goes beside it, outside the data folder.
+# and the desktop icons (GUPPEX_ICON_DIR/<N>x<N>/guppex.png) go beside it, outside the data
+# folder.
 set(GUPPEX_PREVIEW ${CMAKE_BINARY_DIR}/artwork-preview.png)
+set(GUPPEX_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 add_custom_command(
   OUTPUT ${GUPPEX_DATA_DIR}/game.config ${GUPPEX_PREVIEW}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GUPPEX_DATA_DIR}
-  COMMAND guppex-datagen ${GUPPEX_DATA_DIR} ${GUPPEX_PREVIEW}
+  COMMAND guppex-datagen ${GUPPEX_DATA_DIR} ${GUPPEX_PREVIEW} ${GUPPEX_ICON_DIR}
   DEPENDS guppex-datagen
   COMMENT "Generating the data folder")
 

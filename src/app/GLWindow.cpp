@@ -1,5 +1,6 @@
 #include "app/GLWindow.h"
 
+#include "assets/IconPicture.h"
 #include "platform/MessageBox.h"
 
 #include <epoxy/gl.h>
@@ -102,4 +103,10 @@ void GLWindow::SetupProjection() {
                  farPlane);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+}
+
+void GLWindow::SetIcon(const std::string& picturePath) {
+  IconPicture icon;
+  if (!hwnd || !ReadIconPicture(picturePath, icon)) return;
+  platform::host().SetWindowIcon(hwnd, icon.width, icon.height, icon.rgba.data());
 }

@@ -35,6 +35,10 @@ struct GLWindow {
   // Releases context, surface and window and restores the display mode; harmless to repeat.
   void Destroy();
 
+  // Shows the picture file as the window's icon; a file that cannot be read leaves the window
+  // manager's default (a modder's folder need not have one). Needs the image library started.
+  void SetIcon(const std::string& picturePath);
+
   // Viewport over the whole client area and the perspective projection; model-view = identity.
   void SetupProjection();
 };

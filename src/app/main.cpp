@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/Entry.h"
 #include "game/Guppex.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::printf("guppex %s\n", GuppexVersion());
     return 0;
   }
+  EnterDataFolder(GUPPEX_DATA_FROM_BIN);
   const LaunchOptions options = line.options;
   return RunApplication([options] {
     auto game = std::make_unique<Guppex>();

@@ -77,6 +77,7 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
 
 bool Guppex::Init() {
   ilInit();
+  window->SetIcon("Textures/icon.png");
   startScreen = std::make_unique<StartScreen>(window.get());
   startLevel(gameSettings()->levels.front().get(), gameProgress());
   renderer = std::make_unique<Renderer>(gameSettings()->width, gameSettings()->height);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 
 namespace platform {
@@ -43,6 +44,12 @@ WholeFile ReadWholeFile(const std::string& path) {
   }
   whole.result = FileRead::Done;
   return whole;
+}
+
+std::string ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : program.parent_path().string();
 }
 
 }  // namespace platform

@@ -27,4 +27,7 @@ struct WholeFile {
 // The one reader of whole files: opens path through OpenFile, reads it to its end and closes it.
 WholeFile ReadWholeFile(const std::string& path);
 
+// The folder that holds the running program; empty when the system does not say.
+std::string ProgramFolder();
+
 }  // namespace platform

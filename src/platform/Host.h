@@ -69,6 +69,8 @@ class Host {
   // Window and context; each Create returns null on failure.
   virtual WindowHandle CreateWindow(const WindowRequest& request) = 0;
   virtual void ShowWindow(WindowHandle window) = 0;
+  // The picture the window manager shows for the window: 8-bit RGBA, rows top first.
+  virtual void SetWindowIcon(WindowHandle, int /*width*/, int /*height*/, const uint8_t* /*rgba*/) {}
   virtual void DestroyWindow(WindowHandle window) = 0;
   virtual SurfaceHandle GetSurface(WindowHandle window) = 0;
   virtual void ReleaseSurface(WindowHandle window, SurfaceHandle surface) = 0;

@@ -23,9 +23,14 @@ bool OnRealWindowSystem() {
 
 class SdlHost final : public Host {
  public:
-  bool RegisterWindowClass(const std::string&) override {
-    // SDL has no window classes; starting its video part is what can fail here.
+  bool RegisterWindowClass(const std::string& className) override {
+    // SDL has no window classes; starting its video part is what can fail here. The class
+    // name becomes the windows' WM_CLASS (and Wayland application id), which desktops match
+    // against the desktop entry's StartupWMClass. SDL reads it from the environment when the
+    // video part starts; a value the user set stays.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", className.c_str(), 0);
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
   }
 
@@ -97,6 +102,14 @@ class SdlHost final : public Host {
   void ShowWindow(WindowHandle window) override {
     SDL_ShowWindow(AsWindow(window));
     SDL_RaiseWindow(AsWindow(window));
+  }
+
+  void SetWindowIcon(WindowHandle window, int width, int height, const uint8_t* rgba) override {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(AsWindow(window), icon);
+    SDL_FreeSurface(icon);
   }
 
   void DestroyWindow(WindowHandle window) override {

@@ -20,4 +20,12 @@ bool GeneratePictures(const std::string& dataDir, Preview& preview);
 // Audio/: bites, scream and one music file per level.
 bool GenerateAudio(const std::string& dataDir);
 
+// The game's icon: Textures/icon.png in the data folder for the window, and, when iconDir is
+// not empty, iconDir/<N>x<N>/guppex.png at the sizes desktops look for (the icon theme's
+// layout below share/icons/hicolor/, without the apps folder).
+bool GenerateIcons(const std::string& dataDir, const std::string& iconDir, Preview& preview);
+
+// The icon sizes written below iconDir.
+extern const int kIconSizes[4];
+
 }  // namespace datagen

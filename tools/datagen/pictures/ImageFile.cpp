@@ -20,7 +20,7 @@ void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
 void NoFlush(png_structp) {}
 
 // Encodes the picture's rows in the given order (bottom first or top first) with the channel
-// count 1 (the red channel as grey) or 3 (RGB).
+// count 1 (the red channel as grey), 3 (RGB) or 4 (RGBA).
 bool EncodePng(const writers::RgbaImage& picture, int channels, bool bottomFirst,
                std::vector<uint8_t>& bytes) {
   // Allocated before the error jump point, so that a jump back skips no destructor.
@@ -35,7 +35,10 @@ bool EncodePng(const writers::RgbaImage& picture, int channels, bool bottomFirst
   png_set_write_fn(png, &bytes, AppendToVector, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                static_cast<png_uint_32>(picture.height), 8,
-               channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               channels == 1   ? PNG_COLOR_TYPE_GRAY
+               : channels == 3 ? PNG_COLOR_TYPE_RGB
+                               : PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 6);
   png_write_info(png, info);
@@ -105,6 +108,12 @@ bool WriteViewablePng(const std::string& path, const writers::RgbaImage& picture
   if (!IsWellFormed(picture)) return false;
   std::vector<uint8_t> bytes;
   return EncodePng(picture, 3, false, bytes) && writers::WriteBytes(path, bytes);
+}
+
+bool WriteIconPng(const std::string& path, const writers::RgbaImage& picture) {
+  if (!IsWellFormed(picture)) return false;
+  std::vector<uint8_t> bytes;
+  return EncodePng(picture, 4, false, bytes) && writers::WriteBytes(path, bytes);
 }
 
 }  // namespace datagen

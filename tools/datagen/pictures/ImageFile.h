@@ -18,4 +18,8 @@ bool WriteTexturePng(const std::string& path, const writers::RgbaImage& picture,
 // An 8-bit RGB PNG for people to look at, rows top first; alpha is dropped.
 bool WriteViewablePng(const std::string& path, const writers::RgbaImage& picture);
 
+// An 8-bit RGBA PNG, rows top first, straight alpha: for icons, which desktops and the
+// game's window read as seen.
+bool WriteIconPng(const std::string& path, const writers::RgbaImage& picture);
+
 }  // namespace datagen

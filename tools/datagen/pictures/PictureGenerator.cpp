@@ -36,7 +36,30 @@ bool WritePng(const std::string& dataDir, const std::string& gamePath,
   return false;
 }
 
+bool WriteIcon(const std::string& path, const writers::RgbaImage& picture) {
+  if (WriteIconPng(path, picture)) return true;
+  std::fprintf(stderr, "guppex-datagen: cannot write %s\n", path.c_str());
+  return false;
+}
+
+// The size of the window's icon: what window managers show in task bars and switchers.
+constexpr int kWindowIconSize = 64;
+
 }  // namespace
+
+const int kIconSizes[4] = {48, 64, 128, 256};
+
+bool GenerateIcons(const std::string& dataDir, const std::string& iconDir, Preview& preview) {
+  const writers::RgbaImage windowIcon = MakeIcon(kWindowIconSize).ToImage();
+  preview.Add("Textures/icon.png", windowIcon);
+  bool ok = WriteIcon(dataDir + "/Textures/icon.png", windowIcon);
+  if (iconDir.empty()) return ok;
+  for (const int size : kIconSizes) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    ok = ok && WriteIcon(iconDir + "/" + folder + "/guppex.png", MakeIcon(size).ToImage());
+  }
+  return ok;
+}
 
 bool GeneratePictures(const std::string& dataDir, Preview& preview) {
   const std::unique_ptr<Fonts> fonts = Fonts::Open();

@@ -26,6 +26,9 @@ Canvas MakeLifeIcon();
 // Textures/Numbers.tif: the digits 0 to 9 in the cells the digit font cuts.
 Canvas MakeDigits(const Fonts& fonts);
 
+// The game's icon, size x size pixels, transparent outside its rounded square.
+Canvas MakeIcon(int size);
+
 // Textures/sand.png: tileable sand, opaque.
 writers::RgbaImage MakeSand();
 // Models/Caustics/caust00.png .. caust31.png: tileable light patterns, grey in every channel,

@@ -1,0 +1,20 @@
+#pragma once
+// Which data folder the game plays. The game reads every file relative to its working folder;
+// a folder that holds a game.config is played where it is (so modders start the game inside
+// their own copy of the data folder), and anywhere else the game moves into the data folder
+// installed with it, found from the program's own place so an installed tree works under any
+// prefix.
+
+#include <filesystem>
+#include <string>
+
+// The folder to play: workingFolder when it holds a game.config, else programFolder /
+// dataFromProgram when that holds one, else workingFolder (whose missing game.config is then
+// reported as usual).
+std::filesystem::path ChooseDataFolder(const std::filesystem::path& workingFolder,
+                                       const std::filesystem::path& programFolder,
+                                       const std::string& dataFromProgram);
+
+// Makes the chosen folder the working folder; dataFromProgram is the installed data folder's
+// path relative to the folder of the running program. Changes nothing when it cannot tell.
+void EnterDataFolder(const std::string& dataFromProgram);
