@@ -94,6 +94,10 @@ void GLApplication::MainLoop() {
       host.WaitMessage();
       continue;
     }
+    if (Paused()) {
+      DrawPaused();
+      continue;
+    }
     if (hooks.resumeMusic) hooks.resumeMusic();
     uint32_t now = host.GetTickCount();
     const uint32_t period = now - fpsPeriodStart;
@@ -112,6 +116,17 @@ void GLApplication::MainLoop() {
     host.SwapBuffers(window->hdc);
     ++frameCount;
   }
+}
+
+void GLApplication::DrawPaused() {
+  platform::Host& host = platform::host();
+  if (hooks.pauseMusic) hooks.pauseMusic();
+  Draw();
+  host.SwapBuffers(window->hdc);
+  // Nothing moves until a message comes (a key, the window shown again, ...); the time spent
+  // waiting never reaches Update.
+  host.WaitMessage();
+  ResetTimers();
 }
 
 bool GLApplication::WindowProc(const platform::Message& message) {

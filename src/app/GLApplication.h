@@ -46,6 +46,9 @@ class GLApplication {
   // A key-down message came from the window, before the key table changes or the repeat check
   // runs: someone at the keyboard pressed a key. Does nothing unless overridden.
   virtual void OnKeyMessage(uint32_t virtualKey);
+  // True while the player has paused play: the loop then neither updates nor plays music and
+  // draws the still scene once per message it waits for.
+  virtual bool Paused() const { return false; }
 
   uint8_t keys[256] = {};  // 1 while the key with that virtual-key code is held
   std::string name = "Guppex";
@@ -58,6 +61,7 @@ class GLApplication {
 
  private:
   void MainLoop();
+  void DrawPaused();
   void ResetTimers();
   void CloseWindow();
 };

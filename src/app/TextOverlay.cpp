@@ -122,6 +122,9 @@ BitmapFont::BitmapFont(const std::string& fontPath) : listBase(glGenLists(kGlyph
     return;
   }
   CompileGlyphs(face.get(), listBase);
+  // A monospaced face: every character moves on as far as the letter M.
+  if (FT_Load_Char(face.get(), 'M', FT_LOAD_DEFAULT) == 0)
+    advance = static_cast<int>(face->glyph->advance.x / 64);
 }
 
 void BitmapFont::Print(const std::string& text) const {
@@ -137,7 +140,14 @@ void BitmapFont::Print(const std::string& text) const {
   glPopAttrib();
 }
 
-const char* const TextOverlay::kHelpLines[10] = {
+int BitmapFont::Width(const std::string& text) const {
+  int width = 0;
+  for (const char c : text)
+    if (IsGlyphCode(static_cast<unsigned char>(c))) width += advance;
+  return width;
+}
+
+const char* const TextOverlay::kHelpLines[11] = {
     "F12: Switches throught the available anisotropy levels.",
     "F11: Toggle shaders.",
     "F8:  Toggle frustum culling.",
@@ -145,10 +155,13 @@ const char* const TextOverlay::kHelpLines[10] = {
     "F5:  Switches mipmap quality: No MipMaps | Nearest MipMap | Linear Interpolated MipMap",
     "F4:  Switches texture quality: Nearest Texel | Bilinear Interpolated Texel",
     "F3:  Toggle wire frame mode.",
+    "P:   Pauses and resumes the game (also the Pause key).",
     "F1:  Displays this help.",
     "============",
     "COMMAND LIST",
 };
+
+const char* const TextOverlay::kPauseLines[2] = {"Paused", "P: resume"};
 
 TextOverlay::TextOverlay(GLWindow& gameWindow, const std::string& fontPath)
     : window(&gameWindow) {
@@ -179,6 +192,16 @@ void PrintAt(const BitmapFont& font, int x, int y, const std::string& text) {
   font.Print(text);
 }
 
+// Halves the brightness of everything drawn so far.
+void DarkenWindow(int width, int height) {
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glColor4f(0.0f, 0.0f, 0.0f, 0.5f);
+  glRecti(0, 0, width, height);
+  glPopAttrib();
+}
+
 }  // namespace
 
 void TextOverlay::Draw() {
@@ -187,6 +210,16 @@ void TextOverlay::Draw() {
   const bool textured = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);
   BeginScreenSpace(*window, true);
+
+  if (pauseNoticeVisible) {
+    DarkenWindow(window->width, window->height);
+    // Two lines 20 pixels apart around the middle of the window.
+    int y = window->height / 2 + 4;
+    for (const char* line : kPauseLines) {
+      PrintAt(*font, (window->width - font->Width(line)) / 2, y, line);
+      y -= 20;
+    }
+  }
 
   char frameText[256];
   std::snprintf(frameText, sizeof frameText, "%.0f FPS", frameRate);

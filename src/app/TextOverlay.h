@@ -17,9 +17,12 @@ struct BitmapFont {
 
   // Draws text at the current raster position; bytes outside 32 to 127 draw nothing.
   void Print(const std::string& text) const;
+  // How far Print(text) moves the raster position, in pixels.
+  int Width(const std::string& text) const;
 
   static const char* const kDefaultFontPath;
   uint32_t listBase = 0;
+  int advance = 0;  // pixels from one character to the next; 0 without the font
 };
 
 class TextOverlay {
@@ -36,17 +39,20 @@ class TextOverlay {
   // when the count reaches 0.
   void TickStatusMessage();
 
-  // Draws the frame rate, the message and the help list in window pixels; lighting, fog and
-  // depth testing are on afterwards.
+  // Draws the pause notice when shown, then the frame rate, the message and the help list in
+  // window pixels; lighting, fog and depth testing are on afterwards.
   void Draw();
 
   // The command list in the order it is printed, bottom line first, 16 pixels apart from y 50.
-  static const char* const kHelpLines[10];
+  static const char* const kHelpLines[11];
+  // The pause notice, centred in the window over the darkened scene, top line first.
+  static const char* const kPauseLines[2];
 
   std::string message;      // empty: none
   float frameRate = 60.0f;  // frames per second, set about once a second by the main loop
   int32_t countdown = 0;    // ticks left before the message goes
   bool helpVisible = false;
+  bool pauseNoticeVisible = false;
   GLWindow* window;
   std::unique_ptr<BitmapFont> font;
 };

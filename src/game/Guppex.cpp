@@ -135,7 +135,8 @@ void Guppex::StartNewGame() {
 
 void Guppex::Draw() {
   GameProgress& progress = gameProgress();
-  renderer->BeginRender(lastElapsed, platform::host().GetTickCount());
+  // A paused scene stands still: nothing fades or moves between the frames drawn.
+  renderer->BeginRender(paused ? 0 : lastElapsed, platform::host().GetTickCount());
 
   Transform turn;
   turn.InverseOf(PlayerOrientation(yaw, pitch));
@@ -176,6 +177,10 @@ void Guppex::OnKeyDown(uint32_t virtualKey) {
       return;
     case vk::Escape:
       Quit();
+      return;
+    case vk::Letter('P'):
+    case vk::Pause:
+      TogglePause();
       return;
     case vk::Function(1):
       if (TextOverlay* overlay = textOverlay()) overlay->helpVisible = !overlay->helpVisible;
@@ -221,6 +226,13 @@ void Guppex::OnEnter() {
     return;
   }
   if (nextLevelScreen) nextLevelScreen->Advance();
+}
+
+void Guppex::TogglePause() {
+  // The start, next-level, victory and game-over screens wait for the player already.
+  if (startScreen || nextLevelScreen || victoryScreen || gameOverScreen) return;
+  paused = !paused;
+  if (TextOverlay* overlay = textOverlay()) overlay->pauseNoticeVisible = paused;
 }
 
 void Guppex::CycleTextureQuality() {

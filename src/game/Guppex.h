@@ -78,12 +78,15 @@ class Guppex : public GLApplication {
   // The transform the scene is drawn under: the inverse of the player's orientation, scaled
   // about the player by the level's zoom.
   Transform WorldView() const;
+  // True while play is paused (P or the Pause key).
+  bool Paused() const override { return paused; }
 
   float yaw = 0.0f;             // degrees, kept in [-180, 180]
   float pitch = 0.0f;           // degrees, kept in [-75, 75]
   uint32_t lastElapsed = 0;     // milliseconds the last Update received; Draw hands it on
   float speedFactor = DefaultSpeedFactor;
   FixedStepTicker ticker;       // the fixed steps due in each Update
+  bool paused = false;  // only ever set during play, never while a screen is shown
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<Hud> hud;
   std::unique_ptr<NextLevelScreen> nextLevelScreen;  // between levels
@@ -96,6 +99,7 @@ class Guppex : public GLApplication {
  private:
   void ReadCapabilities();
   void OnEnter();
+  void TogglePause();
   void CycleTextureQuality();
   void CycleMipmapQuality();
   void CycleRenderMode();

@@ -912,3 +912,93 @@ TEST_F(GameTest, AfterTheEndScreenThePilotStartsANewGameOnTheStartScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameTest, PAndThePauseKeyPauseAndResumePlayButNotUnderAnyScreen) {
+  for (const uint32_t key : {vk::Letter('P'), vk::Pause}) {
+    game->OnKeyDown(key);
+    EXPECT_FALSE(game->Paused()) << "under the start screen, key " << key;
+  }
+  StartPlaying();
+  for (const uint32_t key : {vk::Letter('P'), vk::Pause}) {
+    game->OnKeyDown(key);
+    EXPECT_TRUE(game->Paused()) << key;
+    EXPECT_TRUE(textOverlay()->pauseNoticeVisible);
+    game->OnKeyDown(key);
+    EXPECT_FALSE(game->Paused()) << key;
+    EXPECT_FALSE(textOverlay()->pauseNoticeVisible);
+  }
+
+  progress().levelFood = progress().levelTarget;
+  Frames(1);
+  ASSERT_NE(game->nextLevelScreen, nullptr);
+  game->OnKeyDown(vk::Letter('P'));
+  EXPECT_FALSE(game->Paused()) << "under the next-level screen";
+  game->OnKeyDown(vk::Return);
+  Frames(40);
+  ASSERT_EQ(game->nextLevelScreen, nullptr);
+
+  for (uint32_t key : Guppex::LevelClearKeys) Hold(key);
+  Frames(1);
+  ASSERT_NE(game->victoryScreen, nullptr);
+  game->OnKeyDown(vk::Pause);
+  EXPECT_FALSE(game->Paused()) << "under the victory screen";
+}
+
+TEST_F(GameTest, PauseIsRefusedOnTheGameOverScreen) {
+  StartPlaying();
+  progress().lives = 0;
+  progress().levelFood = 1000.0f;
+  OnlyFishAt(30.0f, 0.0f, -100.0f);
+  Run(1, 100);
+  ASSERT_NE(game->gameOverScreen, nullptr);
+  game->OnKeyDown(vk::Letter('P'));
+  EXPECT_FALSE(game->Paused());
+}
+
+TEST_F(GameTest, PausedPlayResumesExactlyWhereItStopped) {
+  StartPlaying();
+  ModelInstance& fish = OnlyFishAt(30.0f, 0.0f, -100.0f);
+  Hold(vk::Left);
+  Run(2, 100);
+  game->OnKeyDown(vk::Letter('P'));
+  const float yaw = game->yaw;
+  const float z = fish.transform.matrix[14];
+  // The shell neither updates nor resumes the music while paused; keys still reach the game.
+  game->OnKeyDown(vk::Function(3));
+  game->OnKeyDown(vk::Return);
+  EXPECT_TRUE(game->Paused());
+  EXPECT_EQ(game->yaw, yaw);
+  game->OnKeyDown(vk::Letter('P'));
+  Run(1, 100);
+  EXPECT_FLOAT_EQ(game->yaw, yaw + 10.0f) << "one update's turn further";
+  EXPECT_NE(fish.transform.matrix[14], z);
+}
+
+TEST_F(GameTest, APausedFrameDarkensTheSceneUnderTheCentredPauseNotice) {
+  testsupport::OffscreenTarget target(kWidth, kHeight);
+  StartPlaying();
+  fishPopulation().fish.clear();
+  game->Draw();
+  ASSERT_TRUE(testsupport::PixelNear(target.ReadPixel(kWidth - 5, 420), {0, 96, 128, 255}, 3));
+  game->OnKeyDown(vk::Letter('P'));
+  game->Draw();
+  EXPECT_TRUE(testsupport::PixelNear(target.ReadPixel(kWidth - 5, 420), {0, 48, 64, 255}, 3))
+      << "half as bright";
+  // White letters in the two lines around the middle, spread evenly about the centre line.
+  int left = kWidth, right = -1, lit = 0;
+  for (int y = kHeight / 2 - 30; y < kHeight / 2 + 30; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const testsupport::Rgba pixel = target.ReadPixel(x, y);
+      if (pixel[0] < 200 || pixel[1] < 200 || pixel[2] < 200) continue;
+      ++lit;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  EXPECT_GT(lit, 40);
+  EXPECT_NEAR(left + right, kWidth, 8) << "centred: " << left << " to " << right;
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace

@@ -190,14 +190,14 @@ TEST_F(TextOverlayTest, HelpListAppearsWhileToggledOnAndVanishesWhenToggledOff) 
   TextOverlay& overlay = Overlay();
   overlay.helpVisible = true;
   const Picture shown = Draw(overlay);
-  for (int line = 0; line < 10; ++line) {
+  for (int line = 0; line < 11; ++line) {
     const int baseline = kHelpFirstBaseline + kHelpSpacing * line;
     EXPECT_GT(shown.LitRows(baseline - 3, baseline + 12), 10) << TextOverlay::kHelpLines[line];
   }
   EXPECT_EQ(shown.LitRows(kMessageRows[0], kMessageRows[1]), 0);
   // The longest line, the mipmap one, runs far to the right; the rule is short.
   const int mipmapBaseline = kHelpFirstBaseline + kHelpSpacing * 4;
-  const int ruleBaseline = kHelpFirstBaseline + kHelpSpacing * 8;
+  const int ruleBaseline = kHelpFirstBaseline + kHelpSpacing * 9;
   EXPECT_GT(shown.RightmostLit(mipmapBaseline - 3, mipmapBaseline + 12), 5 + 80 * 7);
   EXPECT_LT(shown.RightmostLit(ruleBaseline - 3, ruleBaseline + 12), 5 + 13 * 8);
 
@@ -212,7 +212,7 @@ TEST_F(TextOverlayTest, HelpListMessageAndFrameRateDoNotOverlapInA200PixelWindow
   overlay.helpVisible = true;
   const Picture picture = Draw(overlay);
   std::vector<int> baselines = {12, 28};
-  for (int line = 0; line < 10; ++line)
+  for (int line = 0; line < 11; ++line)
     baselines.push_back(kHelpFirstBaseline + kHelpSpacing * line);
   for (size_t i = 0; i + 1 < baselines.size(); ++i) {
     bool gap = false;

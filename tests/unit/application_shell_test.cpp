@@ -43,7 +43,9 @@ class ScriptedApp : public GLApplication {
   void Draw() override { ++draws; }
   void OnKeyDown(uint32_t key) override { keyDowns.push_back(key); }
   void OnKeyUp(uint32_t key) override { keyUps.push_back(key); }
+  bool Paused() const override { return paused; }
 
+  bool paused = false;
   bool windowSucceeds = true;
   bool initSucceeds = true;
   int inits = 0, shutdowns = 0, draws = 0;
@@ -213,6 +215,27 @@ TEST_F(ShellTest, TheMusicPausesAsTheWindowBecomesInactiveBeforeTheLoopWaits) {
   EXPECT_EQ(app.Run(), 0);
   EXPECT_EQ(pausesAtFirstWait, 1) << "the wait blocks until the next message";
   EXPECT_EQ(g_resumes, 2) << "resumed on reactivation";
+}
+
+TEST_F(ShellTest, PausedPlayDrawsTheStillSceneOncePerMessageWithoutUpdatesOrMusic) {
+  host.Push(MessageType::Activate, 1);
+  app.onUpdate = [this](int n) {
+    host.now += 10;
+    if (n == 2) app.paused = true;
+    if (n == 3) host.Push(MessageType::Close);
+  };
+  host.onWait = [this] {
+    host.now += 5000;  // five seconds paused on each wait
+    if (host.waits == 3) app.paused = false;
+    host.Push(MessageType::Other);
+  };
+  EXPECT_EQ(app.Run(), 0);
+  ASSERT_EQ(app.updates.size(), 3u);
+  EXPECT_EQ(app.updates[2], 0u) << "the time spent paused must not reach Update";
+  EXPECT_EQ(app.draws, 2 + 3 + 1) << "one still frame for each of the three waits";
+  EXPECT_EQ(host.swaps, app.draws);
+  EXPECT_EQ(g_pauses, 3);
+  EXPECT_EQ(g_resumes, 3) << "the music resumes only with play";
 }
 
 TEST_F(ShellTest, CloseButtonAndQuitEndTheLoopAfterShutdown) {
