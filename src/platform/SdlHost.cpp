@@ -1,5 +1,6 @@
 // The real host: SDL2 windows with an OpenGL compatibility context, SDL's event queue and tick
 // counter.
+#include "platform/GamepadMap.h"
 #include "platform/Host.h"
 #include "platform/KeyMap.h"
 
@@ -31,7 +32,11 @@ class SdlHost final : public Host {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", className.c_str(), 0);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return false;
+    // Pads are a convenience: without controller support the keyboard still plays. Pads
+    // already plugged in announce themselves as added, like those plugged in later.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    return true;
   }
 
   // SDL's video part stays up until the process ends: shutting it down unloads the OpenGL
@@ -142,14 +147,13 @@ class SdlHost final : public Host {
 
   bool PeekMessage(WindowHandle window, Message& message) override {
     const Uint32 id = SDL_GetWindowID(AsWindow(window));
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-      if (it->windowId != id) continue;
-      message = it->message;
-      pending_.erase(it);
-      return true;
-    }
+    if (TakePending(id, message)) return true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      if (TranslateGamepad(event, id, window)) {
+        if (TakePending(id, message)) return true;
+        continue;
+      }
       if (Translate(event, id, window, message)) return true;
     }
     return false;
@@ -173,6 +177,44 @@ class SdlHost final : public Host {
     Uint32 windowId;
     Message message;
   };
+
+  bool TakePending(Uint32 id, Message& message) {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+      if (it->windowId != id) continue;
+      message = it->message;
+      pending_.erase(it);
+      return true;
+    }
+    return false;
+  }
+
+  // Opens and closes pads as they come and go, and queues the key messages their inputs make
+  // for the window; false for events that are not about pads.
+  bool TranslateGamepad(const SDL_Event& event, Uint32 id, WindowHandle window) {
+    switch (event.type) {
+      case SDL_CONTROLLERDEVICEADDED:
+        SDL_GameControllerOpen(event.cdevice.which);
+        return false;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which))
+          SDL_GameControllerClose(pad);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        break;
+      default:
+        return false;
+    }
+    for (const KeyChange& change : gamepads_.Translate(event)) {
+      Message key;
+      key.window = window;
+      key.type = change.down ? MessageType::KeyDown : MessageType::KeyUp;
+      key.wParam = change.virtualKey;
+      pending_.push_back({id, key});
+    }
+    return true;
+  }
 
   // Turns an SDL event for the window into a window message; false for events that have none.
   static bool Translate(const SDL_Event& event, Uint32 id, WindowHandle window, Message& message) {
@@ -217,6 +259,7 @@ class SdlHost final : public Host {
   }
 
   std::deque<Pending> pending_;
+  GamepadMap gamepads_;
   SDL_DisplayMode fullscreenMode_{};
   bool haveFullscreenMode_ = false;
 };

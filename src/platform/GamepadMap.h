@@ -1,0 +1,48 @@
+#pragma once
+// Game controllers as keys: the left stick and the D-pad are the arrow keys, A is Enter, Start
+// is Pause and Back is Escape, so the game reads a pad exactly as it reads the keyboard. Each
+// key is held while any pad input that maps to it is held, so a pad's D-pad and stick, or two
+// pads, can press the same arrow without releasing it for each other.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+union SDL_Event;
+
+namespace platform {
+
+struct KeyChange {
+  bool down;            // pressed, or released
+  uint32_t virtualKey;  // Windows virtual-key code
+  bool operator==(const KeyChange& other) const {
+    return down == other.down && virtualKey == other.virtualKey;
+  }
+};
+
+class GamepadMap {
+ public:
+  // Stick positions (of SDL's -32768..32767) beyond this press an arrow; back inside
+  // kReleaseZone they let it go again, so a stick resting near the edge does not flicker.
+  static constexpr int kDeadZone = 8000;
+  static constexpr int kReleaseZone = 6000;
+
+  // The key presses and releases one SDL controller event makes, in order; none for other
+  // events. A pad taken away (SDL_CONTROLLERDEVICEREMOVED) lets go of everything it held.
+  std::vector<KeyChange> Translate(const SDL_Event& event);
+
+ private:
+  // An input of one pad: the pad's instance id and a button number, or an axis direction.
+  using Source = std::pair<int32_t, int32_t>;
+
+  void Press(const Source& source, uint32_t virtualKey, std::vector<KeyChange>& changes);
+  void Release(const Source& source, std::vector<KeyChange>& changes);
+  void Axis(int32_t pad, int axis, int value, std::vector<KeyChange>& changes);
+
+  std::map<Source, uint32_t> held_;                 // every pressed input and its key
+  std::map<uint32_t, std::set<Source>> holders_;    // every pressed key and its inputs
+};
+
+}  // namespace platform

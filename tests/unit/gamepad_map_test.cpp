@@ -1,0 +1,140 @@
+// Pads read as the keyboard: synthetic SDL controller events through the platform's mapping.
+#include "platform/GamepadMap.h"
+#include "platform/VirtualKeys.h"
+
+#include <SDL_events.h>
+#include <SDL_gamecontroller.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using platform::GamepadMap;
+using platform::KeyChange;
+
+namespace {
+
+SDL_Event Button(int32_t pad, int button, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  event.cbutton.which = pad;
+  event.cbutton.button = static_cast<Uint8>(button);
+  event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return event;
+}
+
+SDL_Event Axis(int32_t pad, int axis, int value) {
+  SDL_Event event{};
+  event.type = SDL_CONTROLLERAXISMOTION;
+  event.caxis.which = pad;
+  event.caxis.axis = static_cast<Uint8>(axis);
+  event.caxis.value = static_cast<Sint16>(value);
+  return event;
+}
+
+SDL_Event Removed(int32_t pad) {
+  SDL_Event event{};
+  event.type = SDL_CONTROLLERDEVICEREMOVED;
+  event.cdevice.which = pad;
+  return event;
+}
+
+const KeyChange Down(uint32_t key) { return {true, key}; }
+const KeyChange Up(uint32_t key) { return {false, key}; }
+
+std::string Describe(const std::vector<KeyChange>& changes) {
+  std::string text;
+  for (const KeyChange& change : changes)
+    text += (change.down ? "down " : "up ") + std::to_string(change.virtualKey) + "; ";
+  return text.empty() ? "nothing" : text;
+}
+
+TEST(GamepadMap, ButtonsPressAndReleaseTheKeysTheGameReads) {
+  struct Case {
+    int button;
+    uint32_t key;  // 0: the button is not used
+  };
+  const Case cases[] = {
+      {SDL_CONTROLLER_BUTTON_A, vk::Return},
+      {SDL_CONTROLLER_BUTTON_START, vk::Pause},
+      {SDL_CONTROLLER_BUTTON_BACK, vk::Escape},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, vk::Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, vk::Down},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, vk::Left},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, vk::Right},
+      {SDL_CONTROLLER_BUTTON_B, 0},
+      {SDL_CONTROLLER_BUTTON_X, 0},
+      {SDL_CONTROLLER_BUTTON_GUIDE, 0},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},
+  };
+  for (const Case& c : cases) {
+    GamepadMap map;
+    const std::vector<KeyChange> none;
+    const std::vector<KeyChange> pressed = c.key ? std::vector<KeyChange>{Down(c.key)} : none;
+    const std::vector<KeyChange> released = c.key ? std::vector<KeyChange>{Up(c.key)} : none;
+    EXPECT_EQ(map.Translate(Button(0, c.button, true)), pressed) << "button " << c.button;
+    EXPECT_EQ(map.Translate(Button(0, c.button, false)), released) << "button " << c.button;
+    EXPECT_EQ(map.Translate(Button(0, c.button, false)), none) << "a second release";
+  }
+}
+
+// One stick movement after another on a single pad, with the key changes each one makes.
+TEST(GamepadMap, TheLeftStickSteersOutsideItsDeadZone) {
+  const int x = SDL_CONTROLLER_AXIS_LEFTX, y = SDL_CONTROLLER_AXIS_LEFTY;
+  struct Step {
+    const char* what;
+    int axis;
+    int value;
+    std::vector<KeyChange> changes;
+  };
+  const Step steps[] = {
+      {"a small push left stays in the dead zone", x, -GamepadMap::kDeadZone, {}},
+      {"past the dead zone", x, -GamepadMap::kDeadZone - 1, {Down(vk::Left)}},
+      {"further left", x, -32768, {}},
+      {"back between the zones: still held", x, -GamepadMap::kReleaseZone - 1, {}},
+      {"inside the release zone", x, -GamepadMap::kReleaseZone + 1, {Up(vk::Left)}},
+      {"right", x, 20000, {Down(vk::Right)}},
+      {"straight across to the left", x, -20000, {Up(vk::Right), Down(vk::Left)}},
+      {"centre", x, 0, {Up(vk::Left)}},
+      {"up: y grows downwards", y, -30000, {Down(vk::Up)}},
+      {"and left at once", x, -30000, {Down(vk::Left)}},
+      {"down", y, 32767, {Up(vk::Up), Down(vk::Down)}},
+      {"centre again", y, 0, {Up(vk::Down)}},
+      {"the right stick does not steer", SDL_CONTROLLER_AXIS_RIGHTX, 30000, {}},
+      {"nor do the triggers", SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, {}},
+  };
+  GamepadMap map;
+  for (const Step& step : steps)
+    EXPECT_EQ(map.Translate(Axis(0, step.axis, step.value)), step.changes)
+        << step.what << ": got " << Describe(map.Translate(Axis(0, step.axis, step.value)));
+}
+
+TEST(GamepadMap, AnArrowStaysHeldWhileAnyInputHoldsIt) {
+  GamepadMap map;
+  const int left = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+  EXPECT_EQ(map.Translate(Button(0, left, true)), std::vector<KeyChange>{Down(vk::Left)});
+  EXPECT_TRUE(map.Translate(Axis(0, SDL_CONTROLLER_AXIS_LEFTX, -30000)).empty());
+  EXPECT_TRUE(map.Translate(Button(1, left, true)).empty()) << "a second pad";
+  EXPECT_TRUE(map.Translate(Button(0, left, false)).empty());
+  EXPECT_TRUE(map.Translate(Axis(0, SDL_CONTROLLER_AXIS_LEFTX, 0)).empty());
+  EXPECT_EQ(map.Translate(Button(1, left, false)), std::vector<KeyChange>{Up(vk::Left)});
+}
+
+TEST(GamepadMap, APadTakenAwayLetsGoOfWhatItHeldAndNothingElse) {
+  GamepadMap map;
+  map.Translate(Button(3, SDL_CONTROLLER_BUTTON_A, true));
+  map.Translate(Axis(3, SDL_CONTROLLER_AXIS_LEFTY, 30000));
+  map.Translate(Button(3, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+  map.Translate(Button(4, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+  std::vector<KeyChange> changes = map.Translate(Removed(3));
+  std::sort(changes.begin(), changes.end(), [](const KeyChange& a, const KeyChange& b) {
+    return a.virtualKey < b.virtualKey;
+  });
+  EXPECT_EQ(changes, (std::vector<KeyChange>{Up(vk::Return), Up(vk::Down)}))
+      << "Left stays held by the other pad: " << Describe(changes);
+  EXPECT_TRUE(map.Translate(Removed(3)).empty());
+  EXPECT_EQ(map.Translate(Removed(4)), std::vector<KeyChange>{Up(vk::Left)});
+}
+
+}  // namespace
