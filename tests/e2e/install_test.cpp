@@ -8,12 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using testsupport::ChildProcess;
@@ -108,13 +107,10 @@ TEST_F(InstalledGame, StartedFromAnUnrelatedFolderShowsTheStartScreenInAWindowOf
   ASSERT_FALSE(window.empty()) << "no 800 x 600 window called Guppex appeared";
 
   // The start screen's black veil at 0.8 over the fog colour, right of its picture.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  std::string pixel;
-  while (std::chrono::steady_clock::now() < deadline) {
-    pixel = testsupport::WindowPixel(window, 790, 220);
-    if (pixel == "0,19,26" || pixel == "0,20,26") break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const auto veil = [](const std::string& pixel) {
+    return pixel == "0,19,26" || pixel == "0,20,26";
+  };
+  const std::string pixel = testsupport::WaitForPixel(window, 790, 220, veil, 30000);
   EXPECT_TRUE(pixel == "0,19,26" || pixel == "0,20,26") << "the start screen's veil: " << pixel;
   EXPECT_NE(testsupport::WindowPixel(window, 400, 300), "0,19,26") << "the title picture";
 
@@ -126,6 +122,20 @@ TEST_F(InstalledGame, StartedFromAnUnrelatedFolderShowsTheStartScreenInAWindowOf
 
   testsupport::PressKey(window, "Escape");
   EXPECT_EQ(game.Wait(20000), 0);
+}
+
+TEST_F(InstalledGame, HelpListsEveryOptionAndAnUnknownOneEndsInOneLineWithExitCodeTwo) {
+  const std::string program = (Prefix() / "bin/guppex").string();
+  const std::string help = RunCommand(program + " --help");
+  EXPECT_TRUE(EndsWell(help)) << help;
+  for (const char* option : {"--help", "--version"})
+    EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option << help;
+  const std::string version = RunCommand(program + " --version");
+  EXPECT_EQ(version, "guppex " GUPPEX_VERSION_TEXT "\nexit 0\n");
+  const std::string unknown = RunCommand(program + " --no-such-option");
+  EXPECT_EQ(std::count(unknown.begin(), unknown.end(), '\n'), 2) << unknown;
+  EXPECT_NE(unknown.find("--no-such-option"), std::string::npos) << unknown;
+  EXPECT_EQ(unknown.substr(unknown.size() - 7), "exit 2\n");
 }
 
 TEST(DebianPackage, HoldsTheProgramTheDataFolderTheDesktopEntryAndTheIcons) {

@@ -88,6 +88,13 @@ std::string WindowPixel(const std::string& window, int x, int y) {
   return FirstPixelOf(CommandOutput("timeout 10 import -window " + window + CropToPixel(x, y)));
 }
 
+std::string WaitForPixel(const std::string& window, int x, int y,
+                         const std::function<bool(const std::string&)>& accept, int timeoutMs) {
+  std::string pixel;
+  WaitUntil([&] { return accept(pixel = WindowPixel(window, x, y)); }, timeoutMs);
+  return pixel;
+}
+
 bool SaveScreenshot(const std::string& window, const std::string& path) {
   return std::system(("timeout 10 import -window " + window + " " + path).c_str()) == 0;
 }

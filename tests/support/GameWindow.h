@@ -32,6 +32,11 @@ std::string WaitForWindow(const std::string& name, int width, int height, int ti
 // per channel; "none" when it cannot be read.
 std::string WindowPixel(const std::string& window, int x, int y);
 
+// Reads the pixel at (x, y) of the window until accept takes it or timeoutMs have passed, and
+// returns the last reading: for waiting on what a busy machine draws late.
+std::string WaitForPixel(const std::string& window, int x, int y,
+                         const std::function<bool(const std::string&)>& accept, int timeoutMs);
+
 // Saves a picture of the window at path (PNG); false when that fails.
 bool SaveScreenshot(const std::string& window, const std::string& path);
 
