@@ -39,7 +39,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Guppex")
 set(CPACK_PACKAGE_CONTACT "Guppex developers <guppex@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "underwater arcade game: eat the smaller fish and grow")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Guppex is a small real-time 3-D game. You steer a fish through a lit, fogged underwater\n"
   "scene, eat every smaller fish to score and grow, lose a life to any fish at least as large,\n"
   "and clear level after level until the victory screen.")

@@ -102,7 +102,8 @@ std::string CommandLineHelp() {
   std::string text =
       "Usage: guppex [OPTION]...\n"
       "Steer a fish through the sea, eat every smaller fish, clear every level.\n"
-      "The game plays the folder it starts in when that holds a game.config.\n\n"
+      "The game plays the folder it starts in when that holds a game.config,\n"
+      "else the data folder installed with it (../share/guppex beside its bin folder).\n\n"
       "Options:\n";
   for (const OptionRow& row : kOptions) {
     std::string left = std::string("  ") + row.name;

@@ -166,6 +166,9 @@ TEST(DebianPackage, HoldsTheProgramTheDataFolderTheDesktopEntryAndTheIcons) {
                               "libpugixml1v5 (>=", "libfreetype6 (>=", "libepoxy0 (>=",
                               "libc6 (>=", "libgl1", "fonts-dejavu-core"})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
+  const std::string description = CommandOutput("dpkg-deb -f " + deb + " Description");
+  EXPECT_NE(description.find("\n scene, eat every smaller fish"), std::string::npos)
+      << description;
 }
 
 }  // namespace
