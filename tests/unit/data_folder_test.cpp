@@ -7,7 +7,7 @@ namespace fs = std::filesystem;
 
 // A working folder and an installed tree (prefix/bin beside prefix/share/guppex), each with or
 // without its game.config.
-TEST(DataFolder, TheWorkingFolderWinsWhenItHoldsAConfigurationElseTheInstalledOne) {
+TEST(DataFolderChoice, TheWorkingFolderWinsWhenItHoldsAConfigurationElseTheInstalledOne) {
   struct Case {
     bool workingHasConfig;
     bool installedHasConfig;
@@ -39,7 +39,7 @@ TEST(DataFolder, TheWorkingFolderWinsWhenItHoldsAConfigurationElseTheInstalledOn
   }
 }
 
-TEST(DataFolder, AFolderNamedGameConfigIsNoConfiguration) {
+TEST(DataFolderChoice, AFolderNamedGameConfigIsNoConfiguration) {
   testsupport::TempDir root;
   fs::create_directories(root.path() / "game.config");
   fs::create_directories(root.path() / "bin");
@@ -48,7 +48,7 @@ TEST(DataFolder, AFolderNamedGameConfigIsNoConfiguration) {
                              root.path() / "data"));
 }
 
-TEST(DataFolder, WithoutTheProgramsFolderTheWorkingFolderStays) {
+TEST(DataFolderChoice, WithoutTheProgramsFolderTheWorkingFolderStays) {
   testsupport::TempDir root;
   EXPECT_EQ(ChooseDataFolder(root.path(), fs::path(), "../share/guppex"), root.path());
 }
