@@ -192,16 +192,6 @@ void PrintAt(const BitmapFont& font, int x, int y, const std::string& text) {
   font.Print(text);
 }
 
-// Halves the brightness of everything drawn so far.
-void DarkenWindow(int width, int height) {
-  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glColor4f(0.0f, 0.0f, 0.0f, 0.5f);
-  glRecti(0, 0, width, height);
-  glPopAttrib();
-}
-
 }  // namespace
 
 void TextOverlay::Draw() {
@@ -212,7 +202,7 @@ void TextOverlay::Draw() {
   BeginScreenSpace(*window, true);
 
   if (pauseNoticeVisible) {
-    DarkenWindow(window->width, window->height);
+    DrawVeil(*window, 0.0f, 0.0f, 0.0f, 0.5f);  // the scene at half its brightness
     // Two lines 20 pixels apart around the middle of the window.
     int y = window->height / 2 + 4;
     for (const char* line : kPauseLines) {
