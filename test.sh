@@ -14,8 +14,11 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 build_tree "$root_dir/build"
-# The half-hour soak runs in the sanitizer build only.
-ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)" -LE soak
+# The half-hour soak runs in the sanitizer build only. The end-to-end tests run on their own,
+# after the rest: a GL test's window opening on the shared display can take the focus from the
+# game under test, which then pauses and lets its keys go.
+ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)" -LE 'soak|e2e'
+ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)" -L e2e -LE soak
 
 build_tree "$root_dir/build-sanitize" -DGUPPEX_SANITIZE=ON
 # llvmpipe renders on the calling thread: fewer threads for the sanitizers to follow.

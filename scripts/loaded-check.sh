@@ -33,8 +33,10 @@ failed_runs=0
 for run in $(seq "$runs"); do
   start=$(date +%s)
   status=passed
-  ctest --test-dir "$build" --output-on-failure -j $((2 * cores)) >"$logs/run$run.log" 2>&1 ||
-    status=failed
+  # As in test.sh: the end-to-end tests after the rest, so no GL test's window takes their focus.
+  { ctest --test-dir "$build" --output-on-failure -j $((2 * cores)) -LE 'soak|e2e' &&
+    ctest --test-dir "$build" --output-on-failure -j $((2 * cores)) -L e2e -LE soak; } \
+    >"$logs/run$run.log" 2>&1 || status=failed
   summary=$(grep -E 'tests passed|tests failed' "$logs/run$run.log" | tail -1)
   echo "run $run of $runs: $status in $(($(date +%s) - start)) s: ${summary:-no summary}"
   if [ "$status" = failed ]; then
