@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "platform/VirtualKeys.h"
+
+#include <cctype>
 #include <cstddef>
 
 #ifndef GUPPEX_VERSION
@@ -7,6 +10,67 @@
 #endif
 
 namespace {
+
+// The whole of text as a number from 1 to limit; nullopt for anything else (signs, spaces,
+// other characters, 0, too large).
+std::optional<int> PositiveNumber(const std::string& text, int limit) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > limit) return std::nullopt;
+  return value;
+}
+
+// The function keys that change a render option, as the game's key commands have them.
+constexpr int RenderOptionKeys[] = {3, 4, 5, 6, 8, 11, 12};
+
+std::optional<uint32_t> RenderOptionKey(const std::string& name) {
+  if (name.size() < 2 || (name[0] != 'F' && name[0] != 'f')) return std::nullopt;
+  const std::optional<int> number = PositiveNumber(name.substr(1), 12);
+  if (!number) return std::nullopt;
+  for (const int key : RenderOptionKeys)
+    if (key == *number) return vk::Function(key);
+  return std::nullopt;
+}
+
+std::string ApplyTimedemo(LaunchOptions& options, const std::string* value) {
+  if (!value) {
+    options.timedemoFrames = DefaultTimedemoFrames;
+    return "";
+  }
+  const std::optional<int> frames = PositiveNumber(*value, MaxTimedemoFrames);
+  if (!frames)
+    return "option '--timedemo' takes a number of frames from 1 to " +
+           std::to_string(MaxTimedemoFrames) + ", not '" + *value + "'";
+  options.timedemoFrames = *frames;
+  return "";
+}
+
+std::string ApplySize(LaunchOptions& options, const std::string* value) {
+  const std::size_t x = value->find_first_of("xX");
+  const std::optional<int> width =
+      x == std::string::npos ? std::nullopt : PositiveNumber(value->substr(0, x), MaxWindowSide);
+  const std::optional<int> height =
+      x == std::string::npos ? std::nullopt : PositiveNumber(value->substr(x + 1), MaxWindowSide);
+  if (!width || !height)
+    return "option '--size' takes WIDTHxHEIGHT, each from 1 to " + std::to_string(MaxWindowSide) +
+           " (such as 1024x768), not '" + *value + "'";
+  options.windowSize = WindowSize{*width, *height};
+  return "";
+}
+
+std::string ApplyOption(LaunchOptions& options, const std::string* value) {
+  const std::optional<uint32_t> key = RenderOptionKey(*value);
+  if (!key)
+    return "option '--option' takes a render-option key (F3, F4, F5, F6, F8, F11 or F12), not '" +
+           *value + "'";
+  options.optionKeys.push_back(*key);
+  options.optionNames.push_back(*value);
+  return "";
+}
 
 enum class Takes { Nothing, Value, OptionalValue };
 
@@ -41,6 +105,13 @@ const OptionRow kOptions[] = {
        options.report = true;
        return std::string();
      }},
+    {"--timedemo", Takes::OptionalValue, "FRAMES",
+     "play FRAMES frames (600) of level 1 by script, print their timings as JSON",
+     ApplyTimedemo},
+    {"--size", Takes::Value, "WxH", "open the window at W x H pixels instead of game.config's size",
+     ApplySize},
+    {"--option", Takes::Value, "KEY",
+     "press the render-option key KEY (F3 ... F12) at the start; may be repeated", ApplyOption},
 };
 
 const OptionRow* FindOption(const std::string& name) {

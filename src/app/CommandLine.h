@@ -3,6 +3,10 @@
 // Every option is one row of a table in CommandLine.cpp, so the parser and the help cannot
 // disagree.
 
+#include "app/GLWindow.h"
+
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +16,17 @@ struct LaunchOptions {
   bool showVersion = false;
   bool demo = false;    // the game plays itself until a key is pressed
   bool report = false;  // each level's figures as JSON lines on standard output
+  int timedemoFrames = 0;                 // --timedemo: frames to time; 0 = play
+  std::optional<WindowSize> windowSize;   // --size: in place of game.config's size
+  std::vector<uint32_t> optionKeys;       // --option: virtual keys pressed at the start, in order
+  std::vector<std::string> optionNames;   // their names as given, parallel to optionKeys
 };
+
+// The frames a timedemo runs when --timedemo names no number, and the most it takes.
+constexpr int DefaultTimedemoFrames = 600;
+constexpr int MaxTimedemoFrames = 1000000;
+// The largest width or height --size takes.
+constexpr int MaxWindowSide = 16384;
 
 // The outcome of reading a command line: the options, or why it cannot be followed.
 struct CommandLine {

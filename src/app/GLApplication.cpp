@@ -37,11 +37,10 @@ int GLApplication::Run() {
       CloseWindow();
       return 1;
     }
-    ResetTimers();
-    MainLoop();
+    const int code = RunFrames();
     Shutdown();
     CloseWindow();
-    return 0;
+    return code;
   } catch (...) {
     // An error nobody handles ends the game: release what Init made (the caches' models and
     // textures among it) while the context still exists, then take the window (and a
@@ -77,6 +76,12 @@ void GLApplication::ResetTimers() {
   lastFrameTime = now;
   fpsPeriodStart = now;
   frameCount = 0;
+}
+
+int GLApplication::RunFrames() {
+  ResetTimers();
+  MainLoop();
+  return 0;
 }
 
 void GLApplication::MainLoop() {

@@ -25,9 +25,10 @@ class GLApplication {
   GLApplication(const GLApplication&) = delete;
   GLApplication& operator=(const GLApplication&) = delete;
 
-  // Starts the game, runs it until the quit request and shuts it down: 0 after a normal quit,
-  // 1 after a start-up failure (shown in a box where the failure has a message). An error that
-  // escapes Init or the loop is passed on after Shutdown and the window's end.
+  // Starts the game, runs it until the quit request (or until RunFrames returns) and shuts it
+  // down: RunFrames' code after a normal end, 1 after a start-up failure (shown in a box where
+  // the failure has a message). An error that escapes Init or the loop is passed on after
+  // Shutdown and the window's end.
   int Run();
 
   // Posts the quit request to the window, which ends the loop at its next message read.
@@ -58,6 +59,11 @@ class GLApplication {
   uint32_t frameCount = 0;      // frames drawn since fpsPeriodStart
   uint32_t lastFrameTime = 0;   // tick count at the previous update
   ShellHooks hooks;
+
+ protected:
+  // The frames between Init and Shutdown: the timed main loop until the quit request, then 0.
+  // A driver of its own (a timedemo) replaces it and returns the exit code.
+  virtual int RunFrames();
 
  private:
   void MainLoop();

@@ -7,6 +7,12 @@
 #include <memory>
 #include <string>
 
+// A window's inner size in pixels.
+struct WindowSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
 struct GLWindow {
   // The window's three handles under their usual names. Through the SDL host, hwnd is the
   // SDL_Window, hdc (what buffers are swapped on) is that same SDL_Window, and hglrc is the

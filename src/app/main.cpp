@@ -2,8 +2,10 @@
 #include "app/DataFolder.h"
 #include "app/Entry.h"
 #include "game/Guppex.h"
+#include "game/Timedemo.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -23,10 +25,18 @@ int main(int argc, char** argv) {
   }
   EnterDataFolder(GUPPEX_DATA_FROM_BIN);
   const LaunchOptions options = line.options;
-  return RunApplication([options] {
-    auto game = std::make_unique<Guppex>();
-    if (options.demo) game->StartDemo(options.report);
-    if (options.report && !options.demo) game->StartReport();
+  return RunApplication([options]() -> std::unique_ptr<GLApplication> {
+    std::unique_ptr<Guppex> game;
+    if (options.timedemoFrames > 0) {
+      game = std::make_unique<Timedemo>(options.timedemoFrames, options.optionNames, std::cout,
+                                        std::cerr);
+    } else {
+      game = std::make_unique<Guppex>();
+      if (options.demo) game->StartDemo(options.report);
+      if (options.report && !options.demo) game->StartReport();
+    }
+    game->windowSize = options.windowSize;
+    game->startKeys = options.optionKeys;
     return game;
   });
 }

@@ -69,8 +69,14 @@ Guppex::Guppex() {
 Guppex::~Guppex() = default;
 
 std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
-  const GameSettings* settings = gameSettings();
+  GameSettings* settings = gameSettings();
   if (!settings) return nullptr;
+  // Everything sized after the window (the renderer's afterimage, the screens) reads the
+  // settings, so the override goes there.
+  if (windowSize) {
+    settings->width = windowSize->width;
+    settings->height = windowSize->height;
+  }
   return GLWindow::Create(settings->width, settings->height, fullscreen, 90.0f, 1.0f, 600.0f, name,
                           name);
 }
@@ -86,6 +92,7 @@ bool Guppex::Init() {
   SetSwapInterval();
   hud = std::make_unique<Hud>(window.get());
   CreateTextOverlay(*window);
+  for (const uint32_t key : startKeys) OnKeyDown(key);
   return true;
 }
 

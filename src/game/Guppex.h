@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Renderer;
 class Hud;
@@ -42,10 +43,12 @@ class Guppex : public GLApplication {
   // Frees the screens, the HUD and the renderer that Shutdown has not freed.
   ~Guppex() override;
 
-  // The window at the configured size, 90 degree field of view, planes 1 and 600.
+  // The window at the configured size (windowSize, when set, takes the place of game.config's
+  // for the whole run), 90 degree field of view, planes 1 and 600.
   std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) override;
   // Starts the image library, shows the start screen over level 1, makes the renderer (fog
-  // colour, camera behind and above the player), the HUD and the text overlay; always true.
+  // colour, camera behind and above the player), the HUD and the text overlay, then presses
+  // startKeys in order; always true.
   bool Init() override;
   // Frees the renderer, the HUD, the fish and the player's fish, empties the model and texture
   // caches, stops the image library.
@@ -87,6 +90,8 @@ class Guppex : public GLApplication {
   float speedFactor = DefaultSpeedFactor;
   FixedStepTicker ticker;       // the fixed steps due in each Update
   bool paused = false;  // only ever set during play, never while a screen is shown
+  std::optional<WindowSize> windowSize;  // set before Run, from the command line
+  std::vector<uint32_t> startKeys;       // virtual keys pressed once Init is done
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<Hud> hud;
   std::unique_ptr<NextLevelScreen> nextLevelScreen;  // between levels

@@ -94,5 +94,7 @@ class Host {
 Host& host();
 // Installs a host (not owned) in place of the SDL one; null restores the SDL host.
 void SetHost(Host* replacement);
+// The host installed by SetHost; null while the SDL host is in force.
+Host* ReplacementHost();
 
 }  // namespace platform

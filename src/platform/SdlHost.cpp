@@ -275,4 +275,6 @@ Host& host() {
 
 void SetHost(Host* replacement) { g_replacement = replacement; }
 
+Host* ReplacementHost() { return g_replacement; }
+
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/VirtualKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,9 +54,15 @@ TEST(CommandLine, WhatCannotBeUsedIsRefusedWithOneLineNamingIt) {
 
 TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
   const std::string help = CommandLineHelp();
-  for (const char* option : {"--help", "--version", "--demo", "--report"}) {
+  const std::pair<const char*, const char*> options[] = {
+      {"--help", nullptr}, {"--version", nullptr}, {"--demo", nullptr},
+      {"--report", nullptr}, {"--timedemo", nullptr},
+      {"--size", "640x480"}, {"--option", "F3"}};
+  for (const auto& [option, value] : options) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
-    EXPECT_EQ(ParseCommandLine({option}).error, "") << option;
+    std::vector<std::string> arguments{option};
+    if (value) arguments.push_back(value);
+    EXPECT_EQ(ParseCommandLine(arguments).error, "") << option;
   }
   EXPECT_EQ(help.back(), '\n');
 }
@@ -62,4 +70,65 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
 TEST(CommandLine, VersionIsTheProjectsVersion) {
   EXPECT_STRNE(GuppexVersion(), "unknown");
   EXPECT_STRNE(GuppexVersion(), "");
+}
+
+TEST(CommandLine, TimedemoTakesAnOptionalFrameCount) {
+  EXPECT_EQ(ParseCommandLine({}).options.timedemoFrames, 0);
+  EXPECT_EQ(ParseCommandLine({"--timedemo"}).options.timedemoFrames, DefaultTimedemoFrames);
+  EXPECT_EQ(ParseCommandLine({"--timedemo", "120"}).options.timedemoFrames, 120);
+  EXPECT_EQ(ParseCommandLine({"--timedemo=7"}).options.timedemoFrames, 7);
+  // An option after it is not taken for the count.
+  const CommandLine line = ParseCommandLine({"--timedemo", "--size", "640x480"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.options.timedemoFrames, DefaultTimedemoFrames);
+  ASSERT_TRUE(line.options.windowSize);
+  EXPECT_EQ(line.options.windowSize->width, 640);
+  EXPECT_EQ(line.options.windowSize->height, 480);
+}
+
+TEST(CommandLine, OptionKeysArePressedInTheOrderGiven) {
+  const CommandLine line =
+      ParseCommandLine({"--option", "F12", "--option", "f3", "--option=F11", "--option", "F12"});
+  ASSERT_EQ(line.error, "");
+  EXPECT_EQ(line.options.optionKeys,
+            (std::vector<uint32_t>{vk::Function(12), vk::Function(3), vk::Function(11),
+                                   vk::Function(12)}));
+  EXPECT_EQ(line.options.optionNames, (std::vector<std::string>{"F12", "f3", "F11", "F12"}));
+  for (const int key : {4, 5, 6, 8})
+    EXPECT_EQ(ParseCommandLine({"--option", "F" + std::to_string(key)}).options.optionKeys,
+              std::vector<uint32_t>{vk::Function(key)});
+}
+
+TEST(CommandLine, BadTimedemoSizeAndOptionValuesAreRefusedNamingTheValue) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string inError;
+  };
+  const Case cases[] = {
+      {{"--timedemo", "0"}, "'--timedemo' takes a number of frames from 1 to 1000000, not '0'"},
+      {{"--timedemo", "-5"}, "unknown option '-5'"},
+      {{"--timedemo", "12abc"}, "not '12abc'"},
+      {{"--timedemo=1000001"}, "not '1000001'"},
+      {{"--timedemo", "99999999999"}, "not '99999999999'"},
+      {{"--size"}, "option '--size' needs a value (WxH)"},
+      {{"--size", "800"}, "'--size' takes WIDTHxHEIGHT, each from 1 to 16384 (such as 1024x768), not '800'"},
+      {{"--size", "0x600"}, "not '0x600'"},
+      {{"--size", "800x"}, "not '800x'"},
+      {{"--size", "800x600x2"}, "not '800x600x2'"},
+      {{"--size", "16385x100"}, "not '16385x100'"},
+      {{"--size", " 800x600"}, "not ' 800x600'"},
+      {{"--option"}, "option '--option' needs a value (KEY)"},
+      {{"--option", "F7"}, "render-option key (F3, F4, F5, F6, F8, F11 or F12), not 'F7'"},
+      {{"--option", "F1"}, "not 'F1'"},
+      {{"--option", "F13"}, "not 'F13'"},
+      {{"--option", "wireframe"}, "not 'wireframe'"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_NE(line.error.find(c.inError), std::string::npos)
+        << c.arguments.back() << ": " << line.error;
+  }
+  // Sizes at the limits are taken.
+  EXPECT_EQ(ParseCommandLine({"--size", "1x16384"}).error, "");
+  EXPECT_EQ(ParseCommandLine({"--size", "1024X768"}).options.windowSize->width, 1024);
 }

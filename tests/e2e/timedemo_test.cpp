@@ -1,0 +1,109 @@
+// The real binary's timedemo and its command-line options, run under the test display.
+#include "support/DiskAudio.h"
+#include "support/GameWindow.h"
+#include "support/Json.h"
+#include "support/PlayFolder.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct GameRun {
+  std::string out;
+  std::string err;
+  int code = -1;
+};
+
+// Runs the game in folder with arguments to its end (a generous limit in case it hangs),
+// capturing both streams and the exit code.
+GameRun RunGame(const std::string& folder, const std::string& arguments) {
+  testsupport::TempDir streams;
+  const std::string err = (streams.path() / "err").string();
+  GameRun run;
+  const std::string result = testsupport::CommandOutput(
+      "cd '" + folder + "' && SDL_AUDIODRIVER=dummy timeout 900 " GUPPEX_BINARY_DIR "/guppex " +
+      arguments + " 2>'" + err + "'; echo \"exit $?\"");
+  const size_t mark = result.rfind("exit ");
+  if (mark == std::string::npos) return run;
+  run.out = result.substr(0, mark);
+  run.code = std::atoi(result.c_str() + mark + 5);
+  std::ifstream file(err);
+  std::ostringstream text;
+  text << file.rdbuf();
+  run.err = text.str();
+  return run;
+}
+
+TEST(Timedemo, PrintsOneJsonLineOfSaneFiguresAndExitsWithZero) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display (test.sh starts Xvfb)";
+  testsupport::PlayFolder folder;
+  const GameRun run = RunGame(folder.path(), "--timedemo 40 --size 320x240 --option F11 --option F12");
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "more than one line: " << run.out;
+  const std::optional<testsupport::Json> json = testsupport::ParseJson(run.out);
+  ASSERT_TRUE(json) << run.out;
+  const testsupport::Json& report = *json;
+  EXPECT_EQ(report["frames"].number, 40);
+  EXPECT_EQ(report["width"].number, 320);
+  EXPECT_EQ(report["height"].number, 240);
+  EXPECT_FALSE(report["renderer"].string.empty());
+  ASSERT_EQ(report["options"].items.size(), 2u);
+  EXPECT_EQ(report["options"][0].string, "F11");
+  EXPECT_EQ(report["options"][1].string, "F12");
+  for (const char* figure : {"frame", "update", "reference"}) {
+    const double median = report[std::string(figure) + "_median_ms"].number;
+    const double p95 = report[std::string(figure) + "_p95_ms"].number;
+    EXPECT_GT(median, 0.0) << figure;
+    EXPECT_GE(p95, median) << figure;
+    EXPECT_LT(p95, 60000.0) << figure;
+  }
+  // A game frame holds its update.
+  EXPECT_GE(report["frame_median_ms"].number, report["update_median_ms"].number);
+  const double ratio = report["frame_median_ms"].number / report["reference_median_ms"].number;
+  EXPECT_NEAR(report["ratio"].number, ratio, 0.01 * ratio + 0.002);
+  // Progress went to the error stream, ending with the last frame.
+  EXPECT_NE(run.err.find("timedemo: 40 of 40 frames"), std::string::npos) << run.err;
+}
+
+TEST(Timedemo, BadArgumentsEndWithOneLineAndExitCodeTwoBeforeAnyWindow) {
+  testsupport::PlayFolder folder;
+  const std::vector<std::string> windowsBefore = testsupport::WindowsNamed("Guppex", 0, 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"--timedemo abc", "'--timedemo'"},
+      {"--timedemo 0", "'--timedemo'"},
+      {"--timedemo 20 --size 800", "'--size'"},
+      {"--timedemo 20 --option F7", "'--option'"},
+      {"--timedemo 20 --option", "'--option' needs a value"},
+  };
+  for (const auto& [arguments, named] : cases) {
+    const GameRun run = RunGame(folder.path(), arguments);
+    EXPECT_EQ(run.code, 2) << arguments;
+    EXPECT_EQ(run.out, "") << arguments;
+    EXPECT_NE(run.err.find(named), std::string::npos) << arguments << ": " << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << arguments << ": " << run.err;
+  }
+  EXPECT_EQ(testsupport::WindowsNamed("Guppex", 0, 0), windowsBefore);
+}
+
+TEST(Timedemo, SizeOpensThePlayedGameAtThatSize) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+  testsupport::PlayFolder folder;
+  const testsupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
+  testsupport::ChildProcess game(GUPPEX_BINARY_DIR "/guppex", {"--size", "512x384"},
+                                 folder.path());
+  const std::string window = testsupport::WaitForWindow("Guppex", 512, 384, 20000, game.pid());
+  ASSERT_FALSE(window.empty()) << "no 512 x 384 window called Guppex appeared";
+  testsupport::PressKey(window, "Escape");
+  EXPECT_EQ(game.Wait(20000), 0);
+}
+
+}  // namespace
