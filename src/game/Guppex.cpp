@@ -142,6 +142,8 @@ void Guppex::StartNewGame() {
 
 void Guppex::Draw() {
   GameProgress& progress = gameProgress();
+  renderer->playerProtected = progress.player && progress.player->invulnerableUpdates > 0;
+  renderer->playerLives = progress.lives;
   // A paused scene stands still: nothing fades or moves between the frames drawn.
   renderer->BeginRender(paused ? 0 : lastElapsed, platform::host().GetTickCount());
 

@@ -12,7 +12,6 @@
 #include "assets/ModelInstance.h"
 #include "assets/Texture.h"
 #include "assets/TextureCache.h"
-#include "game/GameProgress.h"
 #include "geometry/BoundingSphere.h"
 #include "platform/GLExtensions.h"
 #include "render/OceanFloor.h"
@@ -241,9 +240,7 @@ void Renderer::SetFogColor(const Vec3& colour) {
 }
 
 bool Renderer::AfterimageActive() const {
-  if (!afterimageAvailable) return false;
-  const ModelInstance* player = gameProgress().player.get();
-  return player && player->invulnerableUpdates > 0;
+  return afterimageAvailable && playerProtected;
 }
 
 void Renderer::BeginRender(uint32_t elapsedMs, uint32_t nowMs) {
@@ -278,7 +275,7 @@ void Renderer::BeginAfterimage(uint32_t elapsedMs) {
   glBindFramebuffer(GL_FRAMEBUFFER, afterimageFramebuffer);
   glPushAttrib(GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT);
   glViewport(0, 0, targetWidth_, targetHeight_);
-  const int32_t lives = gameProgress().lives;
+  const int32_t lives = playerLives;
   if (rememberedLives == lives) {
     FadeAfterimage(elapsedMs);
   } else {

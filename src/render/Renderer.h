@@ -6,8 +6,9 @@
 // transform that carries the player's steering.
 //
 // A frame is BeginRender, DrawFloor once, DrawInstance per fish and for the player, EndRender.
-// The game writes lightPosition every frame, causticShift every update and the four render
-// options from its key commands; everything else is the renderer's own.
+// The game writes lightPosition and the player's state (protection, lives) every frame,
+// causticShift every update and the four render options from its key commands; everything
+// else is the renderer's own.
 
 #include <epoxy/gl.h>
 
@@ -98,6 +99,10 @@ class Renderer {
   float projectionMatrix[16] = {};  // column-major, the projection in force at SetCamera
   Plane frustumPlanes[6];       // world space: left, right, bottom, top, near, far; unit normals
   float lightPosition[4] = {};  // world space; w = 0 for a direction
+  // The player's state as the game hands it over before each frame: the afterimage shows while
+  // the player's fish is protected, and a change of lives empties it.
+  bool playerProtected = false;
+  int32_t playerLives = 0;
   float fogColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   RenderMode renderMode = 1;
   bool wireframe = false;

@@ -711,6 +711,24 @@ TEST_F(GameTest, EachFrameHandsTheRendererTheWorldsLightTurnedIntoThePlayersFram
   EXPECT_NEAR(game->renderer->lightPosition[2], 0.0f, 1e-5f);
 }
 
+TEST_F(GameTest, EachFrameHandsTheRendererThePlayersProtectionAndLives) {
+  testsupport::OffscreenTarget target(kWidth, kHeight);
+  game->Draw();
+  EXPECT_TRUE(game->renderer->playerProtected) << "a level starts protected";
+  EXPECT_EQ(game->renderer->playerLives, 3);
+
+  progress().player->invulnerableUpdates = 1;
+  progress().lives = 2;
+  game->Draw();
+  EXPECT_TRUE(game->renderer->playerProtected);
+  EXPECT_EQ(game->renderer->playerLives, 2);
+
+  progress().player->invulnerableUpdates = 0;
+  game->Draw();
+  EXPECT_FALSE(game->renderer->playerProtected);
+  EXPECT_EQ(game->renderer->playerLives, 2);
+}
+
 TEST_F(GameTest, ShutdownFreesTheRendererTheHudAndTheFishBeforeEmptyingTheCaches) {
   game->Shutdown();
   EXPECT_EQ(game->renderer, nullptr);

@@ -172,13 +172,8 @@ class RendererTest : public testsupport::GlTest {
   }
 
   void ProtectPlayer(int32_t lives) {
-    GameProgress& progress = gameProgress();
-    progress.lives = lives;
-    if (!progress.player) {
-      Transform away;
-      progress.player = std::make_unique<ModelInstance>(square.get(), 0.0f, 0u, away, 0.0f, 1.0f);
-    }
-    progress.player->invulnerableUpdates = GameProgress::ProtectionUpdates;
+    renderer->playerProtected = true;
+    renderer->playerLives = lives;
   }
 
   testsupport::TempDir dir{true};
@@ -698,7 +693,7 @@ TEST_F(RendererTest, AfterimageKeepsFadingTrailsWhileThePlayerIsProtected) {
   EXPECT_TRUE(PixelNear(target->ReadPixel(rightColumn, Middle), FogPixel, 2));
   EXPECT_TRUE(PixelNear(target->ReadPixel(leftColumn, Middle), lit, 2));
 
-  gameProgress().player->invulnerableUpdates = 0;  // protection over: plain frames again
+  renderer->playerProtected = false;  // protection over: plain frames again
   Frame(1, {&right});
   EXPECT_TRUE(PixelNear(target->ReadPixel(leftColumn, Middle), FogPixel, 2));
 }
