@@ -14,23 +14,16 @@ std::unique_ptr<OceanFloor>& heldFloor() {
   return floor;
 }
 
-// Fixed-function fog (shaders off, or no shaders at all) is worked out at the vertices and
-// only interpolated across a polygon. Drawn as one square, all four corners of the floor lie
-// far off in the fog, some behind the eye, and the whole floor took the fog colour. Cut into
-// cells of a twenty-fourth of the side (62.5 world units on a floor 1500 wide), there are
-// vertices near the camera, and the fog follows the distance across the floor.
-constexpr int GridCells = 24;
-
 // a at fraction 0 and b at fraction 1, exactly at both ends, so that the outer edges of the
 // grid carry the square's own corner values.
 float Mix(float a, float b, float fraction) { return a * (1.0f - fraction) + b * fraction; }
 
-// Sends the grid point column, row (0 to GridCells each, column along +x, row along -z) with
+// Sends the grid point column, row (0 to cells each, column along +x, row along -z) with
 // its texture coordinates interpolated linearly between the square's corner values, so that
 // the picture, its repeat and its scrolling are those of one textured square.
-void GridVertex(const OceanFloor& floor, int column, int row) {
-  const float across = float(column) / GridCells;
-  const float along = float(row) / GridCells;
+void GridVertex(const OceanFloor& floor, int cells, int column, int row) {
+  const float across = float(column) / float(cells);
+  const float along = float(row) / float(cells);
   const float h = floor.halfSize;
   const float r = floor.textureRepeat;
   glTexCoord2f(Mix(floor.sOffset, floor.sOffset + r, across),
@@ -47,18 +40,18 @@ OceanFloor::OceanFloor(float extent, float repeat, float depth)
       textureUnitsPerWorldUnit(repeat / extent),
       depth(depth) {}
 
-void OceanFloor::Draw() const {
+void OceanFloor::Draw(int cells) const {
   glBindTexture(GL_TEXTURE_2D, sand ? sand->textureId : 0);
   // Every cell counter-clockwise seen from above, so back-face culling keeps the top side. The
   // upward normal gives the sand the same lighting whatever was drawn before it.
   glBegin(GL_QUADS);
   glNormal3f(0.0f, 1.0f, 0.0f);
-  for (int row = 0; row < GridCells; ++row) {
-    for (int column = 0; column < GridCells; ++column) {
-      GridVertex(*this, column, row);
-      GridVertex(*this, column + 1, row);
-      GridVertex(*this, column + 1, row + 1);
-      GridVertex(*this, column, row + 1);
+  for (int row = 0; row < cells; ++row) {
+    for (int column = 0; column < cells; ++column) {
+      GridVertex(*this, cells, column, row);
+      GridVertex(*this, cells, column + 1, row);
+      GridVertex(*this, cells, column + 1, row + 1);
+      GridVertex(*this, cells, column, row + 1);
     }
   }
   glEnd();

@@ -12,9 +12,17 @@ class OceanFloor {
   // the player; loads "Textures\sand.png" through the texture cache (null when it fails).
   OceanFloor(float extent, float repeat, float depth);
 
-  // Draws the square, facing up, as a grid of smaller quads with the current modelview, colour
-  // and material, the sand bound on the active texture unit; leaves GL_TEXTURE_2D bound to 0.
-  void Draw() const;
+  // Fixed-function fog (shaders off, or no shaders at all) is worked out at the vertices and
+  // only interpolated across a polygon. Drawn as one square, all four corners of the floor lie
+  // far off in the fog, some behind the eye, and the whole floor took the fog colour. Cut into
+  // cells of a twenty-fourth of the side (62.5 world units on a floor 1500 wide), there are
+  // vertices near the camera, and the fog follows the distance across the floor.
+  static constexpr int FixedFunctionCells = 24;
+
+  // Draws the square, facing up, as a grid of cells x cells quads with the current modelview,
+  // colour and material, the sand bound on the active texture unit; leaves GL_TEXTURE_2D bound
+  // to 0. The texture coordinates are those of the one square at every grid point.
+  void Draw(int cells = FixedFunctionCells) const;
 
   Texture* sand;                   // borrowed from the texture cache; null = drawn untextured
   float halfSize;                  // the square spans -halfSize to +halfSize in x and z

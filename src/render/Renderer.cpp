@@ -456,7 +456,11 @@ void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
     SetShaderTextured(floor.sand ? floor.sand->textureId : 0);
     pair->SetParameter1f(pair->fragmentParams->causticFactor, FloorCausticFactor);
   }
-  floor.Draw();
+  // The programs work the fog out per pixel from an offset that is linear across the floor, as
+  // is everything else they interpolate, so they need no grid: one square gives the same
+  // pixels, where the grid's many small far cells had the pixels along their edges shaded once
+  // for every cell that touched them.
+  floor.Draw(pair ? shadedFloorCells : OceanFloor::FixedFunctionCells);
   if (pair) pair->SetParameter1f(pair->fragmentParams->causticFactor, FishCausticFactor);
   glPopMatrix();
 }

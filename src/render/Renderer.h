@@ -112,6 +112,9 @@ class Renderer {
   std::unique_ptr<ShaderPair> shaderPairs[2];  // slot 0: the lighting pair or null; slot 1: null
   int32_t boundPair = NoPairBound;             // slot whose programs are bound; 2 = none
   bool shadersEnabled = true;
+  // Cells per side of the floor's grid while the programs draw it. One square is all they need;
+  // a finer grid draws the same picture at a higher cost (kept settable to show just that).
+  int32_t shadedFloorCells = 1;
   bool inFrame = false;
   bool frustumCulling = true;
   GLuint causticTextures[CausticImageCount] = {};  // owned by the texture cache; 0 = missing

@@ -1,0 +1,150 @@
+// The level-1 frame of the generated data, drawn by the real game object at the configured
+// size, compared pixel by pixel between the ways the renderer can draw the same scene.
+#include "game/GameProgress.h"
+#include "game/Guppex.h"
+#include "game/Screens.h"
+#include "game/Timedemo.h"
+#include "render/OceanFloor.h"
+#include "render/Renderer.h"
+#include "platform/CalendarTime.h"
+#include "support/DiskAudio.h"
+#include "support/FakeHost.h"
+#include "support/GameState.h"
+#include "support/GlContext.h"
+#include "support/PlayFolder.h"
+#include "support/TextureFixtures.h"
+
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+using Picture = std::vector<uint8_t>;
+
+class LevelFramePicture : public testsupport::GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    clock_ = std::make_unique<testsupport::FakeHost>();
+    testsupport::EnsureImageLibrary();
+    testsupport::ResetGameState();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.path());
+    platform::FixCalendarSeconds(Timedemo::Seed);  // the same fish every run
+    target_ = std::make_unique<testsupport::OffscreenTarget>(kWidth, kHeight);
+    game_ = std::make_unique<Guppex>();
+    game_->window = std::make_unique<GLWindow>();
+    game_->window->width = kWidth;
+    game_->window->height = kHeight;
+    game_->window->hdc = &surface_;
+    game_->window->SetupProjection();
+    ASSERT_TRUE(game_->Init());
+    game_->startScreen.reset();
+    // Plain frames: the afterimage shows only while the player is protected.
+    gameProgress().player->invulnerableUpdates = 0;
+  }
+
+  void TearDown() override {
+    game_->Shutdown();
+    game_.reset();
+    ilInit();
+    testsupport::ResetGameState();
+    platform::FixCalendarSeconds(std::nullopt);
+    target_.reset();
+    std::filesystem::current_path(previous_);
+    clock_.reset();
+    GlTest::TearDown();
+  }
+
+  Picture Draw() {
+    game_->Draw();
+    glFinish();
+    Picture picture(size_t(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    return picture;
+  }
+
+  // The same picture but for rounding: the two ways differ only in how the scene is cut into
+  // triangles, and rounding in the triangle set-up moves the level of detail of a texture by a
+  // hair, which on the sand's sharpest contrasts shows as a few steps on a few pixels. So no
+  // channel may be more than 4 steps off, and fewer than 1 in 10,000 more than 1 step.
+  static ::testing::AssertionResult SamePicture(const Picture& before, const Picture& after) {
+    int largest = 0;
+    size_t beyondOne = 0, at = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+      const int difference = std::abs(int(before[i]) - int(after[i]));
+      if (difference > 1) ++beyondOne;
+      if (difference > largest) {
+        largest = difference;
+        at = i / 4;
+      }
+    }
+    if (largest <= 4 && beyondOne * 10000 < before.size()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << beyondOne << " channels differ by more than 1, by up to " << largest
+           << " at pixel (" << at % kWidth << ", " << at / kWidth << ")";
+  }
+
+  // Pixels of the lower half that are not the fog colour: the sand is there to compare.
+  static int SandPixels(const Picture& picture) {
+    int sand = 0;
+    for (int y = 0; y < kHeight / 2; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const uint8_t* p = &picture[(size_t(y) * kWidth + x) * 4];
+        if (std::abs(p[1] - 96) > 8 || std::abs(p[2] - 128) > 8) ++sand;
+      }
+    }
+    return sand;
+  }
+
+  const testsupport::ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
+  // A still clock, installed once the shared context exists: both pictures show the same
+  // caustic image.
+  std::unique_ptr<testsupport::FakeHost> clock_;
+  testsupport::PlayFolder folder_;
+  std::filesystem::path previous_;
+  std::unique_ptr<testsupport::OffscreenTarget> target_;
+  int surface_ = 0;
+  std::unique_ptr<Guppex> game_;
+};
+
+TEST_F(LevelFramePicture, OneShadedFloorSquareDrawsTheSamePictureAsTheGrid) {
+  struct View {
+    float yaw, pitch, sOffset, tOffset;
+  };
+  const View views[] = {
+      {0.0f, 0.0f, 0.0f, 0.0f},
+      {35.0f, -20.0f, 0.37f, -1.25f},
+      {-120.0f, 40.0f, 3.9f, 0.61f},
+      {170.0f, 75.0f, -7.2f, 12.5f},
+      {-60.0f, -75.0f, 0.05f, 0.95f},
+  };
+  ASSERT_TRUE(game_->renderer->shadersEnabled);
+  OceanFloor& floor = *oceanFloor();
+  for (const View& view : views) {
+    SCOPED_TRACE(::testing::Message() << "yaw " << view.yaw << ", pitch " << view.pitch);
+    game_->yaw = view.yaw;
+    game_->pitch = view.pitch;
+    floor.sOffset = view.sOffset;
+    floor.tOffset = view.tOffset;
+    game_->renderer->shadedFloorCells = OceanFloor::FixedFunctionCells;
+    const Picture grid = Draw();
+    game_->renderer->shadedFloorCells = 1;
+    const Picture square = Draw();
+    if (view.pitch <= 0.0f) {
+      EXPECT_GT(SandPixels(grid), kWidth * kHeight / 8);
+    }
+    EXPECT_TRUE(SamePicture(grid, square));
+  }
+}
+
+}  // namespace
