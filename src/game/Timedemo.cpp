@@ -3,6 +3,7 @@
 #include "game/Screens.h"
 #include "platform/CalendarTime.h"
 #include "platform/ManualClockHost.h"
+#include "render/Renderer.h"
 #include "platform/VirtualKeys.h"
 #include "render/ReferenceFrame.h"
 
@@ -63,6 +64,8 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
+const char* Flag(bool value) { return value ? "true" : "false"; }
+
 std::string Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", std::isfinite(value) ? value : 0.0);
@@ -104,6 +107,13 @@ std::string TimedemoJson(const TimedemoReport& report) {
          ",\"width\":" + std::to_string(report.width) +
          ",\"height\":" + std::to_string(report.height) + ",\"renderer\":\"" +
          Escaped(report.renderer) + "\",\"options\":[" + options + "]" +
+         ",\"settings\":{\"wireframe\":" + Flag(report.settings.wireframe) +
+         ",\"texture_quality\":" + std::to_string(report.settings.textureQuality) +
+         ",\"mipmap_quality\":" + std::to_string(report.settings.mipmapQuality) +
+         ",\"render_mode\":" + std::to_string(report.settings.renderMode) +
+         ",\"frustum_culling\":" + Flag(report.settings.frustumCulling) +
+         ",\"shaders\":" + Flag(report.settings.shaders) +
+         ",\"anisotropy\":" + std::to_string(report.settings.anisotropy) + "}" +
          ",\"frame_median_ms\":" + Number(report.frame.median) +
          ",\"frame_p95_ms\":" + Number(report.frame.p95) +
          ",\"update_median_ms\":" + Number(report.update.median) +
@@ -196,6 +206,13 @@ int Timedemo::RunFrames() {
   const GLubyte* rendererName = glGetString(GL_RENDERER);
   report.renderer = rendererName ? reinterpret_cast<const char*>(rendererName) : "";
   report.options = optionNames_;
+  report.settings.wireframe = renderer->wireframe;
+  report.settings.textureQuality = renderer->textureQuality;
+  report.settings.mipmapQuality = renderer->mipmapQuality;
+  report.settings.renderMode = renderer->renderMode;
+  report.settings.frustumCulling = renderer->frustumCulling;
+  report.settings.shaders = renderer->shadersEnabled && renderer->shaderPairs[0] != nullptr;
+  report.settings.anisotropy = renderer->anisotropyLevel;
   report.frame = SummariseFrameTimes(frameTimes);
   report.update = SummariseFrameTimes(updateTimes);
   report.reference = SummariseFrameTimes(referenceTimes);

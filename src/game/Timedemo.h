@@ -36,12 +36,24 @@ struct HeldArrows {
 // dives and their combinations, repeating.
 HeldArrows ScriptedArrows(int frame);
 
+// The render options in force while the frames were timed.
+struct RenderSettings {
+  bool wireframe = false;
+  int textureQuality = 0;
+  int mipmapQuality = 0;
+  int renderMode = 0;
+  bool frustumCulling = false;
+  bool shaders = false;
+  int anisotropy = 0;
+};
+
 struct TimedemoReport {
   int frames = 0;
   int width = 0;
   int height = 0;
   std::string renderer;              // the OpenGL renderer string
   std::vector<std::string> options;  // the option keys pressed first, as given
+  RenderSettings settings;
   FrameTimes frame;                  // update, draw and swap of a game frame
   FrameTimes update;                 // the update alone
   FrameTimes reference;              // clear, full-window bilinear quad and swap

@@ -59,6 +59,10 @@ TEST(Timedemo, PrintsOneJsonLineOfSaneFiguresAndExitsWithZero) {
   ASSERT_EQ(report["options"].items.size(), 2u);
   EXPECT_EQ(report["options"][0].string, "F11");
   EXPECT_EQ(report["options"][1].string, "F12");
+  // F11 turned the shaders off and F12 stepped the anisotropy on from 8.
+  EXPECT_EQ(report["settings"]["shaders"].type, testsupport::Json::Type::Flag);
+  EXPECT_FALSE(report["settings"]["shaders"].flag);
+  EXPECT_NE(report["settings"]["anisotropy"].number, 8);
   for (const char* figure : {"frame", "update", "reference"}) {
     const double median = report[std::string(figure) + "_median_ms"].number;
     const double p95 = report[std::string(figure) + "_p95_ms"].number;
