@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Where the game stands on this machine: runs the timedemo, the benchmarks and the data
+# generator, and prints each figure as a ratio, one JSON line each. A figure whose benchmark
+# this build does not have prints with "missing": true.
+#
+#   bench/ratios.sh [BUILD_DIR]     (default: build; build it first with ./test.sh or build_tree)
+#
+# Without DISPLAY it starts its own Xvfb, so the timedemo runs on the software renderer.
+set -uo pipefail
+root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "${1:-$root_dir/build}" && pwd) || { echo "ratios.sh: no build folder" >&2; exit 2; }
+game=$build/guppex
+bench=$build/bench/guppex_bench
+datagen=$build/tools/datagen/guppex-datagen
+for program in "$game" "$bench" "$datagen"; do
+  [ -x "$program" ] || { echo "ratios.sh: $program is missing; build first" >&2; exit 2; }
+done
+[ -f "$build/data/game.config" ] || { echo "ratios.sh: $build/data is missing; build first" >&2; exit 2; }
+
+source "$root_dir/scripts/common.sh"
+work=$(mktemp -d)
+cleanup() {
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+ensure_display || exit 2
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+# The value of a number field of a one-line JSON object.
+field() { sed -n "s/.*\"$2\":\\([-0-9.e+]*\\).*/\\1/p" <<<"$1"; }
+# The value of a string field.
+text_field() { sed -n "s/.*\"$2\":\"\\([^\"]*\\)\".*/\\1/p" <<<"$1"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "null" }'; }
+missing() { printf '{"figure":"%s","missing":true,"why":"%s"}\n' "$1" "$2"; }
+
+# --- the timedemo --------------------------------------------------------------------------
+timedemo() { # timedemo [options...]: the JSON line, or nothing
+  (cd "$build/data" && "$game" --timedemo "${TIMEDEMO_FRAMES:-600}" "$@" 2>/dev/null)
+}
+echo "ratios.sh: timedemo at the default settings..." >&2
+default=$(timedemo)
+if [ -n "$default" ]; then
+  renderer=$(text_field "$default" renderer)
+  printf '{"figure":"level-1 frame / reference frame","ratio":%s,"frame_median_ms":%s,"reference_median_ms":%s,"frame_p95_ms":%s,"update_median_ms":%s,"renderer":"%s","limit":4}\n' \
+    "$(field "$default" ratio)" "$(field "$default" frame_median_ms)" \
+    "$(field "$default" reference_median_ms)" "$(field "$default" frame_p95_ms)" \
+    "$(field "$default" update_median_ms)" "$renderer"
+  # Each option's frame against the default's, both as multiples of their own reference frame.
+  # F12 steps the anisotropy 8 -> 16 -> 1 where 16 is the largest, 8 -> 1 where 8 is.
+  echo "ratios.sh: timedemo at anisotropy 1..." >&2
+  aniso1=$(timedemo --option F12 --option F12)
+  [[ $aniso1 == *'"anisotropy":1}'* ]] || aniso1=$(timedemo --option F12)
+  echo "ratios.sh: timedemo without shaders..." >&2
+  unshaded=$(timedemo --option F11)
+  for pair in "anisotropy 8 / anisotropy 1:$aniso1" "shaders on / shaders off:$unshaded"; do
+    name=${pair%%:*}
+    other=${pair#*:}
+    if [[ $other != *'"ratio":'* ]]; then
+      missing "level-1 frame, $name" "the timedemo failed"
+      continue
+    fi
+    printf '{"figure":"level-1 frame, %s","ratio":%s,"default_ratio":%s,"option_ratio":%s}\n' \
+      "$name" "$(ratio "$(field "$default" ratio)" "$(field "$other" ratio)")" \
+      "$(field "$default" ratio)" "$(field "$other" ratio)"
+  done
+else
+  missing "level-1 frame / reference frame" "the timedemo failed"
+fi
+
+# --- the benchmarks ------------------------------------------------------------------------
+# FIGURE|NUMERATOR|DENOMINATOR|SCALE: the ratio is numerator time / denominator time x scale,
+# with the benchmark names as Google Benchmark prints them.
+bench_figures=(
+  "collision pass per fish, 1000 fish / 30 fish|BM_CollisionPass/1000|BM_CollisionPass/30|0.03"
+  "placing fish per fish, 100000 fish / 1000 fish|BM_PlaceFish/100000|BM_PlaceFish/1000|0.01"
+  "frame interpolation speed / memcpy speed on the same bytes|BM_CopyDrawnFrame|BM_InterpolateFrames|1"
+)
+# FIGURE|BENCHMARK: benchmarks that work out their own ratio and report it as the counter "ratio".
+counter_figures=(
+  "loading every generated model / reading its bytes|BM_LoadDataModelsOverReadingThem"
+)
+filter=
+for figure in "${bench_figures[@]}"; do
+  IFS='|' read -r _ numerator denominator _ <<<"$figure"
+  for name in "$numerator" "$denominator"; do filter+="${filter:+|}^${name}\$"; done
+done
+for figure in "${counter_figures[@]}"; do filter+="|^${figure#*|}\$"; done
+echo "ratios.sh: benchmarks..." >&2
+"$bench" --benchmark_filter="$filter" --benchmark_format=csv --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true >"$work/bench.csv" 2>/dev/null
+# The median real time of a benchmark in nanoseconds; nothing when the build has no such one.
+bench_ns() {
+  awk -F, -v name="\"$1_median\"" '$1 == name {
+      t = $3; u = $5; gsub(/"/, "", u)
+      if (u == "us") t *= 1e3; else if (u == "ms") t *= 1e6; else if (u == "s") t *= 1e9
+      printf "%.3f", t; exit }' "$work/bench.csv"
+}
+for figure in "${bench_figures[@]}"; do
+  IFS='|' read -r name numerator denominator scale <<<"$figure"
+  a=$(bench_ns "$numerator")
+  b=$(bench_ns "$denominator")
+  if [ -z "$a" ] || [ -z "$b" ]; then
+    missing "$name" "no benchmark $([ -z "$a" ] && echo "$numerator" || echo "$denominator") in this build"
+    continue
+  fi
+  printf '{"figure":"%s","ratio":%s,"numerator":"%s","numerator_ns":%s,"denominator":"%s","denominator_ns":%s}\n' \
+    "$name" "$(awk -v a="$a" -v b="$b" -v s="$scale" 'BEGIN { printf "%.3f", a / b * s }')" \
+    "$numerator" "$a" "$denominator" "$b"
+done
+for figure in "${counter_figures[@]}"; do
+  name=${figure%%|*}
+  benchmark=${figure#*|}
+  value=$(awk -F, -v name="\"${benchmark}_median\"" 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "\"ratio\"" || $i == "ratio") column = i }
+      $1 == name && column { print $column; exit }' "$work/bench.csv")
+  if [ -z "$value" ]; then
+    missing "$name" "no benchmark $benchmark in this build"
+    continue
+  fi
+  printf '{"figure":"%s","ratio":%s,"benchmark":"%s"}\n' "$name" "$value" "$benchmark"
+done
+
+# --- the data generator --------------------------------------------------------------------
+if [ -x /usr/bin/time ]; then
+  echo "ratios.sh: data generator..." >&2
+  /usr/bin/time -v "$datagen" "$work/data" "$work/preview.png" >/dev/null 2>"$work/time.txt"
+  peak_kb=$(sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p' "$work/time.txt")
+  if [ -n "$peak_kb" ]; then
+    printf '{"figure":"data generator peak memory / 300 MB","ratio":%s,"peak_mb":%s,"limit":1}\n' \
+      "$(awk -v k="$peak_kb" 'BEGIN { printf "%.3f", k / 1024 / 300 }')" \
+      "$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')"
+  else
+    missing "data generator peak memory / 300 MB" "the generator failed"
+  fi
+else
+  missing "data generator peak memory / 300 MB" "/usr/bin/time is not installed (package time)"
+fi
