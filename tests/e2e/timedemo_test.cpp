@@ -43,9 +43,11 @@ GameRun RunGame(const std::string& folder, const std::string& arguments) {
 }
 
 TEST(Timedemo, PrintsOneJsonLineOfSaneFiguresAndExitsWithZero) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display (test.sh starts Xvfb)";
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr)
+      << "this test needs an X display (test.sh starts Xvfb)";
   testsupport::PlayFolder folder;
-  const GameRun run = RunGame(folder.path(), "--timedemo 40 --size 320x240 --option F11 --option F12");
+  const GameRun run =
+      RunGame(folder.path(), "--timedemo 40 --size 320x240 --option F11 --option F12");
   ASSERT_EQ(run.code, 0) << run.err;
   ASSERT_FALSE(run.out.empty());
   EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "more than one line: " << run.out;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,9 +17,22 @@ const std::map<std::string, int> kLayerRank = {
     {"audio", 3},    {"app", 4},      {"render", 5}, {"game", 6},
 };
 
+// The first path part of every #include "folder/..." line.
+std::vector<std::string> IncludedFolders(const std::string& content) {
+  std::vector<std::string> folders;
+  std::istringstream lines(content);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string directive = "#include \"";
+    if (line.rfind(directive, 0) != 0) continue;
+    const size_t slash = line.find('/', directive.size());
+    if (slash != std::string::npos)
+      folders.push_back(line.substr(directive.size(), slash - directive.size()));
+  }
+  return folders;
+}
+
 TEST(Layers, EveryFolderIncludesOnlyFromTheLayersBelowIt) {
   const std::filesystem::path source = std::filesystem::path(GUPPEX_SOURCE_DIR) / "src";
-  const std::regex include(R"re(#include\s+"(\w+)/)re");
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
     if (!entry.is_regular_file()) continue;
@@ -34,8 +47,7 @@ TEST(Layers, EveryFolderIncludesOnlyFromTheLayersBelowIt) {
     std::stringstream text;
     text << file.rdbuf();
     const std::string content = text.str();
-    for (std::sregex_iterator it(content.begin(), content.end(), include), end; it != end; ++it) {
-      const std::string used = (*it)[1];
+    for (const std::string& used : IncludedFolders(content)) {
       const auto usedRank = kLayerRank.find(used);
       if (usedRank == kLayerRank.end() || used == layer) continue;
       EXPECT_LT(usedRank->second, rank->second) << relative << " includes from " << used;
