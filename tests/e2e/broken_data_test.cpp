@@ -17,7 +17,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -163,8 +162,9 @@ Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs) {
   long escapedAt = -1;
   long windowSince = -1;
   Ending ending;
-  while (elapsedMs() < deadlineMs) {
-    if (!game.Running()) break;
+  // One step every poll until the game has ended or the deadline has passed.
+  testsupport::WaitUntil([&] {
+    if (!game.Running()) return true;
     const std::string errors = ReadText(errorsPath);
     if (BoxLines(errors).size() > boxesClosed) {
       // A box is up (or about to be): find it by its caption and close it.
@@ -176,7 +176,7 @@ Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs) {
         testsupport::PressKey(box, "Return");
         ++boxesClosed;
       }
-      continue;
+      return false;
     }
     if (window.empty()) {
       const std::vector<std::string> found = testsupport::WindowsNamed("Guppex", 800, 600, game.pid());
@@ -193,8 +193,8 @@ Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs) {
         escapedAt = elapsedMs();
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+    return false;
+  }, deadlineMs);
   ending.exitCode = game.Wait(0);
   ending.errors = ReadText(errorsPath);
   ending.boxes = BoxLines(ending.errors);

@@ -9,14 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using testsupport::ChildProcess;
@@ -35,10 +33,6 @@ const char kFog[] = "0,96,128";
 // machine draws fewer frames but the clock runs on.
 constexpr int kLevelDeadlineMs = 600000;
 constexpr int kScreenDeadlineMs = 30000;
-
-void Wait(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 // True when every channel of an "r,g,b" pixel is at most limit: the black veil of a screen
 // lies over it.
@@ -86,25 +80,34 @@ class DemoPlayTest : public ::testing::Test {
     return lines;
   }
 
-  // Polls the report until a line satisfies want; that line, or null after timeoutMs.
+  // Polls the report until a line satisfies want; that line, or null after timeoutMs or once
+  // the game has ended.
   std::optional<Json> WaitForLine(const std::function<bool(const Json&)>& want, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end && game_->Running()) {
-      for (const Json& line : ReportLines())
-        if (want(line)) return line;
-      Wait(250);
-    }
-    return std::nullopt;
+    std::optional<Json> found;
+    testsupport::WaitUntil(
+        [&] {
+          for (const Json& line : ReportLines()) {
+            if (!want(line)) continue;
+            found = line;
+            return true;
+          }
+          return !game_->Running();
+        },
+        timeoutMs);
+    return found;
   }
 
-  // Polls the edge pixel until it satisfies want; false after timeoutMs.
+  // Polls the edge pixel until it satisfies want; false after timeoutMs or once the game has
+  // ended.
   bool WaitForEdgePixel(const std::function<bool(const std::string&)>& want, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end && game_->Running()) {
-      if (want(testsupport::WindowPixel(window_, kEdgeX, kEdgeY))) return true;
-      Wait(200);
-    }
-    return false;
+    bool seen = false;
+    testsupport::WaitUntil(
+        [&] {
+          seen = want(testsupport::WindowPixel(window_, kEdgeX, kEdgeY));
+          return seen || !game_->Running();
+        },
+        timeoutMs);
+    return seen;
   }
 
   testsupport::PlayFolder folder_;
