@@ -1,7 +1,8 @@
 // The collision pass and the placement of fish as the number of fish grows: both should cost
 // about the same per fish at any count. Each ratio benchmark reports its figure as the counter
 // "ratio" (1 is perfectly linear).
-#include "assets/Model.h"
+#include "BoxOnlyModel.h"
+
 #include "assets/ModelInstance.h"
 #include "config/FishKind.h"
 #include "config/GameSettings.h"
@@ -17,18 +18,6 @@
 #include <memory>
 
 namespace {
-
-// A fish shape without geometry, as long as the game's fish of size 1: only frame 0's box,
-// which is all the collisions read.
-class FishBoxModel : public Model {
- public:
-  FishBoxModel() {
-    frames = std::make_unique<ModelFrame[]>(1);
-    frames[0].box = {-4.0f, -3.0f, -12.0f, 4.0f, 3.0f, 12.0f};
-    frameCount = 1;
-  }
-  bool Load(const char*) override { return false; }
-};
 
 // A level like the game's first: fish 24 to 36 units long on the ring the game places them on,
 // in 260 units of water, around a player of another size. The fish are all of one size, so
@@ -68,7 +57,8 @@ class Scene {
   }
 
  private:
-  FishBoxModel model;
+  // As long as the game's fish of size 1.
+  BoxOnlyModel model{{-4.0f, -3.0f, -12.0f, 4.0f, 3.0f, 12.0f}};
   LevelDesc level;
 };
 
@@ -120,27 +110,20 @@ static void BM_CollisionPassPerFish1000To30(benchmark::State& state) {
 }
 BENCHMARK(BM_CollisionPassPerFish1000To30)->Unit(benchmark::kMillisecond);
 
-// Placing a level's worth of fish at its start, on the game's ring; counter per_fish_ns. The
-// more fish share the ring, the more of the 9 tries each placement makes meet a fish: at
-// 100,000 nearly all of them.
-static void BM_PlaceFish(benchmark::State& state) {
+// Placing a level's worth of fish at its start; counter per_fish_ns. On the game's ring, the
+// more fish share it, the more of the 9 tries each placement makes meet a fish: at 100,000
+// nearly all of them. With the ring widened so that the fish stand as crowded at every count, it
+// is what the placement itself costs as the count grows.
+static void PlaceFishBenchmark(benchmark::State& state, bool equallyCrowded) {
   Scene scene;
   const int count = static_cast<int>(state.range(0));
   double seconds = 0.0;
-  for (auto _ : state) seconds += PlacementSecondsPerFish(scene, count, false);
+  for (auto _ : state) seconds += PlacementSecondsPerFish(scene, count, equallyCrowded);
   state.counters["per_fish_ns"] = seconds / static_cast<double>(state.iterations()) * 1e9;
 }
+static void BM_PlaceFish(benchmark::State& state) { PlaceFishBenchmark(state, false); }
+static void BM_PlaceFishEquallyCrowded(benchmark::State& state) { PlaceFishBenchmark(state, true); }
 BENCHMARK(BM_PlaceFish)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// The same with the ring widened so that the fish stand as crowded at every count: what the
-// placement itself costs as the count grows; counter per_fish_ns.
-static void BM_PlaceFishEquallyCrowded(benchmark::State& state) {
-  Scene scene;
-  const int count = static_cast<int>(state.range(0));
-  double seconds = 0.0;
-  for (auto _ : state) seconds += PlacementSecondsPerFish(scene, count, true);
-  state.counters["per_fish_ns"] = seconds / static_cast<double>(state.iterations()) * 1e9;
-}
 BENCHMARK(BM_PlaceFishEquallyCrowded)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Placement's cost per fish with 100,000 fish over that with 1,000, equally crowded, then on

@@ -1,4 +1,5 @@
-#include "assets/Model.h"
+#include "BoxOnlyModel.h"
+
 #include "assets/ModelInstance.h"
 #include "config/GameSettings.h"
 #include "game/Contact.h"
@@ -9,16 +10,8 @@
 
 namespace {
 
-// A fish shape without geometry: only frame 0's box, which is all the contact test reads.
-class BoxOnlyModel : public Model {
- public:
-  BoxOnlyModel() {
-    frames = std::make_unique<ModelFrame[]>(1);
-    frames[0].box = {-1.0f, -0.5f, -2.0f, 1.0f, 0.5f, 2.0f};
-    frameCount = 1;
-  }
-  bool Load(const char*) override { return false; }
-};
+// The fish every contact benchmark places: 4 units long, 2 wide, 1 high.
+const BoundingBox kFishBox = {-1.0f, -0.5f, -2.0f, 1.0f, 0.5f, 2.0f};
 
 ModelInstance Place(Model* model, float x, float z, float yaw) {
   Transform placement;
@@ -34,7 +27,7 @@ ModelInstance Place(Model* model, float x, float z, float yaw) {
 
 // Nearly every pair of the collision pass: fish far apart, settled by the bounding spheres.
 static void BM_CollideFarApart(benchmark::State& state) {
-  BoxOnlyModel model;
+  BoxOnlyModel model(kFishBox);
   const ModelInstance a = Place(&model, 0.0f, 0.0f, 0.3f);
   const ModelInstance b = Place(&model, 40.0f, -25.0f, 1.1f);
   for (auto _ : state) benchmark::DoNotOptimize(Collide(a, b));
@@ -43,7 +36,7 @@ BENCHMARK(BM_CollideFarApart);
 
 // A close pair that needs the ellipsoid stage on both sides.
 static void BM_CollideClose(benchmark::State& state) {
-  BoxOnlyModel model;
+  BoxOnlyModel model(kFishBox);
   const ModelInstance a = Place(&model, 0.0f, 0.0f, 0.3f);
   const ModelInstance b = Place(&model, 1.5f, 2.5f, 1.1f);
   for (auto _ : state) benchmark::DoNotOptimize(Collide(a, b));
@@ -52,7 +45,7 @@ BENCHMARK(BM_CollideClose);
 
 // One replacement fish placed among a level's worth of live fish, overlap tests included.
 static void BM_SpawnFishAmongLiveFish(benchmark::State& state) {
-  BoxOnlyModel model;
+  BoxOnlyModel model(kFishBox);
   LevelDesc level;
   level.scaleFactor = 1.0f;
   level.oceanHeight = 300.0f;
