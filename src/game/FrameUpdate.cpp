@@ -19,6 +19,7 @@
 #include "render/OceanFloor.h"
 #include "render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -82,10 +83,14 @@ void Guppex::Step(uint32_t elapsedMs) {
   // The world moves by this while the player swims `step` units along its nose (-Z).
   Vec3 motion = orientation.TransformVector({0.0f, 0.0f, step});
   OceanFloor& floor = *oceanFloor();
-  if (floor.depth < DepthMargin && pitch < 0.0f)
-    motion.y = 0.0f;
-  else if (floor.depth > progress.level->oceanHeight - DepthMargin && pitch > 0.0f)
-    motion.y = 0.0f;
+  // Within the margin of the floor or the surface, the player swims on only along it. One long
+  // frame (a slow machine, a stall) moves the player at most up to the margin, never through
+  // the sand or out of the sea.
+  const float surfaceMargin = progress.level->oceanHeight - DepthMargin;
+  if (pitch < 0.0f)
+    motion.y = std::min(motion.y, std::max(floor.depth - DepthMargin, 0.0f));
+  else if (pitch > 0.0f)
+    motion.y = std::max(motion.y, std::min(floor.depth - surfaceMargin, 0.0f));
 
   if (playing) MoveWorld(orientation, motion, elapsedMs, steps);
 

@@ -357,6 +357,29 @@ TEST_F(GameTest, NearTheFloorOrTheSurfaceOnlyTheVerticalMotionStops) {
   }
 }
 
+TEST_F(GameTest, OneLongFrameStopsAtTheMarginInsteadOfCrossingTheFloorOrTheSurface) {
+  StartPlaying();
+  OnlyFishAt(30.0f, 0.0f, -100.0f);
+  struct Case {
+    float pitch;
+    float depth;
+    float stopsAt;
+  };
+  const Case cases[] = {
+      {-75.0f, 100.0f, 50.0f},   // steep dive: 5 s would carry the player far below the sand
+      {75.0f, 200.0f, 250.0f},   // steep climb in a 300-unit sea
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    game->pitch = c.pitch;
+    floor().depth = c.depth;
+    Run(1, 5000);
+    EXPECT_FLOAT_EQ(floor().depth, c.stopsAt);
+    Run(1, 100);
+    EXPECT_FLOAT_EQ(floor().depth, c.stopsAt) << "and stays there";
+  }
+}
+
 TEST_F(GameTest, FishBeyondTheFarLimitAreReplaced) {
   StartPlaying();
   struct Case {
