@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using testsupport::ChildProcess;
 
@@ -23,23 +25,42 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 const char kFog[] = "0,96,128";
 
-// How many pixels of the screenshot, in the rows from top to bottom (exclusive), differ from
-// the fog colour; every fourth pixel of every fourth row is looked at.
-int PixelsOtherThanFog(const std::string& picture, int top, int bottom) {
-  const std::string text = testsupport::CommandOutput(
-      "timeout 20 convert " + picture + " -crop " + std::to_string(kWidth) + "x" +
-      std::to_string(bottom - top) + "+0+" + std::to_string(top) +
-      " -sample 25% -depth 8 txt:- 2>/dev/null");
-  std::istringstream lines(text);
-  int differing = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    const size_t open = line.find(": (");
-    if (open == std::string::npos) continue;
-    const std::string pixel = line.substr(open + 3, line.find(')', open) - open - 3);
-    if (pixel != kFog) ++differing;
+// Every fourth pixel of every fourth row of a screenshot, read once, as "r,g,b" texts.
+class SampledPicture {
+ public:
+  explicit SampledPicture(const std::string& picture) : pixels_(kWidth / 4 * (kHeight / 4)) {
+    const std::string text = testsupport::CommandOutput(
+        "timeout 20 convert " + picture + " -sample 25% -depth 8 txt:- 2>/dev/null");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      int x = 0, y = 0;
+      const size_t open = line.find(": (");
+      if (line.empty() || line[0] == '#' || open == std::string::npos) continue;
+      if (std::sscanf(line.c_str(), "%d,%d:", &x, &y) != 2 || x < 0 || y < 0 ||
+          x >= kWidth / 4 || y >= kHeight / 4)
+        continue;
+      pixels_[y * (kWidth / 4) + x] = line.substr(open + 3, line.find(')', open) - open - 3);
+    }
   }
-  return differing;
+
+  // How many sampled pixels in the window's rows from top to bottom (exclusive) differ from the
+  // fog colour; a picture that could not be read has none.
+  int OtherThanFog(int top, int bottom) const {
+    int differing = 0;
+    for (int y = top / 4; y < bottom / 4; ++y)
+      for (int x = 0; x < kWidth / 4; ++x) {
+        const std::string& pixel = pixels_[y * (kWidth / 4) + x];
+        if (!pixel.empty() && pixel != kFog) ++differing;
+      }
+    return differing;
+  }
+
+ private:
+  std::vector<std::string> pixels_;
+};
+
+int PixelsOtherThanFog(const std::string& picture, int top, int bottom) {
+  return SampledPicture(picture).OtherThanFog(top, bottom);
 }
 
 class GamePlayTest : public ::testing::Test {
@@ -74,9 +95,9 @@ class GamePlayTest : public ::testing::Test {
   // is not water: the sea floor's top edge on screen, which follows the player's pitch;
   // kHeight when no row is.
   int FloorTop(const std::string& name) {
-    const std::string picture = Screenshot(name);
+    const SampledPicture picture(Screenshot(name));
     for (int top = 140; top < kHeight - 40; top += 8)
-      if (PixelsOtherThanFog(picture, top, top + 4) > kWidth / 4 / 2) return top;
+      if (picture.OtherThanFog(top, top + 4) > kWidth / 4 / 2) return top;
     return kHeight;
   }
 
@@ -119,7 +140,8 @@ TEST_F(GamePlayTest, TheStartScreenGivesWayToLevelOneWhichSteersAndEndsOnEscape)
     return testsupport::ScreenshotPixel(shot, 790, 220) == kFog &&
            testsupport::ScreenshotPixel(shot, 60, 70) != kFog &&
            testsupport::ScreenshotPixel(shot, 280, 34) != kFog &&
-           PixelsOtherThanFog(shot, 150, 450) > 40 && PixelsOtherThanFog(shot, 520, 580) > 2000;
+           SampledPicture(shot).OtherThanFog(150, 450) > 40 &&
+           SampledPicture(shot).OtherThanFog(520, 580) > 2000;
   });
   EXPECT_EQ(testsupport::ScreenshotPixel(play, 790, 220), kFog) << "the veil is gone";
   // The HUD panel at the top left, with the empty food bar dark inside its frame.
