@@ -38,6 +38,15 @@ missing() { printf '{"figure":"%s","missing":true,"why":"%s"}\n' "$1" "$2"; }
 timedemo() { # timedemo [options...]: the JSON line, or nothing
   (cd "$build/data" && "$game" --timedemo "${TIMEDEMO_FRAMES:-600}" "$@" 2>/dev/null)
 }
+compare() { # compare NAME FIRST SECOND: the first timedemo line's ratio over the second's
+  if [[ $2 != *'"ratio":'* || $3 != *'"ratio":'* ]]; then
+    missing "level-1 frame, $1" "the timedemo failed"
+    return
+  fi
+  printf '{"figure":"level-1 frame, %s","ratio":%s,"first_ratio":%s,"second_ratio":%s}\n' \
+    "$1" "$(ratio "$(field "$2" ratio)" "$(field "$3" ratio)")" \
+    "$(field "$2" ratio)" "$(field "$3" ratio)"
+}
 echo "ratios.sh: timedemo at the default settings..." >&2
 default=$(timedemo)
 if [ -n "$default" ]; then
@@ -46,24 +55,24 @@ if [ -n "$default" ]; then
     "$(field "$default" ratio)" "$(field "$default" frame_median_ms)" \
     "$(field "$default" reference_median_ms)" "$(field "$default" frame_p95_ms)" \
     "$(field "$default" update_median_ms)" "$renderer"
-  # Each option's frame against the default's, both as multiples of their own reference frame.
-  # F12 steps the anisotropy 8 -> 16 -> 1 where 16 is the largest, 8 -> 1 where 8 is.
-  echo "ratios.sh: timedemo at anisotropy 1..." >&2
-  aniso1=$(timedemo --option F12 --option F12)
-  [[ $aniso1 == *'"anisotropy":1}'* ]] || aniso1=$(timedemo --option F12)
+  # Each option's frame against another's, both as multiples of their own reference frame.
+  # The software renderer starts at anisotropy 1 (anisotropic sampling freezes it at times) and
+  # F12 steps 1 -> 2 -> 4 -> 8; elsewhere the game starts at 8 and F12 steps 8 -> 16 -> 1 where
+  # 16 is the largest, 8 -> 1 where 8 is.
+  if [[ $default == *'"anisotropy":1}'* ]]; then
+    echo "ratios.sh: timedemo at anisotropy 8..." >&2
+    aniso8=$(timedemo --option F12 --option F12 --option F12)
+    aniso1=$default
+  else
+    aniso8=$default
+    echo "ratios.sh: timedemo at anisotropy 1..." >&2
+    aniso1=$(timedemo --option F12 --option F12)
+    [[ $aniso1 == *'"anisotropy":1}'* ]] || aniso1=$(timedemo --option F12)
+  fi
   echo "ratios.sh: timedemo without shaders..." >&2
   unshaded=$(timedemo --option F11)
-  for pair in "anisotropy 8 / anisotropy 1:$aniso1" "shaders on / shaders off:$unshaded"; do
-    name=${pair%%:*}
-    other=${pair#*:}
-    if [[ $other != *'"ratio":'* ]]; then
-      missing "level-1 frame, $name" "the timedemo failed"
-      continue
-    fi
-    printf '{"figure":"level-1 frame, %s","ratio":%s,"default_ratio":%s,"option_ratio":%s}\n' \
-      "$name" "$(ratio "$(field "$default" ratio)" "$(field "$other" ratio)")" \
-      "$(field "$default" ratio)" "$(field "$other" ratio)"
-  done
+  compare "anisotropy 8 / anisotropy 1" "$aniso8" "$aniso1"
+  compare "shaders on / shaders off" "$default" "$unshaded"
 else
   missing "level-1 frame / reference frame" "the timedemo failed"
 fi

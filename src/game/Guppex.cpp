@@ -89,6 +89,12 @@ bool Guppex::Init() {
   renderer = std::make_unique<Renderer>(gameSettings()->width, gameSettings()->height);
   renderer->SetFogColor(FogColour);
   renderer->SetCamera(CameraPosition);
+  // Where anisotropic filtering freezes frames, the game starts without it; F12 still offers
+  // every level.
+  if (Renderer::AnisotropyFreezes(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+    renderer->anisotropyLevel = 1;
+    renderer->ApplyTextureFilter();
+  }
   SetSwapInterval();
   hud = std::make_unique<Hud>(window.get());
   CreateTextOverlay(*window);

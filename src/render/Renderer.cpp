@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -337,6 +338,10 @@ bool Renderer::SphereInFrustum(const Vec3& center, float radius) const {
     if (p.a * center.x + p.b * center.y + p.c * center.z + p.d < -radius) return false;
   }
   return true;
+}
+
+bool Renderer::AnisotropyFreezes(const char* rendererName) {
+  return rendererName && std::strstr(rendererName, "llvmpipe");
 }
 
 float Renderer::FogVisibility(float distance) {

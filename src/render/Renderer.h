@@ -77,6 +77,12 @@ class Renderer {
   // frustum plane; a sphere exactly touching a plane from outside still counts as inside.
   bool SphereInFrustum(const Vec3& center, float radius) const;
 
+  // Whether anisotropic filtering freezes the named OpenGL renderer (GL_RENDERER; null counts
+  // as an unknown one). Mesa's software rasteriser, llvmpipe (seen with Mesa 22.3), can spend
+  // seconds on one pixel of a thin triangle seen edge-on, such as a fin, when it samples a
+  // texture anisotropically: the whole frame waits for that pixel.
+  static bool AnisotropyFreezes(const char* rendererName);
+
   // The share of a colour the fog leaves at this distance from the eye, 1 at the eye.
   static float FogVisibility(float distance);
   // The distance from the eye at which the fog leaves visibility of a colour (in (0, 1]).

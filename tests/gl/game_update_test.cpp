@@ -673,10 +673,33 @@ TEST_F(GameTest, F12DoublesTheAnisotropyUpToTheMaximumThenStartsAtOne) {
   }
 }
 
+TEST_F(GameTest, OnTheSoftwareRendererTheGameStartsWithoutAnisotropicFiltering) {
+  // The suite's renderer is llvmpipe, where anisotropic sampling can freeze a frame for seconds.
+  const GLubyte* renderer = glGetString(GL_RENDERER);
+  ASSERT_TRUE(Renderer::AnisotropyFreezes(reinterpret_cast<const char*>(renderer)));
+  EXPECT_EQ(game->renderer->anisotropyLevel, 1);
+  EXPECT_EQ(textureFilterSettings().anisotropy, 1);
+  struct Case {
+    const char* renderer;
+    bool freezes;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      {"softpipe", false},
+      {nullptr, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Renderer::AnisotropyFreezes(c.renderer), c.freezes)
+        << (c.renderer ? c.renderer : "null");
+}
+
 TEST_F(GameTest, WithoutTheAnisotropyExtensionF12DoesNothing) {
   SetExtensionStringForTesting("GL_ARB_vertex_buffer_object");
+  const int level = game->renderer->anisotropyLevel;
   game->OnKeyDown(vk::Function(12));
-  EXPECT_EQ(game->renderer->anisotropyLevel, 8);
+  EXPECT_EQ(game->renderer->anisotropyLevel, level);
   EXPECT_EQ(textOverlay()->message, "");
 }
 
