@@ -64,7 +64,7 @@ void SoundPlayer::MusicRelease::operator()(Mix_Music* stream) const { Mix_FreeMu
 void SoundPlayer::ChunkRelease::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
 SoundPlayer::SoundPlayer() : device(AudioDevice::Open()) {
-  if (!device) {
+  if (!HasDevice()) {
     platform::ShowMessageBox("Guppex", "Could not create audio device.",
                              platform::BoxIcon::Error);
   }
@@ -77,7 +77,7 @@ SoundPlayer::~SoundPlayer() {
 }
 
 bool SoundPlayer::MusicIsPlaying() const {
-  return music && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+  return HasMusic() && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
 bool SoundPlayer::EffectIsPlaying() const {
@@ -86,11 +86,11 @@ bool SoundPlayer::EffectIsPlaying() const {
 
 void SoundPlayer::PlayMusic(const std::string& path) {
   StopMusic();
-  if (device) {
+  if (HasDevice()) {
     // Mix_Music decodes as it plays: the file is streamed, never held whole.
     music.reset(Mix_LoadMUS(platform::NativePath(path).c_str()));
   }
-  if (!music) {
+  if (!HasMusic()) {
     platform::ShowMessageBox("Guppex", kStreamError, platform::BoxIcon::Error);
     return;
   }
@@ -117,10 +117,10 @@ void SoundPlayer::PauseMusic() {
 }
 
 void SoundPlayer::ResumeMusic() {
-  if (savedPosition <= 0 || !music) {
+  if (SavedPosition() <= 0 || !HasMusic()) {
     return;
   }
-  const double seconds = savedPosition / 1000.0;
+  const double seconds = SavedPosition() / 1000.0;
   savedPosition = 0;
   if (Mix_PlayingMusic() != 0 && Mix_PausedMusic() != 0) {
     Mix_ResumeMusic();

@@ -71,8 +71,7 @@ struct DecimalText {
 }  // namespace
 
 DigitFont::DigitFont() {
-  SharedDigits& shared = Shared();
-  if (shared.firstList == 0) BuildSharedDigits(shared);
+  if (DigitFontFirstList() == 0) BuildSharedDigits(Shared());
 }
 
 void DigitFont::DrawNumber(int32_t value) const {
@@ -82,7 +81,7 @@ void DigitFont::DrawNumber(int32_t value) const {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindTexture(GL_TEXTURE_2D, shared.texture.textureId());
   // Character codes '0' to '9' (48 to 57) select the ten digit lists.
-  glListBase(shared.firstList - '0');
+  glListBase(DigitFontFirstList() - '0');
   glCallLists(decimal.length, GL_UNSIGNED_BYTE, decimal.text);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);
@@ -102,9 +101,8 @@ int32_t DigitFont::Figure(float score) {
 }
 
 void ResetDigitFont() {
-  SharedDigits& shared = Shared();
-  if (shared.firstList != 0) glDeleteLists(shared.firstList, kDigitCount);
-  shared = SharedDigits{};
+  if (DigitFontFirstList() != 0) glDeleteLists(DigitFontFirstList(), kDigitCount);
+  Shared() = SharedDigits{};
 }
 
 uint32_t DigitFontFirstList() { return Shared().firstList; }
