@@ -1,12 +1,12 @@
 #include "assets/FileBytes.h"
 
-
 #include "platform/FileSystem.h"
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-  const platform::WholeFile file = platform::ReadWholeFile(path);
-  if (file.result != platform::FileRead::Done) return std::nullopt;
-  return std::vector<uint8_t>(file.bytes.begin(), file.bytes.end());
+  std::vector<uint8_t> bytes;
+  int error = 0;
+  if (platform::ReadWholeFile(path, bytes, error) != platform::FileRead::Done) return std::nullopt;
+  return bytes;
 }
 
 bool ByteView::HoldsArray(uint64_t offset, uint64_t count, uint64_t elementBytes) const {

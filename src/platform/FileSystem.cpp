@@ -23,27 +23,38 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+template <class Bytes>
+FileRead ReadInto(const std::string& path, Bytes& bytes, int& error) {
+  bytes.clear();
+  errno = 0;
+  const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, "rb"));
+  if (!file) {
+    error = errno;
+    return FileRead::NotOpened;
+  }
+  char chunk[64 * 1024];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  if (std::ferror(file.get())) {
+    error = errno;
+    bytes.clear();
+    return FileRead::NotRead;
+  }
+  error = 0;
+  return FileRead::Done;
+}
+
 }  // namespace
 
 WholeFile ReadWholeFile(const std::string& path) {
   WholeFile whole;
-  errno = 0;
-  const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, "rb"));
-  if (!file) {
-    whole.error = errno;
-    return whole;
-  }
-  char chunk[64 * 1024];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) whole.bytes.append(chunk, got);
-  if (std::ferror(file.get())) {
-    whole.result = FileRead::NotRead;
-    whole.error = errno;
-    whole.bytes.clear();
-    return whole;
-  }
-  whole.result = FileRead::Done;
+  whole.result = ReadInto(path, whole.bytes, whole.error);
   return whole;
+}
+
+FileRead ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, int& error) {
+  return ReadInto(path, bytes, error);
 }
 
 std::string ProgramFolder() {

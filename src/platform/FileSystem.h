@@ -3,8 +3,10 @@
 // folders with "\" as well as "/"; caches key on the path as written, and only opening a file
 // maps "\" to "/".
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +28,10 @@ struct WholeFile {
 
 // The one reader of whole files: opens path through OpenFile, reads it to its end and closes it.
 WholeFile ReadWholeFile(const std::string& path);
+
+// The same into bytes, for binary formats that keep the bytes as they are read: bytes holds the
+// whole file when done and is empty otherwise; error receives errno of a failure, else 0.
+FileRead ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, int& error);
 
 // The folder that holds the running program; empty when the system does not say.
 std::string ProgramFolder();
