@@ -27,6 +27,10 @@ WindowHandle ManualClockHost::CreateWindow(const WindowRequest& request) {
   return inner_.CreateWindow(request);
 }
 void ManualClockHost::ShowWindow(WindowHandle window) { inner_.ShowWindow(window); }
+void ManualClockHost::SetWindowIcon(WindowHandle window, int width, int height,
+                                    const uint8_t* rgba) {
+  inner_.SetWindowIcon(window, width, height, rgba);
+}
 void ManualClockHost::DestroyWindow(WindowHandle window) { inner_.DestroyWindow(window); }
 SurfaceHandle ManualClockHost::GetSurface(WindowHandle window) {
   return inner_.GetSurface(window);

@@ -26,6 +26,7 @@ class ManualClockHost : public Host {
   void ShowCursor(bool show) override;
   WindowHandle CreateWindow(const WindowRequest& request) override;
   void ShowWindow(WindowHandle window) override;
+  void SetWindowIcon(WindowHandle window, int width, int height, const uint8_t* rgba) override;
   void DestroyWindow(WindowHandle window) override;
   SurfaceHandle GetSurface(WindowHandle window) override;
   void ReleaseSurface(WindowHandle window, SurfaceHandle surface) override;
