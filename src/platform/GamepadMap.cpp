@@ -5,6 +5,8 @@
 #include <SDL_events.h>
 #include <SDL_gamecontroller.h>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -60,9 +62,7 @@ std::vector<KeyChange> GamepadMap::Translate(const SDL_Event& event) {
 
 void GamepadMap::Press(const Source& source, uint32_t virtualKey, std::vector<KeyChange>& changes) {
   if (!held_.emplace(source, virtualKey).second) return;
-  std::set<Source>& holders = holders_[virtualKey];
-  holders.insert(source);
-  if (holders.size() == 1) changes.push_back({true, virtualKey});
+  if (Holders(virtualKey) == 1) changes.push_back({true, virtualKey});
 }
 
 void GamepadMap::Release(const Source& source, std::vector<KeyChange>& changes) {
@@ -70,12 +70,13 @@ void GamepadMap::Release(const Source& source, std::vector<KeyChange>& changes) 
   if (found == held_.end()) return;
   const uint32_t virtualKey = found->second;
   held_.erase(found);
-  std::set<Source>& holders = holders_[virtualKey];
-  holders.erase(source);
-  if (holders.empty()) {
-    holders_.erase(virtualKey);
-    changes.push_back({false, virtualKey});
-  }
+  if (Holders(virtualKey) == 0) changes.push_back({false, virtualKey});
+}
+
+size_t GamepadMap::Holders(uint32_t virtualKey) const {
+  return static_cast<size_t>(std::count_if(held_.begin(), held_.end(), [&](const auto& input) {
+    return input.second == virtualKey;
+  }));
 }
 
 void GamepadMap::Axis(int32_t pad, int axis, int value, std::vector<KeyChange>& changes) {

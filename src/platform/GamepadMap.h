@@ -4,9 +4,9 @@
 // key is held while any pad input that maps to it is held, so a pad's D-pad and stick, or two
 // pads, can press the same arrow without releasing it for each other.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -40,9 +40,10 @@ class GamepadMap {
   void Press(const Source& source, uint32_t virtualKey, std::vector<KeyChange>& changes);
   void Release(const Source& source, std::vector<KeyChange>& changes);
   void Axis(int32_t pad, int axis, int value, std::vector<KeyChange>& changes);
+  // How many pressed inputs hold virtualKey: a handful at most, so counting beats keeping count.
+  size_t Holders(uint32_t virtualKey) const;
 
-  std::map<Source, uint32_t> held_;                 // every pressed input and its key
-  std::map<uint32_t, std::set<Source>> holders_;    // every pressed key and its inputs
+  std::map<Source, uint32_t> held_;  // every pressed input and its key
 };
 
 }  // namespace platform
