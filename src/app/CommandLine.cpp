@@ -79,39 +79,30 @@ struct OptionRow {
   Takes takes;
   const char* valueName;  // for the help text; null when the option takes nothing
   const char* help;
+  // An option that takes nothing sets this switch; the others have apply instead.
+  bool LaunchOptions::*setsSwitch;
   // Applies the option; value is null when none was given. Returns an error text or "".
   std::string (*apply)(LaunchOptions& options, const std::string* value);
 };
 
 const OptionRow kOptions[] = {
-    {"--help", Takes::Nothing, nullptr, "show this help and exit",
-     [](LaunchOptions& options, const std::string*) {
-       options.showHelp = true;
-       return std::string();
-     }},
+    {"--help", Takes::Nothing, nullptr, "show this help and exit", &LaunchOptions::showHelp,
+     nullptr},
     {"--version", Takes::Nothing, nullptr, "show the version and exit",
-     [](LaunchOptions& options, const std::string*) {
-       options.showVersion = true;
-       return std::string();
-     }},
+     &LaunchOptions::showVersion, nullptr},
     {"--demo", Takes::Nothing, nullptr, "let the game play itself; any key takes over",
-     [](LaunchOptions& options, const std::string*) {
-       options.demo = true;
-       return std::string();
-     }},
+     &LaunchOptions::demo, nullptr},
     {"--report", Takes::Nothing, nullptr,
-     "print each level's figures as a JSON line on standard output",
-     [](LaunchOptions& options, const std::string*) {
-       options.report = true;
-       return std::string();
-     }},
+     "print each level's figures as a JSON line on standard output", &LaunchOptions::report,
+     nullptr},
     {"--timedemo", Takes::OptionalValue, "FRAMES",
-     "play FRAMES frames (600) of level 1 by script, print their timings as JSON",
+     "play FRAMES frames (600) of level 1 by script, print their timings as JSON", nullptr,
      ApplyTimedemo},
     {"--size", Takes::Value, "WxH", "open the window at W x H pixels instead of game.config's size",
-     ApplySize},
+     nullptr, ApplySize},
     {"--option", Takes::Value, "KEY",
-     "press the render-option key KEY (F3 ... F12) at the start; may be repeated", ApplyOption},
+     "press the render-option key KEY (F3 ... F12) at the start; may be repeated", nullptr,
+     ApplyOption},
 };
 
 const OptionRow* FindOption(const std::string& name) {
@@ -159,6 +150,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (row->takes == Takes::Value && !value) {
       line.error = "option '" + name + "' needs a value (" + row->valueName + ")";
       return line;
+    }
+    if (row->setsSwitch) {
+      line.options.*(row->setsSwitch) = true;
+      continue;
     }
     const std::string problem = row->apply(line.options, value);
     if (!problem.empty()) {
