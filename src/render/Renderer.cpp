@@ -15,6 +15,7 @@
 #include "assets/TextureCache.h"
 #include "geometry/BoundingSphere.h"
 #include "platform/GLExtensions.h"
+#include "render/MatrixProduct.h"
 #include "render/OceanFloor.h"
 #include "render/ShaderPair.h"
 
@@ -371,16 +372,8 @@ float Renderer::ScreenShare(const ModelInstance& instance, const Transform& worl
   const float* object = composed.GetMatrix();
   // Clip space = projection x view x object; column-major products.
   float viewObject[16], clip[16];
-  const auto multiply = [](const float* a, const float* b, float* out) {
-    for (int column = 0; column < 4; ++column)
-      for (int row = 0; row < 4; ++row) {
-        float sum = 0.0f;
-        for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
-        out[column * 4 + row] = sum;
-      }
-  };
-  multiply(viewMatrix, object, viewObject);
-  multiply(projectionMatrix, viewObject, clip);
+  MultiplyMatrices(viewMatrix, object, viewObject);
+  MultiplyMatrices(projectionMatrix, viewObject, clip);
 
   // Every drawn vertex in grid coordinates; vertices behind the eye are marked and their
   // triangles skipped.

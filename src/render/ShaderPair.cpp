@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/GLExtensions.h"
+#include "render/MatrixProduct.h"
 
 #include <cstdio>
 #include <optional>
@@ -75,16 +76,6 @@ bool Link(GLuint program, const char* path, const char* caption) {
   const std::string log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
   Report(caption, path, log.empty() ? "The program did not link." : log);
   return false;
-}
-
-// Multiplies two column-major 4 x 4 matrices: a x b.
-void Multiply(const GLfloat* a, const GLfloat* b, GLfloat* product) {
-  for (int column = 0; column < 4; ++column)
-    for (int row = 0; row < 4; ++row) {
-      GLfloat sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
-      product[column * 4 + row] = sum;
-    }
 }
 
 }  // namespace
@@ -192,6 +183,6 @@ void ShaderPair::SetStateMatrixParameter(GLint location) {
   glGetFloatv(GL_PROJECTION_MATRIX, projection);
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
   GLfloat product[16];
-  Multiply(projection, modelView, product);
+  MultiplyMatrices(projection, modelView, product);
   SetOnProgram([&] { glUniformMatrix4fv(location, 1, GL_FALSE, product); });
 }
