@@ -41,6 +41,20 @@ constexpr Vec3 CameraPosition = {0.0f, 30.0f, 60.0f};
 // player's frame every frame.
 constexpr Vec3 LightDirection = {0.0f, 2.0f, 1.0f};
 
+// The scene turned against the player's heading and pitch: the inverse of its orientation.
+Transform TurnedAgainst(float yaw, float pitch) {
+  Transform turn;
+  turn.InverseOf(PlayerOrientation(yaw, pitch));
+  return turn;
+}
+
+// turn scaled about the player by the level's zoom.
+Transform Zoomed(Transform turn) {
+  turn.scale *= gameProgress().level->scaleFactor;
+  turn.dirty |= Transform::ScaleChanged;
+  return turn;
+}
+
 // Shows "<option>: enabled" or "<option>: disabled" as the status message.
 void Announce(const char* option, bool enabled) {
   SetStatusMessage(std::string(option) + (enabled ? ": enabled" : ": disabled"));
@@ -114,13 +128,7 @@ void Guppex::Shutdown() {
   ilShutDown();
 }
 
-Transform Guppex::WorldView() const {
-  Transform view;
-  view.InverseOf(PlayerOrientation(yaw, pitch));
-  view.scale *= gameProgress().level->scaleFactor;
-  view.dirty |= Transform::ScaleChanged;
-  return view;
-}
+Transform Guppex::WorldView() const { return Zoomed(TurnedAgainst(yaw, pitch)); }
 
 void Guppex::StartDemo(bool withReport, std::FILE* reportOut) {
   pilot = std::make_unique<DemoPilot>();
@@ -153,15 +161,14 @@ void Guppex::Draw() {
   // A paused scene stands still: nothing fades or moves between the frames drawn.
   renderer->BeginRender(paused ? 0 : lastElapsed, platform::host().GetTickCount());
 
-  Transform turn;
-  turn.InverseOf(PlayerOrientation(yaw, pitch));
+  Transform turn = TurnedAgainst(yaw, pitch);
   const Vec3 light = turn.TransformVector(LightDirection);
   renderer->lightPosition[0] = light.x;
   renderer->lightPosition[1] = light.y;
   renderer->lightPosition[2] = light.z;
   renderer->lightPosition[3] = 0.0f;
-  // The whole scene is drawn scaled about the player by the level's zoom.
-  const Transform view = WorldView();
+  // The whole scene is drawn scaled about the player by the level's zoom: WorldView().
+  const Transform view = Zoomed(turn);
 
   renderer->DrawFloor(*oceanFloor(), view);
   for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish)
