@@ -7,9 +7,7 @@
 #include "WavEncoder.h"
 #include "platform/FileSystem.h"
 
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace datagen {
@@ -52,32 +50,15 @@ std::vector<uint8_t> EncodeLevelMusic(int level, const audio::StereoSamples& mus
                                 title.c_str());
 }
 
-// Every level's music. Composing a piece takes far more memory than its finished samples, so
-// the pieces are composed one after another, each encoded on a second thread while the next is
-// composed. Each piece depends on nothing but its level, so the bytes do not depend on the
-// threads.
-std::vector<std::vector<uint8_t>> EncodeAllMusic() {
-  std::vector<std::vector<uint8_t>> files(audio::kMusicLevels);
-  std::thread encoder;
-  for (int level = 1; level <= audio::kMusicLevels; ++level) {
-    auto music = std::make_unique<audio::StereoSamples>(audio::ComposeLevelMusic(level));
-    if (encoder.joinable()) encoder.join();
-    encoder = std::thread([&files, level, piece = std::move(music)] {
-      files[static_cast<size_t>(level - 1)] = EncodeLevelMusic(level, *piece);
-    });
-  }
-  if (encoder.joinable()) encoder.join();
-  return files;
-}
-
 }  // namespace
 
 bool GenerateAudio(const std::string& dataDir) {
   if (!GenerateEffects(dataDir)) return false;
-  const std::vector<std::vector<uint8_t>> music = EncodeAllMusic();
+  // Composing a piece takes far more memory than its finished samples: one piece at a time.
   for (int level = 1; level <= audio::kMusicLevels; ++level) {
     const std::string path = "Audio\\music" + std::to_string(level) + ".ogg";
-    if (!WriteGameFile(dataDir, path, music[static_cast<size_t>(level - 1)])) return false;
+    if (!WriteGameFile(dataDir, path, EncodeLevelMusic(level, audio::ComposeLevelMusic(level))))
+      return false;
   }
   return true;
 }
