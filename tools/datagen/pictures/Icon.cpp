@@ -1,5 +1,6 @@
 // The game's icon: the player's goldfish swimming across a rounded square of sunlit water.
 #include "pictures/FishArt.h"
+#include "pictures/Mask.h"
 #include "pictures/Pictures.h"
 #include "pictures/Scenery.h"
 #include "pictures/Shapes.h"
@@ -16,9 +17,7 @@ Canvas MakeIcon(int size) {
   PaintGlow(water, s * 0.3f, -s * 0.1f, s * 0.6f, Hex(0xfff8d8), 0.3f);
 
   const float inset = s / 32;
-  const Mask tile = RoundedRect(inset, inset, s - inset, s - inset, s * 0.18f);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) water.ScaleAlpha(x, y, tile.At(x, y));
+  ClipTo(water, RoundedRect(inset, inset, s - inset, s - inset, s * 0.18f));
 
   FishLook fish = MakeFish(s * 0.5f, s * 0.54f, s * 0.8f, s * 0.42f, GoldfishColours());
   fish.tilt = 0.12f;
