@@ -25,7 +25,4 @@ bool GenerateAudio(const std::string& dataDir);
 // layout below share/icons/hicolor/, without the apps folder).
 bool GenerateIcons(const std::string& dataDir, const std::string& iconDir, Preview& preview);
 
-// The icon sizes written below iconDir.
-extern const int kIconSizes[4];
-
 }  // namespace datagen

@@ -45,9 +45,10 @@ bool WriteIcon(const std::string& path, const writers::RgbaImage& picture) {
 // The size of the window's icon: what window managers show in task bars and switchers.
 constexpr int kWindowIconSize = 64;
 
-}  // namespace
+// The sizes written below the icon folder (cmake/Install.cmake installs these).
+constexpr int kIconSizes[] = {48, 64, 128, 256};
 
-const int kIconSizes[4] = {48, 64, 128, 256};
+}  // namespace
 
 bool GenerateIcons(const std::string& dataDir, const std::string& iconDir, Preview& preview) {
   const writers::RgbaImage windowIcon = MakeIcon(kWindowIconSize).ToImage();
