@@ -20,7 +20,8 @@ build_tree "$root_dir/build"
 ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)" -LE 'soak|e2e'
 ctest --test-dir "$root_dir/build" --output-on-failure -j "$(jobs)" -L e2e -LE soak
 
-build_tree "$root_dir/build-sanitize" -DGUPPEX_SANITIZE=ON
+# The benchmarks are built once, in the normal build: nothing runs them under the sanitizers.
+build_tree "$root_dir/build-sanitize" -DGUPPEX_SANITIZE=ON -DGUPPEX_BENCHMARKS=OFF
 # llvmpipe renders on the calling thread: fewer threads for the sanitizers to follow.
 sanitize_options=(
   LP_NUM_THREADS=0
