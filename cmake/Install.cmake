@@ -26,7 +26,6 @@ install(FILES ${CMAKE_BINARY_DIR}/dist/guppex.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual names the data folder where the package puts it.
-set(GUPPEX_VERSION ${PROJECT_VERSION})
 set(GUPPEX_DATA_FOLDER /usr/${GUPPEX_INSTALL_DATADIR})
 configure_file(${CMAKE_SOURCE_DIR}/dist/guppex.6 ${CMAKE_BINARY_DIR}/dist/guppex.6 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/dist/guppex.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
