@@ -38,8 +38,8 @@ env "${sanitize_options[@]}" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   ctest --test-dir "$root_dir/build-sanitize" --output-on-failure -j "$(jobs)" -L gl
 
 # Every reader under libFuzzer (clang, with ASan and UBSan) for 20 s, from seeds made out of the
-# generated data and the writers.
+# normal build's data folder and the writers.
 configure_tree "$root_dir/build-fuzz" -DGUPPEX_FUZZ=ON -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++
+  -DCMAKE_CXX_COMPILER=clang++ -DGUPPEX_FUZZ_DATA_DIR="$root_dir/build/data"
 cmake --build "$root_dir/build-fuzz" -j "$(jobs)" --target fuzz
 "$root_dir/tests/fuzz/run.sh" "$root_dir/build-fuzz" 20
