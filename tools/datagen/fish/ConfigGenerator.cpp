@@ -30,9 +30,9 @@
 //
 // maxFeed sets the catches: 25 or so of the average edible fish in the first levels, fewer
 // but larger ones later. Each catch also lengthens the player's fish by 2.5 % of the eaten size
-// over its own. foodRatio falls from 0.8 to 0.6: later levels hold more predators, larger and
-// faster, but a pilot that turns away from them keeps its lives. The player has three lives
-// and gains one per level.
+// over its own. foodRatio falls from 0.8 to 0.58 over four levels and is 0.6 at the last:
+// later levels hold more predators, larger and faster, but a pilot that turns away from them
+// keeps its lives. The player has three lives and gains one per level.
 //
 //   level  player          eats                                  flees
 //   1      guppy 1.0       neon .35, sprat .55                   perch 1.25
