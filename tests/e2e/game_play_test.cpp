@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -104,13 +103,9 @@ class GamePlayTest : public ::testing::Test {
   // Holds the key until done(FloorTop) is true or a minute passes; the last top.
   int HoldUntil(const std::string& key, const std::function<bool(int)>& done) {
     testsupport::HoldKey(window_, key);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kPatienceMs);
     int top = -1;
-    for (int shot = 0; std::chrono::steady_clock::now() < deadline; ++shot) {
-      top = FloorTop(key + std::to_string(shot));
-      if (done(top)) break;
-    }
+    int shot = 0;
+    testsupport::WaitUntil([&] { return done(top = FloorTop(key + std::to_string(shot++))); });
     testsupport::ReleaseKey(window_, key);
     return top;
   }
