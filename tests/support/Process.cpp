@@ -1,11 +1,11 @@
 #include "support/Process.h"
 
-#include <chrono>
+#include "support/GameWindow.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
@@ -53,11 +53,7 @@ bool ChildProcess::Running() {
 }
 
 int ChildProcess::Wait(int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (Running()) {
-    if (std::chrono::steady_clock::now() > deadline) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  if (!WaitUntil([this] { return !Running(); }, timeoutMs)) return -1;
   return ended_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
