@@ -103,14 +103,16 @@ TEST_F(InstalledGame, StartedFromAnUnrelatedFolderShowsTheStartScreenInAWindowOf
   testsupport::TempDir elsewhere;
   const testsupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
   ChildProcess game((Prefix() / "bin/guppex").string(), {}, elsewhere.path().string());
-  const std::string window = testsupport::WaitForWindow("Guppex", 800, 600, 20000, game.pid());
+  const std::string window =
+      testsupport::WaitForWindow("Guppex", 800, 600, testsupport::kPatienceMs, game.pid());
   ASSERT_FALSE(window.empty()) << "no 800 x 600 window called Guppex appeared";
 
   // The start screen's black veil at 0.8 over the fog colour, right of its picture.
   const auto veil = [](const std::string& pixel) {
     return pixel == "0,19,26" || pixel == "0,20,26";
   };
-  const std::string pixel = testsupport::WaitForPixel(window, 790, 220, veil, 30000);
+  const std::string pixel =
+      testsupport::WaitForPixel(window, 790, 220, veil, testsupport::kPatienceMs);
   EXPECT_TRUE(pixel == "0,19,26" || pixel == "0,20,26") << "the start screen's veil: " << pixel;
   EXPECT_NE(testsupport::WindowPixel(window, 400, 300), "0,19,26") << "the title picture";
 
@@ -121,7 +123,7 @@ TEST_F(InstalledGame, StartedFromAnUnrelatedFolderShowsTheStartScreenInAWindowOf
   EXPECT_NE(properties.find("Icon (64 x 64)"), std::string::npos) << properties.substr(0, 200);
 
   testsupport::PressKey(window, "Escape");
-  EXPECT_EQ(game.Wait(20000), 0);
+  EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 0);
 }
 
 TEST_F(InstalledGame, HelpListsEveryOptionAndAnUnknownOneEndsInOneLineWithExitCodeTwo) {

@@ -106,10 +106,11 @@ TEST(Timedemo, SizeOpensThePlayedGameAtThatSize) {
   const testsupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
   testsupport::ChildProcess game(GUPPEX_BINARY_DIR "/guppex", {"--size", "512x384"},
                                  folder.path());
-  const std::string window = testsupport::WaitForWindow("Guppex", 512, 384, 20000, game.pid());
+  const std::string window =
+      testsupport::WaitForWindow("Guppex", 512, 384, testsupport::kPatienceMs, game.pid());
   ASSERT_FALSE(window.empty()) << "no 512 x 384 window called Guppex appeared";
   testsupport::PressKey(window, "Escape");
-  EXPECT_EQ(game.Wait(20000), 0);
+  EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 0);
 }
 
 }  // namespace
