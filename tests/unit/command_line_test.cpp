@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(CommandLine, NoArgumentsPlayTheGame) {
@@ -16,21 +17,27 @@ TEST(CommandLine, NoArgumentsPlayTheGame) {
   EXPECT_FALSE(line.options.report);
 }
 
-TEST(CommandLine, DemoAndReportAreRecognisedAloneAndTogether) {
-  EXPECT_TRUE(ParseCommandLine({"--demo"}).options.demo);
-  EXPECT_FALSE(ParseCommandLine({"--demo"}).options.report);
-  const CommandLine both = ParseCommandLine({"--demo", "--report"});
-  EXPECT_EQ(both.error, "");
-  EXPECT_TRUE(both.options.demo && both.options.report);
-  EXPECT_EQ(ParseCommandLine({"--demo=1"}).error, "option '--demo' takes no value");
-}
-
-TEST(CommandLine, HelpAndVersionAreRecognised) {
-  EXPECT_TRUE(ParseCommandLine({"--help"}).options.showHelp);
-  EXPECT_TRUE(ParseCommandLine({"--version"}).options.showVersion);
-  const CommandLine both = ParseCommandLine({"--version", "--help"});
-  EXPECT_EQ(both.error, "");
-  EXPECT_TRUE(both.options.showHelp && both.options.showVersion);
+TEST(CommandLine, EachFlagSetsOnlyItselfAloneAndTogetherAndTakesNoValue) {
+  const std::pair<const char*, bool LaunchOptions::*> flags[] = {
+      {"--help", &LaunchOptions::showHelp},
+      {"--version", &LaunchOptions::showVersion},
+      {"--demo", &LaunchOptions::demo},
+      {"--report", &LaunchOptions::report},
+  };
+  for (const auto& [flag, field] : flags) {
+    const CommandLine alone = ParseCommandLine({flag});
+    EXPECT_EQ(alone.error, "") << flag;
+    for (const auto& [other, otherField] : flags)
+      EXPECT_EQ(alone.options.*otherField, otherField == field) << flag << " sets " << other;
+    for (const auto& [second, secondField] : flags) {
+      if (secondField == field) continue;
+      const CommandLine both = ParseCommandLine({flag, second});
+      EXPECT_EQ(both.error, "") << flag << " " << second;
+      EXPECT_TRUE(both.options.*field && both.options.*secondField) << flag << " " << second;
+    }
+    EXPECT_EQ(ParseCommandLine({std::string(flag) + "=1"}).error,
+              std::string("option '") + flag + "' takes no value");
+  }
 }
 
 TEST(CommandLine, WhatCannotBeUsedIsRefusedWithOneLineNamingIt) {
