@@ -14,12 +14,16 @@
 
 namespace testsupport {
 
-void ResetGameState() {
-  // Instances first: they point into the models that the cache frees.
+void ResetLevelState() {
   destroyFishPopulation();
   resetGameProgress();
   DestroyOceanFloor();
   ResetSoundPlayer();
+}
+
+void ResetGameState() {
+  // Instances first: they point into the models that the cache frees.
+  ResetLevelState();
   ResetDigitFont();
   ResetTextOverlay();
   ClearModelCache();

@@ -7,4 +7,8 @@ namespace testsupport {
 
 void ResetGameState();
 
+// The part of that which a level's tests need without a GL context: the fish, the game's
+// progress, the sea floor and the sound player.
+void ResetLevelState();
+
 }  // namespace testsupport

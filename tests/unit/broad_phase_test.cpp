@@ -13,6 +13,7 @@
 #include "render/OceanFloor.h"
 #include "support/DiskAudio.h"
 #include "support/FishFixtures.h"
+#include "support/GameState.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TextureFixtures.h"
 
@@ -168,7 +169,7 @@ void ExpectSameOutcome(const Outcome& actual, const Outcome& expected) {
 class BroadPhaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clean();
+    testsupport::ResetLevelState();
     testsupport::EnsureImageLibrary();
     // A small ring and a thin layer of water, so that placements crowd and retry.
     level.foodRatio = 0.7f;
@@ -182,14 +183,7 @@ class BroadPhaseTest : public ::testing::Test {
     gameProgress().level = &level;
   }
 
-  void TearDown() override { Clean(); }
-
-  static void Clean() {
-    destroyFishPopulation();
-    resetGameProgress();
-    DestroyOceanFloor();
-    ResetSoundPlayer();
-  }
+  void TearDown() override { testsupport::ResetLevelState(); }
 
   // A fresh population of count fish scattered at random, some in heaps at one place, of
   // random shapes, turns, scales, sizes (often equal), speeds and turns under way; the player

@@ -12,6 +12,7 @@
 #include "render/OceanFloor.h"
 #include "support/DiskAudio.h"
 #include "support/FishFixtures.h"
+#include "support/GameState.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "support/TextureFixtures.h"
@@ -31,7 +32,7 @@ using testsupport::PlaceFish;
 class CollisionPassTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clean();
+    testsupport::ResetLevelState();
     testsupport::EnsureImageLibrary();
     // Replacements stand on the ring around the player, far from everything here.
     level.foodRatio = 1.0f;
@@ -48,14 +49,7 @@ class CollisionPassTest : public ::testing::Test {
     platform::Srand(1);
   }
 
-  void TearDown() override { Clean(); }
-
-  static void Clean() {
-    destroyFishPopulation();
-    resetGameProgress();
-    DestroyOceanFloor();
-    ResetSoundPlayer();
-  }
+  void TearDown() override { testsupport::ResetLevelState(); }
 
   static GameProgress& progress() { return gameProgress(); }
   static ModelInstance& Player() { return *gameProgress().player; }
