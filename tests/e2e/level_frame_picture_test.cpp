@@ -11,10 +11,10 @@
 #include "support/FakeHost.h"
 #include "support/GameState.h"
 #include "support/GlContext.h"
+#include "support/OffscreenGame.h"
 #include "support/PlayFolder.h"
 #include "support/TextureFixtures.h"
 
-#include <IL/il.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,12 +41,7 @@ class LevelFramePicture : public testsupport::GlTest {
     std::filesystem::current_path(folder_.path());
     platform::FixCalendarSeconds(Timedemo::Seed);  // the same fish every run
     target_ = std::make_unique<testsupport::OffscreenTarget>(kWidth, kHeight);
-    game_ = std::make_unique<Guppex>();
-    game_->window = std::make_unique<GLWindow>();
-    game_->window->width = kWidth;
-    game_->window->height = kHeight;
-    game_->window->hdc = &surface_;
-    game_->window->SetupProjection();
+    game_ = testsupport::MakeOffscreenGame(kWidth, kHeight);
     ASSERT_TRUE(game_->Init());
     game_->startScreen.reset();
     // Plain frames: the afterimage shows only while the player is protected.
@@ -54,11 +49,7 @@ class LevelFramePicture : public testsupport::GlTest {
   }
 
   void TearDown() override {
-    game_->Shutdown();
-    game_.reset();
-    ilInit();
-    testsupport::ResetGameState();
-    platform::FixCalendarSeconds(std::nullopt);
+    testsupport::EndOffscreenGame(game_);
     target_.reset();
     std::filesystem::current_path(previous_);
     clock_.reset();
@@ -113,7 +104,6 @@ class LevelFramePicture : public testsupport::GlTest {
   testsupport::PlayFolder folder_;
   std::filesystem::path previous_;
   std::unique_ptr<testsupport::OffscreenTarget> target_;
-  int surface_ = 0;
   std::unique_ptr<Guppex> game_;
 };
 

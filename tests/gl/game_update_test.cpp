@@ -28,6 +28,7 @@
 #include "support/FishFixtures.h"
 #include "support/GlContext.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OffscreenGame.h"
 #include "support/TempDir.h"
 #include "support/TextureFixtures.h"
 
@@ -125,23 +126,11 @@ class GameTest : public testsupport::GlTest {
   // A new game over the data folder, from the process-wide objects' state at program start.
   void StartGame() {
     testsupport::ResetGameState();
-    game = std::make_unique<Guppex>();
-    game->window = std::make_unique<GLWindow>();
-    game->window->width = kWidth;
-    game->window->height = kHeight;
-    // The text overlay asks only that the window has a surface; the test draws off screen.
-    game->window->hdc = &surface_;
-    game->window->SetupProjection();
+    game = testsupport::MakeOffscreenGame(kWidth, kHeight);
     ASSERT_TRUE(game->Init());
   }
 
-  void EndGame() {
-    game->Shutdown();
-    game.reset();
-    // Shutdown stopped the image library, which the other tests of this process expect running.
-    ilInit();
-    testsupport::ResetGameState();
-  }
+  void EndGame() { testsupport::EndOffscreenGame(game); }
 
   // Fish and the player go before the caches that hold their models and skins.
   void WriteData() {
@@ -209,7 +198,6 @@ class GameTest : public testsupport::GlTest {
   testsupport::MessageBoxRecorder boxes_;  // no music, sound or shader files here
   testsupport::TempDir dir_{true};
   testsupport::BoxModel boxModel_{testsupport::CubeBox(1.0f)};
-  int surface_ = 0;
   FrameClock clock60_{60};
   std::unique_ptr<Guppex> game;
 };
