@@ -1,4 +1,5 @@
 // The real binary's timedemo and its command-line options, run under the test display.
+#include "platform/FileSystem.h"
 #include "support/DiskAudio.h"
 #include "support/GameWindow.h"
 #include "support/Json.h"
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,10 +34,7 @@ GameRun RunGame(const std::string& folder, const std::string& arguments) {
   if (mark == std::string::npos) return run;
   run.out = result.substr(0, mark);
   run.code = std::atoi(result.c_str() + mark + 5);
-  std::ifstream file(err);
-  std::ostringstream text;
-  text << file.rdbuf();
-  run.err = text.str();
+  run.err = platform::ReadWholeFile(err).bytes;
   return run;
 }
 

@@ -1,9 +1,10 @@
 // The source folders are layers, each using only those below it, so that the renderer, say,
 // can be built and tested without the game.
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -43,11 +44,9 @@ TEST(Layers, EveryFolderIncludesOnlyFromTheLayersBelowIt) {
     const auto rank = kLayerRank.find(layer);
     ASSERT_NE(rank, kLayerRank.end()) << "a folder outside the layers: " << layer;
     ++files;
-    std::ifstream file(entry.path());
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string content = text.str();
-    for (const std::string& used : IncludedFolders(content)) {
+    const platform::WholeFile file = platform::ReadWholeFile(entry.path().string());
+    ASSERT_EQ(file.result, platform::FileRead::Done) << relative;
+    for (const std::string& used : IncludedFolders(file.bytes)) {
       const auto usedRank = kLayerRank.find(used);
       if (usedRank == kLayerRank.end() || used == layer) continue;
       EXPECT_LT(usedRank->second, rank->second) << relative << " includes from " << used;
