@@ -3,6 +3,7 @@
 #include "assets/FrameInterpolation.h"
 #include "assets/Model.h"
 #include "assets/ModelInstance.h"
+#include "config/XmlAccess.h"
 #include "support/SharedGlContext.h"
 
 #include <epoxy/gl.h>
@@ -98,6 +99,16 @@ void CheckBlend(const Model& model, int from, int to, float weight, std::vector<
 void Fail(const std::string& message) {
   std::fprintf(stderr, "fuzz check failed: %s\n", message.c_str());
   std::abort();
+}
+
+void CheckReadError(const std::exception& error, const std::string& file) {
+  if (const auto* xml = dynamic_cast<const XmlError*>(&error)) {
+    REQUIRE(xml->code() < 0, "an error code that is not a failure");
+    REQUIRE(std::string(xml->what()).find(file) != std::string::npos,
+            std::string("an error that does not name the file: ") + xml->what());
+  } else {
+    REQUIRE(*error.what() != '\0', "an error without a text");
+  }
 }
 
 std::string WriteScratchFile(const uint8_t* data, size_t size, const std::string& name) {

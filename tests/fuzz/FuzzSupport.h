@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 class Model;
@@ -23,6 +24,10 @@ namespace fuzz {
 
 // Writes the input to a file of its own for this process and returns its path.
 std::string WriteScratchFile(const uint8_t* data, size_t size, const std::string& name);
+
+// Checks what a reader of `file` threw: an XML error is a failure code and names the file, any
+// other error says something.
+void CheckReadError(const std::exception& error, const std::string& file);
 
 // Makes a hidden window's context current on $DISPLAY, once per process; aborts without one.
 void EnsureGl();

@@ -7,12 +7,11 @@
 #include "assets/Texture.h"
 #include "assets/TextureCache.h"
 #include "config/FishKind.h"
-#include "config/XmlAccess.h"
 
 #include <epoxy/gl.h>
 
 #include <fstream>
-#include <stdexcept>
+#include <exception>
 
 namespace {
 
@@ -54,12 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       REQUIRE(GetModelCache().empty() && textureCache().empty(),
               "a file that gave no kind left entries in the caches");
     }
-  } catch (const XmlError& error) {
-    REQUIRE(error.code() < 0, "an error code that is not a failure");
-    REQUIRE(std::string(error.what()).find("fuzzed.xml") != std::string::npos,
-            std::string("an error that does not name the file: ") + error.what());
   } catch (const std::exception& error) {
-    REQUIRE(*error.what() != '\0', "an error without a text");
+    fuzz::CheckReadError(error, "fuzzed.xml");
   }
   REQUIRE(fuzz::TakeGlError() == GL_NO_ERROR, "GL error after reading a fish kind");
   ClearModelCache();

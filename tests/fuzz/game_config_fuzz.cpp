@@ -4,7 +4,7 @@
 #include "config/GameSettings.h"
 
 #include <filesystem>
-#include <stdexcept>
+#include <exception>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The settings read game.config from the working directory.
@@ -29,12 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       REQUIRE(!gameSettingsFailure().empty(), "no settings and no reason");
     }
-  } catch (const XmlError& error) {
-    REQUIRE(error.code() < 0, "an error code that is not a failure");
-    REQUIRE(std::string(error.what()).find("game.config") != std::string::npos,
-            std::string("an error that does not name the file: ") + error.what());
   } catch (const std::exception& error) {
-    REQUIRE(*error.what() != '\0', "an error without a text");
+    fuzz::CheckReadError(error, "game.config");
   }
   resetGameSettings();
   return 0;
