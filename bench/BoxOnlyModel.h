@@ -14,5 +14,5 @@ class BoxOnlyModel : public Model {
     frames[0].box = box;
     frameCount = 1;
   }
-  bool Load(const char*) override { return false; }
+  bool Load(const char*, ModelRefusal*) override { return false; }
 };

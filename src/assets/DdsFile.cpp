@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "assets/FileBytes.h"
+
 namespace {
 
 constexpr size_t kOffsetHeight = 12;
@@ -31,27 +33,32 @@ uint32_t FullChainLength(uint32_t width, uint32_t height) {
   return length;
 }
 
+std::string Size(uint64_t width, uint64_t height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Returns refusal, with why (when given) holding reason.
+DdsRefusal Refuse(DdsRefusal refusal, std::string* why, const std::string& reason) {
+  if (why) *why = reason;
+  return refusal;
+}
+
 uint64_t LevelBytes(uint64_t width, uint64_t height, uint32_t blockBytes) {
   return ((height + 3) / 4) * ((width + 3) / 4) * blockBytes;
 }
 
 }  // namespace
 
-const char* DdsRefusalText(DdsRefusal refusal) {
-  switch (refusal) {
-    case DdsRefusal::None: return "";
-    case DdsRefusal::Truncated: return "the file is shorter than its header says";
-    case DdsRefusal::NotDds: return "not a DDS file";
-    case DdsRefusal::UnsupportedFormat: return "not DXT1, DXT3 or DXT5";
-    case DdsRefusal::EmptySide: return "width or height is 0";
-    case DdsRefusal::TooLarge: return "larger than the driver's largest texture";
+DdsRefusal ReadDdsHeader(const uint8_t* bytes, size_t size, DdsHeader* header, std::string* why) {
+  if (size < kDdsHeaderBytes) {
+    return Refuse(DdsRefusal::Truncated, why,
+                  "truncated header: " + std::to_string(size) + " of " +
+                      std::to_string(kDdsHeaderBytes) + " bytes");
   }
-  return "";
-}
-
-DdsRefusal ReadDdsHeader(const uint8_t* bytes, size_t size, DdsHeader* header) {
-  if (size < kDdsHeaderBytes) return DdsRefusal::Truncated;
-  if (!HasFourCc(bytes, 0, "DDS ")) return DdsRefusal::NotDds;
+  if (!HasFourCc(bytes, 0, "DDS ")) {
+    return Refuse(DdsRefusal::NotDds, why,
+                  "the file starts with \"" + PrintableText(bytes, size, 4) + "\", not \"DDS \"");
+  }
   if (HasFourCc(bytes, kOffsetFourCc, "DXT1")) {
     header->format = GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
     header->blockBytes = 8;
@@ -61,8 +68,13 @@ DdsRefusal ReadDdsHeader(const uint8_t* bytes, size_t size, DdsHeader* header) {
   } else if (HasFourCc(bytes, kOffsetFourCc, "DXT5")) {
     header->format = GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
     header->blockBytes = 16;
+  } else if (HasFourCc(bytes, kOffsetFourCc, "\0\0\0\0")) {
+    return Refuse(DdsRefusal::UnsupportedFormat, why,
+                  "no FourCC (an uncompressed file); the game takes DXT1, DXT3 or DXT5");
   } else {
-    return DdsRefusal::UnsupportedFormat;
+    return Refuse(DdsRefusal::UnsupportedFormat, why,
+                  "format \"" + PrintableText(bytes + kOffsetFourCc, 4, 4) +
+                      "\"; the game takes DXT1, DXT3 or DXT5");
   }
   header->height = ReadWord(bytes, kOffsetHeight);
   header->width = ReadWord(bytes, kOffsetWidth);
@@ -71,10 +83,14 @@ DdsRefusal ReadDdsHeader(const uint8_t* bytes, size_t size, DdsHeader* header) {
 }
 
 DdsRefusal LayOutDdsLevels(const DdsHeader& header, size_t dataBytes, GLint maxSide,
-                           DdsLayout* layout) {
-  if (header.width == 0 || header.height == 0) return DdsRefusal::EmptySide;
+                           DdsLayout* layout, std::string* why) {
+  if (header.width == 0 || header.height == 0) {
+    return Refuse(DdsRefusal::EmptySide, why, "the size is " + Size(header.width, header.height));
+  }
   if (maxSide <= 0 || header.width > uint32_t(maxSide) || header.height > uint32_t(maxSide)) {
-    return DdsRefusal::TooLarge;
+    return Refuse(DdsRefusal::TooLarge, why,
+                  Size(header.width, header.height) + " is beyond the driver's largest texture (" +
+                      std::to_string(maxSide) + ")");
   }
   layout->driverMipmaps = header.mipCount < 2;
   const uint32_t promised = layout->driverMipmaps ? 1 : header.mipCount;
@@ -85,8 +101,22 @@ DdsRefusal LayOutDdsLevels(const DdsHeader& header, size_t dataBytes, GLint maxS
   uint64_t width = header.width, height = header.height, offset = 0;
   for (uint32_t level = 0; level < promised; ++level) {
     const uint64_t size = LevelBytes(width, height, header.blockBytes);
-    if (size > dataBytes - offset) return DdsRefusal::Truncated;
-    if (size > uint64_t(INT32_MAX)) return DdsRefusal::TooLarge;
+    if (size > dataBytes - offset) {
+      return Refuse(DdsRefusal::Truncated, why,
+                    std::string(level == 0 ? "truncated image data" : "truncated mip chain") +
+                        ": level " + std::to_string(level) + " of the " +
+                        std::to_string(promised) + " the header promises (" +
+                        Size(width, height) + ", " + std::to_string(size) +
+                        " bytes at offset " + std::to_string(offset) +
+                        ") is cut off; the file holds " + std::to_string(dataBytes) +
+                        " bytes of image data");
+    }
+    if (size > uint64_t(INT32_MAX)) {
+      return Refuse(DdsRefusal::TooLarge, why,
+                    "level " + std::to_string(level) + " (" + Size(width, height) + ") is " +
+                        std::to_string(size) + " bytes; the driver takes at most " +
+                        std::to_string(INT32_MAX) + " bytes a level");
+    }
     if (level < uploaded) {
       layout->levels.push_back(
           {GLsizei(width), GLsizei(height), size_t(offset), GLsizei(size)});

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Bytes before the image data: the magic and the header.
@@ -21,9 +22,6 @@ enum class DdsRefusal {
   EmptySide,          // width or height 0
   TooLarge,           // a side beyond what the driver takes
 };
-
-// One line saying why a file is refused ("" for None).
-const char* DdsRefusalText(DdsRefusal refusal);
 
 // The header fields the game uses.
 struct DdsHeader {
@@ -48,10 +46,14 @@ struct DdsLayout {
   bool driverMipmaps = false;  // the file holds its top level only; the driver builds the rest
 };
 
-// Reads the magic and the used fields from the first `size` bytes of a file.
-DdsRefusal ReadDdsHeader(const uint8_t* bytes, size_t size, DdsHeader* header);
+// Reads the magic and the used fields from the first `size` bytes of a file. On a refusal, why
+// (when given) holds one line naming the fault with its figures.
+DdsRefusal ReadDdsHeader(const uint8_t* bytes, size_t size, DdsHeader* header,
+                         std::string* why = nullptr);
 
 // Lays the header's levels out over dataBytes bytes of image data; sides above maxSide are
-// refused. Levels the file stores past the 1 x 1 level are not laid out.
+// refused. Levels the file stores past the 1 x 1 level are not laid out. On a refusal, why
+// (when given) holds one line naming the fault with its figures ("truncated mip chain: level 8
+// of the 9 the header promises (1 x 1, 8 bytes at offset 43696) is cut off; ...").
 DdsRefusal LayOutDdsLevels(const DdsHeader& header, size_t dataBytes, GLint maxSide,
-                           DdsLayout* layout);
+                           DdsLayout* layout, std::string* why = nullptr);

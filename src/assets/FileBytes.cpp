@@ -1,6 +1,22 @@
 #include "assets/FileBytes.h"
 
+#include <cstdio>
+
 #include "platform/FileSystem.h"
+
+std::string PrintableText(const uint8_t* bytes, size_t size, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < size && i < count; ++i) {
+    if (bytes[i] >= 0x20 && bytes[i] < 0x7F) {
+      text += static_cast<char>(bytes[i]);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", bytes[i]);
+      text += escape;
+    }
+  }
+  return text;
+}
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
   std::vector<uint8_t> bytes;

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Up to the first count bytes for a message: printable characters as they are, others as \xNN.
+std::string PrintableText(const uint8_t* bytes, size_t size, size_t count);
+
 // Every byte of the file at path (read by platform::ReadWholeFile); nullopt when it cannot be
 // opened or read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
@@ -17,6 +20,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
 class ByteView {
  public:
   explicit ByteView(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+  size_t size() const { return bytes_.size(); }
 
   // True when the size bytes starting at offset all lie inside the file.
   bool Holds(uint64_t offset, uint64_t size) const {

@@ -37,18 +37,20 @@ struct Header {
   uint64_t FrameBytes() const { return FrameHeaderBytes + FrameVertexBytes * vertexCount; }
 };
 
-// The header, if the file is a GPXF file whose three blocks lie inside it.
-std::optional<Header> ReadHeader(const ByteView& file) {
-  if (!file.Holds(0, HeaderBytes)) return std::nullopt;
-  if (file.U32(0) != Magic || file.U32(4) != Version) return std::nullopt;
+// The header, if the file is a GPXF file whose three blocks lie inside it; else why not.
+std::optional<Header> ReadHeader(const ByteView& file, ModelRefusal* refusal) {
+  if (!CheckModelStart(file, Magic, "GPXF", HeaderBytes, refusal)) return std::nullopt;
+  if (file.U32(4) != Version) {
+    RefuseModel(refusal, "GPXF version " + std::to_string(file.U32(4)) +
+                             "; the game reads version " + std::to_string(Version));
+    return std::nullopt;
+  }
   const Header header{file.U16(8),  file.U16(10), file.U16(12), file.U16(14),
                       file.U32(16), file.U32(20), file.U32(24)};
-  if (header.triangleCount == 0 || header.frameCount == 0) return std::nullopt;
-  const bool blocksInside =
-      file.HoldsArray(header.texCoordOffset, header.texCoordCount, TexCoordBytes) &&
-      file.HoldsArray(header.triangleOffset, header.triangleCount, FileTriangleBytes) &&
-      file.HoldsArray(header.frameOffset, header.frameCount, header.FrameBytes());
-  if (!blocksInside) return std::nullopt;
+  const ModelBlocks blocks{header.texCoordCount,  header.triangleCount,  header.frameCount,
+                           header.texCoordOffset, header.triangleOffset, header.frameOffset,
+                           TexCoordBytes,         header.FrameBytes()};
+  if (!CheckModelBlocks(file, blocks, refusal)) return std::nullopt;
   return header;
 }
 
@@ -113,11 +115,11 @@ ModelFrame ReadFrame(const ByteView& file, uint64_t offset, int vertexCount) {
 
 }  // namespace
 
-bool GpxModel::Load(const char* path) {
+bool GpxModel::Load(const char* path, ModelRefusal* refusal) {
   const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
-  if (!bytes) return false;
+  if (!bytes) return RefuseModel(refusal, "the file cannot be read");
   const ByteView file(*bytes);
-  const std::optional<Header> header = ReadHeader(file);
+  const std::optional<Header> header = ReadHeader(file, refusal);
   if (!header) return false;
 
   const auto readFrame = [&](int i) {
@@ -126,5 +128,5 @@ bool GpxModel::Load(const char* path) {
   return Assemble(path, header->vertexCount,
                   ReadFileTriangles(file, header->triangleOffset, header->triangleCount),
                   ReadTexCoords(file, *header), CornerOrder::Forward, header->frameCount,
-                  readFrame);
+                  readFrame, refusal);
 }

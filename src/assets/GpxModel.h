@@ -7,8 +7,9 @@
 
 class GpxModel : public Model {
  public:
+  using Model::Load;
   // Reads a GPXF file; false for another magic or version, no triangles or frames, blocks that
   // run past the end of the file, indices beyond the header's counts, or more drawn vertices
   // than 16-bit indices hold.
-  bool Load(const char* path) override;
+  bool Load(const char* path, ModelRefusal* refusal) override;
 };

@@ -33,23 +33,32 @@ struct Header {
   uint64_t FrameBytes() const { return FrameHeaderBytes + FrameVertexBytes * vertexCount; }
 };
 
-bool CountsUsable(const Header& header) {
-  return header.triangleCount >= 1 && header.frameCount >= 1 && header.vertexCount >= 0 &&
-         header.texCoordCount >= 0 && header.skinWidth != 0 && header.skinHeight != 0;
-}
-
-// The header, if the file is an MD2 file whose blocks lie inside it.
-std::optional<Header> ReadHeader(const ByteView& file) {
-  if (!file.Holds(0, HeaderBytes)) return std::nullopt;
-  if (file.U32(0) != Magic || file.I32(4) != Version) return std::nullopt;
+// The header, if the file is an MD2 file whose blocks lie inside it; else why not.
+std::optional<Header> ReadHeader(const ByteView& file, ModelRefusal* refusal) {
+  if (!CheckModelStart(file, Magic, "IDP2", HeaderBytes, refusal)) return std::nullopt;
+  if (file.I32(4) != Version) {
+    RefuseModel(refusal, "MD2 version " + std::to_string(file.I32(4)) +
+                             "; the game reads version " + std::to_string(Version));
+    return std::nullopt;
+  }
   const Header header{file.I32(8),  file.I32(12), file.I32(24), file.I32(28), file.I32(32),
                       file.I32(40), file.U32(48), file.U32(52), file.U32(56)};
-  if (!CountsUsable(header)) return std::nullopt;
-  const bool blocksInside =
-      file.HoldsArray(header.texCoordOffset, header.texCoordCount, TexCoordBytes) &&
-      file.HoldsArray(header.triangleOffset, header.triangleCount, FileTriangleBytes) &&
-      file.HoldsArray(header.frameOffset, header.frameCount, header.FrameBytes());
-  if (!blocksInside) return std::nullopt;
+  if (header.skinWidth == 0 || header.skinHeight == 0) {
+    RefuseModel(refusal, "skin size " + std::to_string(header.skinWidth) + " x " +
+                             std::to_string(header.skinHeight) +
+                             ": texture coordinates are divided by it");
+    return std::nullopt;
+  }
+  if (header.vertexCount < 0 || header.texCoordCount < 0) {
+    RefuseModel(refusal, "a negative count (" + std::to_string(header.vertexCount) +
+                             " vertices, " + std::to_string(header.texCoordCount) +
+                             " texture coordinates)");
+    return std::nullopt;
+  }
+  const ModelBlocks blocks{header.texCoordCount,  header.triangleCount,  header.frameCount,
+                           header.texCoordOffset, header.triangleOffset, header.frameOffset,
+                           TexCoordBytes,         header.FrameBytes()};
+  if (!CheckModelBlocks(file, blocks, refusal)) return std::nullopt;
   return header;
 }
 
@@ -125,11 +134,11 @@ ModelFrame ReadFrame(const ByteView& file, uint64_t offset, int vertexCount,
 
 }  // namespace
 
-bool MD2Model::Load(const char* path) {
+bool MD2Model::Load(const char* path, ModelRefusal* refusal) {
   const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
-  if (!bytes) return false;
+  if (!bytes) return RefuseModel(refusal, "the file cannot be read");
   const ByteView file(*bytes);
-  const std::optional<Header> header = ReadHeader(file);
+  const std::optional<Header> header = ReadHeader(file, refusal);
   if (!header) return false;
 
   const std::vector<FileTriangle> triangles =
@@ -139,5 +148,5 @@ bool MD2Model::Load(const char* path) {
                      triangles);
   };
   return Assemble(path, header->vertexCount, triangles, ReadTexCoords(file, *header),
-                  CornerOrder::Reversed, header->frameCount, readFrame);
+                  CornerOrder::Reversed, header->frameCount, readFrame, refusal);
 }

@@ -9,8 +9,9 @@
 
 class MD2Model : public Model {
  public:
+  using Model::Load;
   // Reads an MD2 file; false for another magic or version, no triangles or frames, a skin width
   // or height of 0, blocks that run past the end of the file, indices beyond the header's
   // counts, or more drawn vertices than 16-bit indices hold.
-  bool Load(const char* path) override;
+  bool Load(const char* path, ModelRefusal* refusal) override;
 };

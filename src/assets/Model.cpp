@@ -166,6 +166,56 @@ class VertexSplitter {
 
 }  // namespace
 
+bool RefuseModel(ModelRefusal* refusal, const std::string& reason) {
+  if (refusal) refusal->reason = reason;
+  return false;
+}
+
+bool CheckModelStart(const ByteView& file, uint32_t magic, const char* magicName,
+                     uint64_t headerBytes, ModelRefusal* refusal) {
+  const std::string size = std::to_string(file.size());
+  if (!file.Holds(0, 4)) return RefuseModel(refusal, "too short to be a model (" + size + " bytes)");
+  if (file.U32(0) != magic) {
+    return RefuseModel(refusal, "the file starts with \"" + PrintableText(file.Block(0, 4), 4, 4) +
+                                    "\", not \"" + magicName + "\"");
+  }
+  if (refusal) refusal->ownMagic = true;
+  if (!file.Holds(0, headerBytes)) {
+    return RefuseModel(refusal, "truncated header: " + size + " of " +
+                                    std::to_string(headerBytes) + " bytes");
+  }
+  return true;
+}
+
+namespace {
+
+bool CheckBlock(const ByteView& file, const char* name, uint64_t offset, int64_t count,
+                uint64_t elementBytes, ModelRefusal* refusal) {
+  if (file.HoldsArray(offset, static_cast<uint64_t>(count), elementBytes)) return true;
+  return RefuseModel(refusal, std::string("the ") + name + " (" + std::to_string(count) + " x " +
+                                  std::to_string(elementBytes) + " bytes at offset " +
+                                  std::to_string(offset) + ") run past the end of the file (" +
+                                  std::to_string(file.size()) + " bytes)");
+}
+
+}  // namespace
+
+bool CheckModelBlocks(const ByteView& file, const ModelBlocks& blocks, ModelRefusal* refusal) {
+  const auto fewer = [refusal](int64_t count, const char* what) {
+    return RefuseModel(refusal, count == 0 ? std::string("no ") + what
+                                           : "a negative count (" + std::to_string(count) + " " +
+                                                 what + ")");
+  };
+  if (blocks.triangleCount < 1) return fewer(blocks.triangleCount, "triangles");
+  if (blocks.frameCount < 1) return fewer(blocks.frameCount, "frames");
+  return CheckBlock(file, "texture coordinates", blocks.texCoordOffset, blocks.texCoordCount,
+                    blocks.texCoordBytes, refusal) &&
+         CheckBlock(file, "triangles", blocks.triangleOffset, blocks.triangleCount,
+                    FileTriangleBytes, refusal) &&
+         CheckBlock(file, "frames", blocks.frameOffset, blocks.frameCount, blocks.frameBytes,
+                    refusal);
+}
+
 std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offset, size_t count) {
   std::vector<FileTriangle> triangles(count);
   for (size_t i = 0; i < count; ++i) {
@@ -180,11 +230,12 @@ std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offse
 
 bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileTriangle>& triangles,
                      const std::vector<TexCoord>& fileTexCoords, CornerOrder order, int frameTotal,
-                     const std::function<ModelFrame(int)>& readFrame) {
+                     const std::function<ModelFrame(int)>& readFrame, ModelRefusal* refusal) {
   vertexCount = baseVertices;
   triangleCount = static_cast<int32_t>(triangles.size());
   frameCount = frameTotal;
-  if (!SplitVertices(*this, triangles, fileTexCoords, order)) {
+  if (!SplitVertices(*this, triangles, fileTexCoords, order,
+                     refusal ? &refusal->reason : nullptr)) {
     ReleaseArrays();
     return false;
   }
@@ -195,9 +246,17 @@ bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileT
 }
 
 bool SplitVertices(Model& model, const std::vector<FileTriangle>& triangles,
-                   const std::vector<TexCoord>& texCoords, CornerOrder order) {
+                   const std::vector<TexCoord>& texCoords, CornerOrder order, std::string* why) {
   const int vertexCount = model.vertexCount;
-  if (vertexCount < 0 || vertexCount > Model::MaxDrawnVertices) return false;
+  const auto refuse = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (vertexCount < 0)
+    return refuse("a negative count (" + std::to_string(vertexCount) + " vertices)");
+  if (vertexCount > Model::MaxDrawnVertices)
+    return refuse(std::to_string(vertexCount) + " vertices; 16-bit indices hold at most " +
+                  std::to_string(Model::MaxDrawnVertices));
   VertexSplitter splitter(vertexCount);
   auto indices = std::make_unique<uint16_t[]>(triangles.size() * 3);
   for (size_t triangle = 0; triangle < triangles.size(); ++triangle) {
@@ -205,9 +264,20 @@ bool SplitVertices(Model& model, const std::vector<FileTriangle>& triangles,
       const int corner = order == CornerOrder::Forward ? visit : 2 - visit;
       const uint16_t position = triangles[triangle].position[corner];
       const uint16_t texCoord = triangles[triangle].texCoord[corner];
-      if (position >= vertexCount || texCoord >= texCoords.size()) return false;
+      const auto where = [&] {
+        return "triangle " + std::to_string(triangle) + " corner " + std::to_string(corner);
+      };
+      if (position >= vertexCount)
+        return refuse(where() + " names position " + std::to_string(position) +
+                      "; the file has " + std::to_string(vertexCount));
+      if (texCoord >= texCoords.size())
+        return refuse(where() + " names texture coordinate " + std::to_string(texCoord) +
+                      "; the file has " + std::to_string(texCoords.size()));
       const std::optional<uint16_t> vertex = splitter.VertexFor(position, texCoord);
-      if (!vertex) return false;
+      if (!vertex)
+        return refuse(where() + " needs drawn vertex number " +
+                      std::to_string(Model::MaxDrawnVertices + 1) +
+                      "; 16-bit indices hold at most " + std::to_string(Model::MaxDrawnVertices));
       indices[triangle * 3 + visit] = *vertex;
     }
   }

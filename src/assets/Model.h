@@ -46,6 +46,41 @@ struct FileTriangle {
   std::array<uint16_t, 3> texCoord;  // indices into the file's texture coordinates
 };
 
+// Why a loader refused a model file.
+struct ModelRefusal {
+  // The file starts with the loader's magic: the reason is about a file of its format, not a
+  // file of another format or none.
+  bool ownMagic = false;
+  // The first fault met, with its figures ("the triangles (2 x 12 bytes at offset 60) run past
+  // the end of the file (70 bytes)").
+  std::string reason;
+};
+
+// False, with refusal (when given) holding reason.
+bool RefuseModel(ModelRefusal* refusal, const std::string& reason);
+
+// Whether the file starts with the 4-byte magic (a little-endian word; its letters are
+// magicName) and holds a header of headerBytes; else false and why. Sets refusal->ownMagic once
+// the magic matches.
+bool CheckModelStart(const ByteView& file, uint32_t magic, const char* magicName,
+                     uint64_t headerBytes, ModelRefusal* refusal);
+
+// Where a model file keeps its blocks, as its header says; both formats store the same three.
+struct ModelBlocks {
+  int64_t texCoordCount = 0;
+  int64_t triangleCount = 0;
+  int64_t frameCount = 0;
+  uint64_t texCoordOffset = 0;
+  uint64_t triangleOffset = 0;
+  uint64_t frameOffset = 0;
+  uint64_t texCoordBytes = 0;
+  uint64_t frameBytes = 0;  // one whole frame, header and vertices
+};
+
+// Whether there is at least one triangle and one frame and every block lies inside the file;
+// else false and why.
+bool CheckModelBlocks(const ByteView& file, const ModelBlocks& blocks, ModelRefusal* refusal);
+
 // A texture coordinate u, v.
 using TexCoord = std::array<float, 2>;
 
@@ -67,8 +102,10 @@ class Model {
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
-  // Reads the file at path into the fields; on false the file was refused and the model is empty.
-  virtual bool Load(const char* path) = 0;
+  // Reads the file at path into the fields; on false the file was refused, the model is empty
+  // and refusal (when given) says why.
+  virtual bool Load(const char* path, ModelRefusal* refusal) = 0;
+  bool Load(const char* path) { return Load(path, nullptr); }
 
   // vertexCount + extraVertexCount.
   int DrawnVertexCount() const { return vertexCount + extraVertexCount; }
@@ -99,10 +136,11 @@ class Model {
  protected:
   // The last steps of a load, the same for both formats: sets the counts, splits the vertices
   // and reads frameCount frames with readFrame(i); then the model takes path as its name. False,
-  // with the model left as new, when the split refuses the triangles.
+  // with the model left as new and refusal (when given) saying why, when the split refuses the
+  // triangles.
   bool Assemble(const char* path, int vertexCount, const std::vector<FileTriangle>& triangles,
                 const std::vector<TexCoord>& texCoords, CornerOrder order, int frameCount,
-                const std::function<ModelFrame(int)>& readFrame);
+                const std::function<ModelFrame(int)>& readFrame, ModelRefusal* refusal);
 
  private:
   // Back to the state of a new model.
@@ -117,6 +155,8 @@ class Model {
 // extraVertexCount and texCoords. model.triangleCount must equal triangles.size() and
 // model.vertexCount be set. A position that no triangle uses gets the texture coordinate (0, 0).
 // False, with the model untouched, when a triangle indexes beyond vertexCount or texCoords or
-// the drawn vertices would exceed Model::MaxDrawnVertices.
+// the drawn vertices would exceed Model::MaxDrawnVertices; then why (when given) names the
+// triangle and corner.
 bool SplitVertices(Model& model, const std::vector<FileTriangle>& triangles,
-                   const std::vector<TexCoord>& texCoords, CornerOrder order);
+                   const std::vector<TexCoord>& texCoords, CornerOrder order,
+                   std::string* why = nullptr);

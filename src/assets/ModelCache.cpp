@@ -8,12 +8,12 @@
 namespace {
 
 template <typename Format>
-Model* GetOrLoad(const std::string& path) {
+Model* GetOrLoad(const std::string& path, ModelRefusal* refusal) {
   ModelCache& models = GetModelCache();
   const auto cached = models.find(path);
   if (cached != models.end()) return cached->second;
   auto model = std::make_unique<Format>();
-  if (!model->Load(path.c_str())) return nullptr;
+  if (!model->Load(path.c_str(), refusal)) return nullptr;
   models.emplace(path, model.get());
   return model.release();
 }
@@ -26,9 +26,17 @@ ModelCache& GetModelCache() {
   return *cache;
 }
 
-Model* GetGpxModel(const std::string& path) { return GetOrLoad<GpxModel>(path); }
+Model* GetGpxModel(const std::string& path) { return GetOrLoad<GpxModel>(path, nullptr); }
 
-Model* GetMD2Model(const std::string& path) { return GetOrLoad<MD2Model>(path); }
+Model* GetGpxModel(const std::string& path, ModelRefusal* refusal) {
+  return GetOrLoad<GpxModel>(path, refusal);
+}
+
+Model* GetMD2Model(const std::string& path) { return GetOrLoad<MD2Model>(path, nullptr); }
+
+Model* GetMD2Model(const std::string& path, ModelRefusal* refusal) {
+  return GetOrLoad<MD2Model>(path, refusal);
+}
 
 void ClearModelCache() {
   ModelCache& models = GetModelCache();

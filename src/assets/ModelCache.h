@@ -14,12 +14,14 @@ using ModelCache = std::map<std::string, Model*>;
 ModelCache& GetModelCache();
 
 // The model cached for path whatever its format, else path loaded as GPXF and cached; null when
-// the file cannot be loaded as GPXF (nothing is cached then).
+// the file cannot be loaded as GPXF (nothing is cached then), with why in refusal when given.
 Model* GetGpxModel(const std::string& path);
+Model* GetGpxModel(const std::string& path, ModelRefusal* refusal);
 
 // The model cached for path whatever its format, else path loaded as MD2 and cached; null when
-// the file cannot be loaded as MD2 (nothing is cached then).
+// the file cannot be loaded as MD2 (nothing is cached then), with why in refusal when given.
 Model* GetMD2Model(const std::string& path);
+Model* GetMD2Model(const std::string& path, ModelRefusal* refusal);
 
 // Deletes every cached model once, leaving the cache empty; needs the GL context current when
 // models have buffer objects.

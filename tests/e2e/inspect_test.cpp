@@ -412,7 +412,7 @@ TEST_F(InspectTest, MalformedGpxfFilesAreRefusedWithTheirReason) {
                 "triangle 1 corner 2 names texture coordinate 77; the file has 5");
   ExpectRefused("magic.gpx", patched(0, 0x47585047u, true), "starts with \"GPXG\"");
   ExpectRefused("vertices.gpx", writers::EncodeGpxf(testsupport::LargestMesh(true)),
-                "needs 65535 drawn vertices; 16-bit indices hold at most 65534");
+                "needs drawn vertex number 65535; 16-bit indices hold at most 65534");
 }
 
 TEST_F(InspectTest, MalformedMd2FilesAreRefusedWithTheirReason) {
@@ -447,11 +447,11 @@ TEST_F(InspectTest, MalformedDdsFilesAreRefusedWithTheirReason) {
   };
   ExpectRefused("header.dds", Cut(valid, 100), "DDS refused: truncated header: 100 of 128 bytes");
   ExpectRefused("chain.dds", Cut(valid, valid.size() - 8),
-                "DDS refused: truncated mip chain: level 8 (1 x 1, 8 bytes at offset 43696) is "
-                "cut off");
+                "DDS refused: truncated mip chain: level 8 of the 9 the header promises (1 x 1, 8 "
+                "bytes at offset 43696) is cut off");
   ExpectRefused("top.dds", Cut(valid, 128 + 1000), "DDS refused: truncated image data: level 0");
   ExpectRefused("promises.dds", patched(28, 12),
-                "DDS refused: truncated mip chain: the header promises 12 levels");
+                "DDS refused: truncated mip chain: level 9 of the 12 the header promises");
   ExpectRefused("dxt2.dds", patched(84, 0x32545844u), "DDS refused: format \"DXT2\"");
   ExpectRefused("plain.dds", patched(84, 0), "DDS refused: no FourCC (an uncompressed file)");
   ExpectRefused("width.dds", patched(16, 0), "DDS refused: the size is 0 x 256");

@@ -9,11 +9,13 @@
 namespace fuzz {
 
 // Loads the input with getModel; an accepted model must pass CheckAcceptedModel and be the
-// cache's one entry, a refused one must leave the cache empty. The cache is emptied afterwards.
-inline void FuzzModelFile(const uint8_t* data, size_t size, Model* (*getModel)(const std::string&),
-                          const char* name) {
+// cache's one entry, a refused one must leave the cache empty and give a reason. The cache is
+// emptied afterwards.
+inline void FuzzModelFile(const uint8_t* data, size_t size,
+                          Model* (*getModel)(const std::string&, ModelRefusal*), const char* name) {
   const std::string path = WriteScratchFile(data, size, name);
-  Model* model = getModel(path);
+  ModelRefusal refusal;
+  Model* model = getModel(path, &refusal);
   ModelCache& cache = GetModelCache();
   if (model) {
     REQUIRE(cache.size() == 1 && cache.begin()->second == model,
@@ -22,6 +24,7 @@ inline void FuzzModelFile(const uint8_t* data, size_t size, Model* (*getModel)(c
     CheckAcceptedModel(*model);
   } else {
     REQUIRE(cache.empty(), "a refused model left an entry in the cache");
+    REQUIRE(!refusal.reason.empty(), "a refused model without a reason");
   }
   ClearModelCache();
   REQUIRE(cache.empty(), "the model cache is not empty after clearing it");

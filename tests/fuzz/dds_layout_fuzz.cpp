@@ -46,22 +46,24 @@ void CheckLayout(const DdsHeader& header, const DdsLayout& layout, size_t dataBy
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DdsHeader header;
-  const DdsRefusal read = ReadDdsHeader(data, size, &header);
+  std::string why;
+  const DdsRefusal read = ReadDdsHeader(data, size, &header, &why);
   if (size < kDdsHeaderBytes) REQUIRE(read == DdsRefusal::Truncated, "a short file is not truncated");
   else if (std::memcmp(data, "DDS ", 4) != 0) REQUIRE(read == DdsRefusal::NotDds, "wrong magic taken");
   if (read != DdsRefusal::None) {
-    REQUIRE(*DdsRefusalText(read) != '\0', "a refusal without a text");
+    REQUIRE(!why.empty(), "a refusal without a reason");
     return 0;
   }
   const size_t dataBytes = size - kDdsHeaderBytes;
   // The software driver's largest side, and a small one that refuses most headers.
   for (GLint maxSide : {16384, 64}) {
     DdsLayout layout;
-    const DdsRefusal laid = LayOutDdsLevels(header, dataBytes, maxSide, &layout);
+    why.clear();
+    const DdsRefusal laid = LayOutDdsLevels(header, dataBytes, maxSide, &layout, &why);
     if (laid == DdsRefusal::None) {
       CheckLayout(header, layout, dataBytes, maxSide);
     } else {
-      REQUIRE(*DdsRefusalText(laid) != '\0', "a refusal without a text");
+      REQUIRE(!why.empty(), "a refusal without a reason");
       if (header.width == 0 || header.height == 0)
         REQUIRE(laid == DdsRefusal::EmptySide, "an empty side refused for another reason");
     }

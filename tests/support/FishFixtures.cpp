@@ -8,7 +8,7 @@ BoxModel::BoxModel(const BoundingBox& box) {
   frameCount = 1;
 }
 
-bool BoxModel::Load(const char*) { return false; }
+bool BoxModel::Load(const char*, ModelRefusal*) { return false; }
 
 NamedTexture::NamedTexture(uint32_t name) { textureId = name; }
 

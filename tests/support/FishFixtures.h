@@ -18,7 +18,7 @@ namespace testsupport {
 class BoxModel : public Model {
  public:
   explicit BoxModel(const BoundingBox& box);
-  bool Load(const char* path) override;  // always refuses: the model is made in code
+  bool Load(const char* path, ModelRefusal* refusal) override;  // always refuses: made in code
 };
 
 // A texture that owns no OpenGL object, only carries a name for instances to draw with.

@@ -107,7 +107,7 @@ class TwoFrameModel : public Model {
       std::copy(vertices.begin(), vertices.end(), frames[f].vertices.get());
     }
   }
-  bool Load(const char*) override { return false; }
+  bool Load(const char*, ModelRefusal*) override { return false; }
 };
 
 TEST(InterpolateFrames, TheOnePassBlendAndNormaliseStaysWithTheScalarSteps) {

@@ -80,7 +80,7 @@ struct CountedModel : Model {
     GetModelCache()[name] = this;
   }
   ~CountedModel() override { ++deletions_; }
-  bool Load(const char*) override { return false; }
+  bool Load(const char*, ModelRefusal*) override { return false; }
   int& deletions_;
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 // A model that is filled by hand instead of from a file.
 struct BareModel : Model {
-  bool Load(const char*) override { return false; }
+  bool Load(const char*, ModelRefusal*) override { return false; }
 };
 
 std::vector<TexCoord> NumberedTexCoords(int count) {

@@ -1,7 +1,5 @@
 #include "ModelInspection.h"
 
-#include "ModelRefusal.h"
-
 #include "assets/MD2Model.h"
 #include "assets/ModelCache.h"
 
@@ -46,14 +44,17 @@ std::string ObjNumbers(const float* numbers, int count) {
 
 ModelLoad LoadModelAsTheGameDoes(const std::string& path) {
   ModelLoad load;
-  load.model = GetGpxModel(path);
-  if (!load.model) load.model = GetMD2Model(path);
+  ModelRefusal gpxf, md2;
+  load.model = GetGpxModel(path, &gpxf);
+  if (!load.model) load.model = GetMD2Model(path, &md2);
   if (load.model) {
     load.loader = LoaderName(*load.model);
     return load;
   }
-  const std::string reason = ModelRefusalReason(path);
-  load.refusal = "not a GPXF or MD2 model: " + (reason.empty() ? "refused by both loaders" : reason);
+  // The loader whose magic the file has names the fault; when neither has, the file is no model
+  // at all and the first loader says how it starts.
+  const ModelRefusal& refusal = !gpxf.ownMagic && md2.ownMagic ? md2 : gpxf;
+  load.refusal = "not a GPXF or MD2 model: " + refusal.reason;
   return load;
 }
 

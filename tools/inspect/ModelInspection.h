@@ -18,8 +18,8 @@ struct ModelLoad {
   std::string refusal;     // when not loaded: one line saying why
 };
 
-// Loads path as the fish kind reader does (GPXF first, then MD2); on refusal reads the file's
-// header itself to say why.
+// Loads path as the fish kind reader does (GPXF first, then MD2); on refusal says why in the
+// words of the loader whose format the file claims.
 ModelLoad LoadModelAsTheGameDoes(const std::string& path);
 
 // The loader of a loaded model, from its class: "GPXF" or "MD2".
