@@ -33,4 +33,11 @@ void PlayFolder::SetFirstValue(const std::string& element, const std::string& va
   dir_.Write("game.config", config_);
 }
 
+void PlayFolder::ReplaceInConfig(const std::string& what, const std::string& with) {
+  const size_t at = config_.find(what);
+  ASSERT_NE(at, std::string::npos) << "game.config has no " << what;
+  config_.replace(at, what.size(), with);
+  dir_.Write("game.config", config_);
+}
+
 }  // namespace testsupport

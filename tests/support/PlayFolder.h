@@ -18,6 +18,10 @@ class PlayFolder {
   // values) and writes the file again; fails the test when game.config has no such element.
   void SetFirstValue(const std::string& element, const std::string& value);
 
+  // Replaces the first `what` in game.config with `with` and writes the file again; fails the
+  // test when game.config has no `what`.
+  void ReplaceInConfig(const std::string& what, const std::string& with);
+
   // The game.config as it stands.
   const std::string& config() const { return config_; }
 
