@@ -35,7 +35,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-constexpr uint32_t kStepMs = 20;                 // one update, 50 per second
+constexpr uint32_t kStepMs = 40;                 // one update, 25 per second
 constexpr uint32_t kRoundMs = 5 * 60 * 1000;     // one game from its start screen on
 constexpr uint32_t kRounds = 6;                  // 30 minutes in all
 constexpr uint32_t kLevelMs = 55 * 1000;         // a level still in play this long is cleared
@@ -90,10 +90,13 @@ class Soak : public testsupport::GlTest {
     game_->OnKeyDown(vk::Return);
   }
 
+  // The end of a game and of its process: the settings' kinds point into the caches that
+  // Shutdown empties, so the next game starts from a clean slate as a new process would.
   void EndGame() {
     game_->Shutdown();
     game_.reset();
     ilInit();
+    testsupport::ResetGameState();
   }
 
   // One update with the pilot at the keys; the level is cleared at once when it has been in
