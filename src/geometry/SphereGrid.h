@@ -23,6 +23,7 @@ class SphereGrid {
   // An empty grid whose cells suit spheres up to largestRadius, with room for count of them.
   SphereGrid(float largestRadius, size_t count) {
     SetCellSize(CellSizeFor(largestRadius));
+    suitedRadius = cellSize / 4.0;
     entries.reserve(count);
     slots.assign(SlotsFor(count), Slot{});
   }
@@ -36,8 +37,11 @@ class SphereGrid {
     const double radius = std::fabs(static_cast<double>(sphere.radius));
     if (radius > largestRadius) largestRadius = radius;
     entries.push_back({id, sphere, None});
-    if (cellSize == 0.0 || 4.0 * radius > cellSize) {
+    // Against the radius the cells were sized for, not their size: cells halved for crowding
+    // stay halved while the spheres stay as large.
+    if (cellSize == 0.0 || radius > suitedRadius) {
       Refile(CellSizeFor(sphere.radius));
+      suitedRadius = cellSize / 4.0;
       return;
     }
     if (entries.size() >= nextReview) {
@@ -278,6 +282,7 @@ class SphereGrid {
   double cellSize = 0.0;
   double cellsPerUnit = 0.0;
   double largestRadius = 0.0;  // of every finite sphere stored so far, removed ones included
+  double suitedRadius = 0.0;   // the largest radius the cells were last sized for
   std::vector<Entry> entries;
   std::vector<Slot> slots;
   size_t usedSlots = 0;

@@ -73,36 +73,42 @@ TEST(SphereGridTest, FindsExactlyTheSpheresAScanFindsThroughInsertsRemovalsAndOd
       {{2.0f, 2.0f, 2.0f}, 1e-20f},         {{2.0f, 2.0f, 2.0f + 1e-20f}, 1e-20f},
   };
 
-  for (bool sized : {false, true}) {
-    SCOPED_TRACE(sized ? "sized for radius 3" : "sized by its first sphere");
-    SphereGrid<int> grid = sized ? SphereGrid<int>(3.0f, 100) : SphereGrid<int>();
-    std::vector<std::pair<int, BoundingSphere>> stored;
-    int next = 0;
-    const auto insert = [&](const BoundingSphere& sphere) {
-      grid.Insert(next, sphere);
-      stored.emplace_back(next++, sphere);
-    };
-    for (int k = 0; k < 600; ++k) insert(randomSphere());
-    for (const BoundingSphere& sphere : odd) insert(sphere);
-    // Removals, every sixth sphere, and growth by larger spheres that refile the grid.
-    for (size_t k = 0; k < stored.size(); k += 6) {
-      grid.Remove(stored[k].first, stored[k].second);
-      stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
-    }
-    for (float big : {8.0f, 30.0f}) {
-      BoundingSphere sphere = randomSphere();
-      sphere.radius = big;
-      insert(sphere);
-    }
-    ASSERT_EQ(grid.size(), stored.size());
+  // Spread out, and so crowded that the grid halves its cells more than once.
+  for (float spread : {60.0f, 8.0f}) {
+    for (bool sized : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << (sized ? "sized for radius 3" : "sized by its first sphere")
+                   << ", centres within " << spread);
+      coordinate = std::uniform_real_distribution<float>(-spread, spread);
+      SphereGrid<int> grid = sized ? SphereGrid<int>(3.0f, 100) : SphereGrid<int>();
+      std::vector<std::pair<int, BoundingSphere>> stored;
+      int next = 0;
+      const auto insert = [&](const BoundingSphere& sphere) {
+        grid.Insert(next, sphere);
+        stored.emplace_back(next++, sphere);
+      };
+      for (int k = 0; k < 600; ++k) insert(randomSphere());
+      for (const BoundingSphere& sphere : odd) insert(sphere);
+      // Removals, every sixth sphere, and growth by larger spheres that refile the grid.
+      for (size_t k = 0; k < stored.size(); k += 6) {
+        grid.Remove(stored[k].first, stored[k].second);
+        stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(k));
+      }
+      for (float big : {8.0f, 30.0f}) {
+        BoundingSphere sphere = randomSphere();
+        sphere.radius = big;
+        insert(sphere);
+      }
+      ASSERT_EQ(grid.size(), stored.size());
 
-    std::vector<BoundingSphere> probes(std::begin(odd), std::end(odd));
-    for (int k = 0; k < 400; ++k) probes.push_back(randomSphere());
-    for (const auto& entry : stored) probes.push_back(entry.second);
-    for (const BoundingSphere& probe : probes)
-      ASSERT_EQ(GridOverlaps(grid, probe), ScanOverlaps(stored, probe))
-          << "probe at " << probe.center.x << ", " << probe.center.y << ", " << probe.center.z
-          << " radius " << probe.radius;
+      std::vector<BoundingSphere> probes(std::begin(odd), std::end(odd));
+      for (int k = 0; k < 400; ++k) probes.push_back(randomSphere());
+      for (const auto& entry : stored) probes.push_back(entry.second);
+      for (const BoundingSphere& probe : probes)
+        ASSERT_EQ(GridOverlaps(grid, probe), ScanOverlaps(stored, probe))
+            << "probe at " << probe.center.x << ", " << probe.center.y << ", " << probe.center.z
+            << " radius " << probe.radius;
+    }
   }
 }
 
