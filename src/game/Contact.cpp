@@ -3,16 +3,20 @@
 #include <cmath>
 
 #include "assets/ModelInstance.h"
+#include "geometry/Transform.h"
 
 namespace {
 
 // The fraction of the segment from the fish's centre to target (a world point) that lies inside
 // the fish's ellipsoid. Worked out in the fish's model space, where the ellipsoid is scaled to
 // the unit sphere: the segment leaves it where its parameter reaches 1 / |q|, and affine maps
-// keep that fraction. A target at the centre gives infinity.
-float InsideFraction(Transform& toModel, const Vec3& centre, const Vec3& semiAxes,
+// keep that fraction. A target at the centre gives infinity. toModel is applied in the order
+// Transform::TransformPoint works, so the result is the same to the last bit.
+float InsideFraction(const float* m, const Vec3& centre, const Vec3& semiAxes,
                      const Vec3& target) {
-  const Vec3 p = toModel.TransformPoint(target);
+  const Vec3 p = {(m[0] * target.x + m[3] * target.y + m[6] * target.z) + m[9],
+                  (m[1] * target.x + m[4] * target.y + m[7] * target.z) + m[10],
+                  (m[2] * target.x + m[5] * target.y + m[8] * target.z) + m[11]};
   const Vec3 q = {(p.x - centre.x) / semiAxes.x, (p.y - centre.y) / semiAxes.y,
                   (p.z - centre.z) / semiAxes.z};
   return std::sqrt(1.0f / Dot(q, q));
@@ -30,8 +34,11 @@ void ContactShape::Complete() const {
   // A copy, so that a const instance can still have its matrix built.
   Transform placing = fish->transform;
   worldCentre = placing.TransformPoint(centre);
-  toModel.InverseOf(fish->transform);
-  toModel.GetMatrix();
+  Transform inverse;
+  inverse.InverseOf(fish->transform);
+  const float* matrix = inverse.GetMatrix();
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 3; ++row) toModel[column * 3 + row] = matrix[column * 4 + row];
   complete = true;
 }
 

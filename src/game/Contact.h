@@ -4,7 +4,6 @@
 // model-space box, carried into the world by its transform.
 
 #include "geometry/BoundingSphere.h"
-#include "geometry/Transform.h"
 #include "geometry/Vec3.h"
 
 class ModelInstance;
@@ -26,12 +25,13 @@ class ContactShape {
   const ModelInstance* fish;
   BoundingSphere worldSphere;
   // Worked out on first need: the ellipsoid in model space, its centre in the world, and the
-  // inverse transform with its matrix built.
+  // inverse transform's matrix without its constant bottom row (columns of three, translation
+  // last), which is all the test reads of it.
   mutable bool complete = false;
   mutable Vec3 centre;
   mutable Vec3 semiAxes;
   mutable Vec3 worldCentre;
-  mutable Transform toModel;
+  mutable float toModel[12];
 };
 
 // True when a and b touch. Pairs whose bounding spheres do not overlap (touching spheres

@@ -1,8 +1,9 @@
 #include "game/FishPopulation.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
-#include <unordered_map>
+#include <vector>
 
 #include "assets/ModelInstance.h"
 #include "config/FishKind.h"
@@ -79,31 +80,45 @@ std::unique_ptr<FishPopulation>& HeldPopulation() {
 
 }  // namespace
 
-// The live fish's contact shapes, filed by their spheres.
+// The live fish's contact shapes, filed by their spheres under their place in shapes. A place
+// left by a removed fish is taken by the next one inserted.
 class FishPlacementGrid {
  public:
+  // Files fish, which is to be appended to the live fish.
   void Insert(const ModelInstance& fish) {
-    const ContactShape& shape = shapes.emplace(&fish, ContactShape(fish)).first->second;
-    grid.Insert(&shape, shape.sphere());
+    uint32_t place;
+    if (freePlaces.empty()) {
+      place = static_cast<uint32_t>(shapes.size());
+      shapes.emplace_back(fish);
+    } else {
+      place = freePlaces.back();
+      freePlaces.pop_back();
+      shapes[place] = ContactShape(fish);
+    }
+    placeOfFish.push_back(place);
+    grid.Insert(place, shapes[place].sphere());
   }
 
-  void Remove(const ModelInstance& fish) {
-    const auto entry = shapes.find(&fish);
-    if (entry == shapes.end()) return;
-    grid.Remove(&entry->second, entry->second.sphere());
-    shapes.erase(entry);
+  // Takes out the live fish at index, as the population is about to.
+  void Remove(std::size_t index) {
+    const uint32_t place = placeOfFish[index];
+    grid.Remove(place, shapes[place].sphere());
+    placeOfFish.erase(placeOfFish.begin() + static_cast<std::ptrdiff_t>(index));
+    freePlaces.push_back(place);
   }
 
   bool Touches(const ModelInstance& instance) const {
     const ContactShape probe(instance);
-    return grid.AnyOverlap(probe.sphere(), [&](const ContactShape* live, const BoundingSphere&) {
-      return Collide(probe, *live);
+    return grid.AnyOverlap(probe.sphere(), [&](uint32_t place, const BoundingSphere&) {
+      return Collide(probe, shapes[place]);
     });
   }
 
  private:
-  std::unordered_map<const ModelInstance*, ContactShape> shapes;  // nodes stay where they are
-  SphereGrid<const ContactShape*> grid;
+  std::vector<ContactShape> shapes;
+  std::vector<uint32_t> placeOfFish;  // in the order of the live fish
+  std::vector<uint32_t> freePlaces;
+  SphereGrid<uint32_t> grid;
 };
 
 FishPopulation::PlacementBatch::PlacementBatch(FishPopulation& population)
@@ -153,7 +168,8 @@ ModelInstance& FishPopulation::spawnFish(float playerSize, bool firstPlacement) 
   std::unique_ptr<ModelInstance> candidate;
   for (int attempt = 1; attempt <= PlacementTries; ++attempt) {
     candidate = makeFishInstance(kind, CandidatePlacement(kind, level, firstPlacement));
-    if (!overlapsAnyFish(*candidate)) break;
+    // The last try is placed whatever it meets, so it is not looked at.
+    if (attempt == PlacementTries || !overlapsAnyFish(*candidate)) break;
   }
   if (placementGrid) placementGrid->Insert(*candidate);
   fish.push_back(std::move(candidate));
@@ -169,7 +185,7 @@ bool FishPopulation::overlapsAnyFish(const ModelInstance& instance) const {
 
 void FishPopulation::removeFish(std::size_t index) {
   if (index >= fish.size()) return;
-  if (placementGrid) placementGrid->Remove(*fish[index]);
+  if (placementGrid) placementGrid->Remove(index);
   fish.erase(fish.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
