@@ -94,10 +94,12 @@ class GridMeetings {
   }
   int FirstAfter(size_t i) {
     candidates.clear();
-    grid.AnyOverlap(shapes[i].sphere(), [&](uint32_t k, const BoundingSphere&) {
-      if (k > i) candidates.push_back(k);
-      return false;
-    });
+    grid.AnyOverlapAmong(
+        shapes[i].sphere(), [&](uint32_t k) { return k > i; },
+        [&](uint32_t k, const BoundingSphere&) {
+          candidates.push_back(k);
+          return false;
+        });
     std::sort(candidates.begin(), candidates.end());
     for (uint32_t k : candidates)
       if (Collide(shapes[i], shapes[k])) return static_cast<int>(k);

@@ -90,8 +90,14 @@ class SphereGrid {
   // true; returns whether one did. The probe's own cell is looked through first.
   template <class Visit>
   bool AnyOverlap(const BoundingSphere& probe, Visit&& visit) const {
+    return AnyOverlapAmong(probe, [](const Id&) { return true; }, visit);
+  }
+
+  // The same over the stored spheres whose id passes wanted(id), asked before their sphere is.
+  template <class Wanted, class Visit>
+  bool AnyOverlapAmong(const BoundingSphere& probe, Wanted&& wanted, Visit&& visit) const {
     const auto tryEntry = [&](const Entry& entry) {
-      return Overlaps(probe, entry.sphere) && visit(entry.id, entry.sphere);
+      return wanted(entry.id) && Overlaps(probe, entry.sphere) && visit(entry.id, entry.sphere);
     };
     for (const Entry& entry : unbounded)
       if (tryEntry(entry)) return true;

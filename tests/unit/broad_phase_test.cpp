@@ -130,6 +130,16 @@ TEST(SphereGridTest, StopsAtTheFirstVisitThatSaysSoAndRemovesOnlyWhatIsThere) {
   grid.Remove(1, {{0.0f, 0.0f, 1.0f}, 1.0f});
   EXPECT_EQ(grid.size(), 4u);
   EXPECT_EQ(GridOverlaps(grid, {{0.0f, 0.0f, 1.0f}, 0.5f}), (std::set<int>{0, 2}));
+
+  // Only the ids asked for are tried, and only their spheres are visited.
+  std::set<int> wanted;
+  grid.AnyOverlapAmong(
+      {{0.0f, 0.0f, 2.0f}, 10.0f}, [](int id) { return id != 3; },
+      [&](int id, const BoundingSphere&) {
+        wanted.insert(id);
+        return false;
+      });
+  EXPECT_EQ(wanted, (std::set<int>{0, 2, 4}));
 }
 
 // ----- The pass and the placement against the pairwise scans -----
