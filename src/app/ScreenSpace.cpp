@@ -31,7 +31,6 @@ void BeginScreenSpace(const GLWindow& window, bool resetModelview) {
 
 void EndScreenSpace() {
   PopPixelProjection();
-  glFlush();
   SetSceneStates(true);
 }
 

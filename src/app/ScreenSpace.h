@@ -21,8 +21,8 @@ void SetSceneStates(bool enabled);
 // window; with resetModelview the modelview starts from the identity, else from what is there.
 void BeginScreenSpace(const GLWindow& window, bool resetModelview);
 
-// Pops the projection, leaves the modelview current (keeping the draw's translations),
-// flushes, and turns lighting, fog and depth test back on.
+// Pops the projection, leaves the modelview current (keeping the draw's translations) and
+// turns lighting, fog and depth test back on. It does not flush: the frame's swap does.
 void EndScreenSpace();
 
 // One quad from (0, 0) to (width, height) at the current position, in the colour and with the

@@ -473,7 +473,8 @@ void Renderer::EndRender() {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
-  glFlush();
+  // No glFlush here or anywhere else inside the frame: the swap sends the frame on, and on a
+  // software renderer every flush ends a batch that its drawing threads must meet for.
   if (afterimageInFrame_) EndAfterimage();
 }
 
@@ -489,7 +490,6 @@ void Renderer::EndAfterimage() {
   DrawQuad(static_cast<float>(targetWidth_), static_cast<float>(targetHeight_), 1.0f);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);
-  glFlush();
   EndCompositing();
 }
 

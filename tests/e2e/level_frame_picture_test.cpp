@@ -1,5 +1,6 @@
 // The level-1 frame of the generated data, drawn by the real game object at the configured
 // size, compared pixel by pixel between the ways the renderer can draw the same scene.
+#include "assets/Texture.h"
 #include "game/GameProgress.h"
 #include "game/Guppex.h"
 #include "game/Screens.h"
@@ -134,6 +135,34 @@ TEST_F(LevelFramePicture, OneShadedFloorSquareDrawsTheSamePictureAsTheGrid) {
       EXPECT_GT(SandPixels(grid), kWidth * kHeight / 8);
     }
     EXPECT_TRUE(SamePicture(grid, square));
+  }
+}
+
+// The comparison above would let a real change through if the sand were too fine or too
+// fogged to show one: moving the sand by one texel of its picture must fail it in every view
+// where the floor is in sight.
+TEST_F(LevelFramePicture, SandMovedByOneTexelIsNotTheSamePicture) {
+  struct View {
+    float yaw, pitch;
+  };
+  const View views[] = {{0.0f, 0.0f}, {35.0f, -20.0f}, {-60.0f, -75.0f}};
+  OceanFloor& floor = *oceanFloor();
+  ASSERT_NE(floor.sand, nullptr);
+  GLint sandWidth = 0;
+  glBindTexture(GL_TEXTURE_2D, floor.sand->textureId);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sandWidth);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ASSERT_GT(sandWidth, 0);
+  const float texel = 1.0f / float(sandWidth);
+  for (const View& view : views) {
+    SCOPED_TRACE(::testing::Message() << "yaw " << view.yaw << ", pitch " << view.pitch);
+    game_->yaw = view.yaw;
+    game_->pitch = view.pitch;
+    floor.sOffset = 0.0f;
+    const Picture before = Draw();
+    floor.sOffset = texel;
+    const Picture moved = Draw();
+    EXPECT_FALSE(SamePicture(before, moved));
   }
 }
 
