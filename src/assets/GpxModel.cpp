@@ -64,8 +64,9 @@ std::vector<TexCoord> ReadTexCoords(const ByteView& file, const Header& header) 
 }
 
 // Decodes the frame stored at offset: a header with the box as minimum and extent, then the
-// quantised positions and normals of every base vertex.
-ModelFrame ReadFrame(const ByteView& file, uint64_t offset, int vertexCount) {
+// quantised positions and normals of every base vertex. Plain decodes every vertex with the
+// scalar loop.
+ModelFrame ReadFrame(const ByteView& file, uint64_t offset, int vertexCount, Decoding decoding) {
   float minimum[3], extent[3], step[3];
   for (int axis = 0; axis < 3; ++axis) {
     minimum[axis] = file.F32(offset + 16 + 4 * axis);
@@ -87,7 +88,8 @@ ModelFrame ReadFrame(const ByteView& file, uint64_t offset, int vertexCount) {
   const __m128 normalStep = _mm_set1_ps(NormalStep);
   const __m128 one = _mm_set1_ps(1.0f);
   const __m128i zero = _mm_setzero_si128();
-  for (; vertex + 1 < vertexCount; ++vertex, in += FrameVertexBytes, out += FloatsPerVertex) {
+  for (; decoding == Decoding::Fast && vertex + 1 < vertexCount;
+       ++vertex, in += FrameVertexBytes, out += FloatsPerVertex) {
     int32_t lastTwo;
     std::memcpy(&lastTwo, in + 8, sizeof lastTwo);
     const __m128i quantised = _mm_unpacklo_epi64(
@@ -99,6 +101,8 @@ ModelFrame ReadFrame(const ByteView& file, uint64_t offset, int vertexCount) {
     _mm_storeu_ps(out, _mm_sub_ps(_mm_mul_ps(normal, normalStep), one));
     _mm_storeu_ps(out + 3, _mm_add_ps(minimumLanes, _mm_mul_ps(low, stepLanes)));
   }
+#else
+  (void)decoding;
 #endif
   for (; vertex < vertexCount; ++vertex, in += FrameVertexBytes, out += FloatsPerVertex) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -116,6 +120,10 @@ ModelFrame ReadFrame(const ByteView& file, uint64_t offset, int vertexCount) {
 }  // namespace
 
 bool GpxModel::Load(const char* path, ModelRefusal* refusal) {
+  return Load(path, refusal, Decoding::Fast);
+}
+
+bool GpxModel::Load(const char* path, ModelRefusal* refusal, Decoding decoding) {
   const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
   if (!bytes) return RefuseModel(refusal, "the file cannot be read");
   const ByteView file(*bytes);
@@ -123,10 +131,11 @@ bool GpxModel::Load(const char* path, ModelRefusal* refusal) {
   if (!header) return false;
 
   const auto readFrame = [&](int i) {
-    return ReadFrame(file, header->frameOffset + header->FrameBytes() * i, header->vertexCount);
+    return ReadFrame(file, header->frameOffset + header->FrameBytes() * i, header->vertexCount,
+                     decoding);
   };
   return Assemble(path, header->vertexCount,
-                  ReadFileTriangles(file, header->triangleOffset, header->triangleCount),
+                  ReadFileTriangles(file, header->triangleOffset, header->triangleCount, decoding),
                   ReadTexCoords(file, *header), CornerOrder::Forward, header->frameCount,
                   readFrame, refusal);
 }

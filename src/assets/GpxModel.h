@@ -12,4 +12,6 @@ class GpxModel : public Model {
   // run past the end of the file, indices beyond the header's counts, or more drawn vertices
   // than 16-bit indices hold.
   bool Load(const char* path, ModelRefusal* refusal) override;
+  // The same with the given decoding; the override above decodes Fast.
+  bool Load(const char* path, ModelRefusal* refusal, Decoding decoding);
 };

@@ -216,8 +216,20 @@ bool CheckModelBlocks(const ByteView& file, const ModelBlocks& blocks, ModelRefu
                     refusal);
 }
 
-std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offset, size_t count) {
+std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offset, size_t count,
+                                            Decoding decoding) {
   std::vector<FileTriangle> triangles(count);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // The file's triangles are the struct's own layout on a little-endian machine.
+  static_assert(sizeof(FileTriangle) == FileTriangleBytes, "FileTriangle has no padding");
+  const uint8_t* block = count > 0 ? file.Block(offset, FileTriangleBytes * count) : nullptr;
+  if (decoding == Decoding::Fast && block) {
+    std::memcpy(triangles.data(), block, FileTriangleBytes * count);
+    return triangles;
+  }
+#else
+  (void)decoding;
+#endif
   for (size_t i = 0; i < count; ++i) {
     const uint64_t at = offset + FileTriangleBytes * i;
     for (int corner = 0; corner < 3; ++corner) {

@@ -84,8 +84,14 @@ bool CheckModelBlocks(const ByteView& file, const ModelBlocks& blocks, ModelRefu
 // A texture coordinate u, v.
 using TexCoord = std::array<float, 2>;
 
+// How a loader decodes the blocks it has checked against the file size. Fast reads a checked
+// block whole and takes the four-wide paths where the machine has them; Plain decodes one value
+// at a time. Both give the same model to the bit: Plain is the reference that Fast is held to.
+enum class Decoding { Fast, Plain };
+
 // The count triangles stored from offset on; the caller has checked that they lie in the file.
-std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offset, size_t count);
+std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offset, size_t count,
+                                            Decoding decoding = Decoding::Fast);
 
 // The order in which a format's corners are visited and drawn: GPXF keeps the file's order 0, 1,
 // 2; MD2 reverses it to 2, 1, 0.

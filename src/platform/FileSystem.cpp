@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 std::string NativePath(const std::string& path) {
@@ -23,6 +25,30 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The size of a regular file as the system reports it; 0 for anything else (a pipe, a device).
+std::size_t ReportedSize(std::FILE* file) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) return 0;
+  return static_cast<std::size_t>(status.st_size);
+}
+
+// Reads the rest of file onto the end of bytes: as many bytes as the system says the file holds
+// straight into place, then on in chunks to the end, for a file that grew meanwhile or whose
+// size is not known.
+template <class Bytes>
+void ReadToEnd(std::FILE* file, Bytes& bytes) {
+  if (const std::size_t reported = ReportedSize(file)) {
+    bytes.resize(reported);
+    const std::size_t got = std::fread(&bytes[0], 1, reported, file);
+    bytes.resize(got);
+    if (got < reported) return;
+  }
+  typename Bytes::value_type chunk[64 * 1024];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+}
+
 template <class Bytes>
 FileRead ReadInto(const std::string& path, Bytes& bytes, int& error) {
   bytes.clear();
@@ -32,10 +58,7 @@ FileRead ReadInto(const std::string& path, Bytes& bytes, int& error) {
     error = errno;
     return FileRead::NotOpened;
   }
-  char chunk[64 * 1024];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
+  ReadToEnd(file.get(), bytes);
   if (std::ferror(file.get())) {
     error = errno;
     bytes.clear();
