@@ -89,21 +89,26 @@ bench_figures=(
 counter_figures=(
   "loading every generated model / reading its bytes|BM_LoadDataModelsOverReadingThem"
 )
-filter=
+# Each benchmark runs on its own, into its own CSV file: Google Benchmark's CSV reporter takes
+# its columns from the first benchmark it reports and aborts the whole run at a later one with a
+# counter those columns lack (BM_CollisionPass reports per_fish_ns, the loading benchmark ratio).
+bench_csv() { printf '%s/%s.csv' "$work" "${1//\//_}"; }
+run_bench() {
+  "$bench" --benchmark_filter="^$1\$" --benchmark_format=csv --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true >"$(bench_csv "$1")" 2>/dev/null
+}
+echo "ratios.sh: benchmarks..." >&2
 for figure in "${bench_figures[@]}"; do
   IFS='|' read -r _ numerator denominator _ <<<"$figure"
-  for name in "$numerator" "$denominator"; do filter+="${filter:+|}^${name}\$"; done
+  for name in "$numerator" "$denominator"; do run_bench "$name"; done
 done
-for figure in "${counter_figures[@]}"; do filter+="|^${figure#*|}\$"; done
-echo "ratios.sh: benchmarks..." >&2
-"$bench" --benchmark_filter="$filter" --benchmark_format=csv --benchmark_repetitions=3 \
-  --benchmark_report_aggregates_only=true >"$work/bench.csv" 2>/dev/null
+for figure in "${counter_figures[@]}"; do run_bench "${figure#*|}"; done
 # The median real time of a benchmark in nanoseconds; nothing when the build has no such one.
 bench_ns() {
   awk -F, -v name="\"$1_median\"" '$1 == name {
       t = $3; u = $5; gsub(/"/, "", u)
       if (u == "us") t *= 1e3; else if (u == "ms") t *= 1e6; else if (u == "s") t *= 1e9
-      printf "%.3f", t; exit }' "$work/bench.csv"
+      printf "%.3f", t; exit }' "$(bench_csv "$1")"
 }
 for figure in "${bench_figures[@]}"; do
   IFS='|' read -r name numerator denominator scale <<<"$figure"
@@ -121,7 +126,7 @@ for figure in "${counter_figures[@]}"; do
   name=${figure%%|*}
   benchmark=${figure#*|}
   value=$(awk -F, -v name="\"${benchmark}_median\"" 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "\"ratio\"" || $i == "ratio") column = i }
-      $1 == name && column { print $column; exit }' "$work/bench.csv")
+      $1 == name && column { print $column; exit }' "$(bench_csv "$benchmark")")
   if [ -z "$value" ]; then
     missing "$name" "no benchmark $benchmark in this build"
     continue
