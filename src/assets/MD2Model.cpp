@@ -1,6 +1,7 @@
 #include "assets/MD2Model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -149,12 +150,47 @@ ModelFrame ReadFramePlain(const ByteView& file, uint64_t offset, int vertexCount
 
 #if defined(__SSE2__)
 
-// The same frame as ReadFramePlain, to the bit: the same operations on each number, each
-// vertex's three at once, and the normals summed triangle by triangle in the same order. scratch
-// has room for 8 floats per base vertex on a 16-byte boundary: a position and a normal sum of
-// four floats each, the fourth unused.
+// For every base vertex, the triangles that use it in the order the plain decoding adds their
+// normals: by triangle, a triangle that names the vertex twice listed twice.
+struct VertexTriangles {
+  std::vector<uint32_t> first;     // vertexCount + 1 starts in triangle
+  std::vector<uint32_t> triangle;  // three entries per triangle
+};
+
+VertexTriangles ListVertexTriangles(const std::vector<FileTriangle>& triangles, int vertexCount) {
+  VertexTriangles list;
+  list.first.assign(static_cast<size_t>(vertexCount) + 1, 0);
+  for (const FileTriangle& triangle : triangles)
+    for (uint16_t corner : triangle.position) ++list.first[corner + 1u];
+  for (size_t vertex = 0; vertex < static_cast<size_t>(vertexCount); ++vertex)
+    list.first[vertex + 1] += list.first[vertex];
+  list.triangle.resize(triangles.size() * 3);
+  std::vector<uint32_t> next(list.first.begin(), list.first.end() - 1);
+  for (size_t t = 0; t < triangles.size(); ++t)
+    for (uint16_t corner : triangles[t].position) list.triangle[next[corner]++] = static_cast<uint32_t>(t);
+  return list;
+}
+
+// What the four-wide decoding of a model's frames needs besides the file: the vertices'
+// triangles, and room for four floats per base vertex (a position) and per triangle (its front
+// normal) on 16-byte boundaries, kept across the frames.
+struct FastFrameScratch {
+  FastFrameScratch(const std::vector<FileTriangle>& triangles, int vertexCount)
+      : vertexTriangles(ListVertexTriangles(triangles, vertexCount)),
+        positions(AllocateAlignedFloats(static_cast<size_t>(vertexCount) * 4)),
+        fronts(AllocateAlignedFloats(triangles.size() * 4)) {}
+
+  VertexTriangles vertexTriangles;
+  AlignedFloats positions;
+  AlignedFloats fronts;
+};
+
+// The same frame as ReadFramePlain, to the bit: the same operations on each number, a vertex's
+// or a triangle's three at once, and every vertex's normal summed over its triangles in the
+// same order.
 ModelFrame ReadFrameFast(const ByteView& file, uint64_t offset, int vertexCount,
-                         const std::vector<FileTriangle>& triangles, float* scratch) {
+                         const std::vector<FileTriangle>& triangles,
+                         const FastFrameScratch& scratch) {
   const auto [scale, shift] = ReadFrameTransform(file, offset);
   // Lanes x, z, y: the game's x, y and -z.
   const __m128 scaleLanes = _mm_setr_ps(scale.x, scale.z, scale.y, 0.0f);
@@ -164,60 +200,60 @@ ModelFrame ReadFrameFast(const ByteView& file, uint64_t offset, int vertexCount,
   // The header has checked that the frame lies inside the file.
   const uint8_t* in =
       file.Block(offset + FrameHeaderBytes, FrameVertexBytes * static_cast<uint64_t>(vertexCount));
-  const auto decode = [&](int vertex) {
-    int32_t bytes;
-    std::memcpy(&bytes, in + FrameVertexBytes * vertex, sizeof bytes);
+  float* const positions = scratch.positions.get();
+  const auto decode = [scaleLanes, shiftLanes, negateThird, zero](const uint8_t* bytes) {
+    int32_t word;
+    std::memcpy(&word, bytes, sizeof word);
     const __m128i widened = _mm_unpacklo_epi16(
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);  // x y z normal index
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);  // x y z normal index
     const __m128 xyz = _mm_cvtepi32_ps(widened);
     const __m128 xzy = _mm_shuffle_ps(xyz, xyz, _MM_SHUFFLE(3, 1, 2, 0));
     return _mm_xor_ps(_mm_add_ps(shiftLanes, _mm_mul_ps(scaleLanes, xzy)), negateThird);
   };
-  const auto position = [scratch](int vertex) { return scratch + 8 * vertex; };
-  const auto normalSum = [scratch](int vertex) { return scratch + 8 * vertex + 4; };
-  __m128 low = vertexCount > 0 ? decode(0) : _mm_setzero_ps();
+  __m128 low = vertexCount > 0 ? decode(in) : _mm_setzero_ps();
   __m128 high = low;
-  for (int vertex = 0; vertex < vertexCount; ++vertex) {
-    const __m128 p = decode(vertex);
-    _mm_store_ps(position(vertex), p);
-    _mm_store_ps(normalSum(vertex), _mm_setzero_ps());
+  for (int vertex = 0; vertex < vertexCount; ++vertex, in += FrameVertexBytes) {
+    const __m128 p = decode(in);
+    _mm_store_ps(positions + 4 * vertex, p);
     // std::min(box, p) is p < box ? p : box, as _mm_min_ps(p, box) is; likewise for the maximum.
     low = _mm_min_ps(p, low);
     high = _mm_max_ps(p, high);
   }
-  for (const FileTriangle& triangle : triangles) {
-    const __m128 p0 = _mm_load_ps(position(triangle.position[0]));
-    const __m128 p1 = _mm_load_ps(position(triangle.position[1]));
-    const __m128 p2 = _mm_load_ps(position(triangle.position[2]));
+  float* const fronts = scratch.fronts.get();
+  for (size_t t = 0; t < triangles.size(); ++t) {
+    const std::array<uint16_t, 3>& corners = triangles[t].position;
+    const __m128 p0 = _mm_load_ps(positions + 4 * corners[0]);
+    const __m128 p1 = _mm_load_ps(positions + 4 * corners[1]);
+    const __m128 p2 = _mm_load_ps(positions + 4 * corners[2]);
     const __m128 a = _mm_sub_ps(p2, p1);
     const __m128 b = _mm_sub_ps(p2, p0);
     // Cross(a, b) lane by lane as Vec3's: a.yzx × b.zxy − a.zxy × b.yzx.
-    const __m128 front = _mm_sub_ps(
-        _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)),
-                   _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2))),
-        _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2)),
-                   _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1))));
-    for (uint16_t corner : triangle.position) {
-      float* sum = normalSum(corner);
-      _mm_store_ps(sum, _mm_add_ps(_mm_load_ps(sum), front));
-    }
+    _mm_store_ps(fronts + 4 * t,
+                 _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)),
+                                       _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2))),
+                            _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2)),
+                                       _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1)))));
   }
   ModelFrame frame;
   frame.vertices = AllocateAlignedFloats(static_cast<size_t>(vertexCount) * FloatsPerVertex);
   float* out = frame.vertices.get();
+  const uint32_t* first = scratch.vertexTriangles.first.data();
+  const uint32_t* triangle = scratch.vertexTriangles.triangle.data();
   for (int vertex = 0; vertex < vertexCount; ++vertex, out += FloatsPerVertex) {
-    const __m128 sum = _mm_load_ps(normalSum(vertex));
-    const __m128 p = _mm_load_ps(position(vertex));
+    __m128 sum = _mm_setzero_ps();
+    for (uint32_t k = first[vertex]; k < first[vertex + 1]; ++k)
+      sum = _mm_add_ps(sum, _mm_load_ps(fronts + 4 * static_cast<size_t>(triangle[k])));
+    const __m128 p = _mm_load_ps(positions + 4 * vertex);
     // nx ny nz px, then py pz.
     const __m128 joint = _mm_shuffle_ps(sum, p, _MM_SHUFFLE(0, 0, 2, 2));
     _mm_storeu_ps(out, _mm_shuffle_ps(sum, joint, _MM_SHUFFLE(2, 0, 1, 0)));
     _mm_storel_pi(reinterpret_cast<__m64*>(out + 4), _mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 2, 1)));
   }
   NormalizeNormals(frame.vertices.get(), static_cast<size_t>(vertexCount));
-  float lowest[4], highest[4];
-  _mm_storeu_ps(lowest, low);
-  _mm_storeu_ps(highest, high);
-  frame.box = {lowest[0], lowest[1], lowest[2], highest[0], highest[1], highest[2]};
+  const auto lane = [](__m128 v, int i) {
+    return _mm_cvtss_f32(i == 0 ? v : i == 1 ? _mm_shuffle_ps(v, v, 1) : _mm_shuffle_ps(v, v, 2));
+  };
+  frame.box = {lane(low, 0), lane(low, 1), lane(low, 2), lane(high, 0), lane(high, 1), lane(high, 2)};
   return frame;
 }
 
@@ -243,9 +279,12 @@ bool MD2Model::Load(const char* path, ModelRefusal* refusal, Decoding decoding) 
   const auto frameOffset = [&](int i) { return header->frameOffset + header->FrameBytes() * i; };
 #if defined(__SSE2__)
   if (decoding == Decoding::Fast) {
-    const AlignedFloats scratch = AllocateAlignedFloats(static_cast<size_t>(vertices) * 8);
+    // Made at the first frame, which Assemble reads only once the split has checked every
+    // triangle's positions against the vertex count.
+    std::optional<FastFrameScratch> scratch;
     const auto readFrame = [&](int i) {
-      return ReadFrameFast(file, frameOffset(i), vertices, triangles, scratch.get());
+      if (!scratch) scratch.emplace(triangles, vertices);
+      return ReadFrameFast(file, frameOffset(i), vertices, triangles, *scratch);
     };
     return Assemble(path, vertices, triangles, texCoords, CornerOrder::Reversed,
                     header->frameCount, readFrame, refusal);
