@@ -66,19 +66,17 @@ std::vector<TexCoord> ReadTexCoords(const ByteView& file, const Header& header) 
 // Decodes the frame stored at offset: a header with the box as minimum and extent, then the
 // quantised positions and normals of every base vertex. Plain decodes every vertex with the
 // scalar loop.
-ModelFrame ReadFrame(const ByteView& file, uint64_t offset, int vertexCount, Decoding decoding) {
+BoundingBox ReadFrame(const ByteView& file, uint64_t offset, int vertexCount, Decoding decoding,
+                      float* out) {
   float minimum[3], extent[3], step[3];
   for (int axis = 0; axis < 3; ++axis) {
     minimum[axis] = file.F32(offset + 16 + 4 * axis);
     extent[axis] = file.F32(offset + 28 + 4 * axis);
     step[axis] = extent[axis] * UnitStep;
   }
-  ModelFrame frame;
-  frame.vertices = AllocateAlignedFloats(static_cast<size_t>(vertexCount) * FloatsPerVertex);
   // The header has checked that the frame lies inside the file.
   const uint8_t* in =
       file.Block(offset + FrameHeaderBytes, FrameVertexBytes * static_cast<uint64_t>(vertexCount));
-  float* out = frame.vertices.get();
   int vertex = 0;
 #if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   // Each vertex's six numbers at once, with the scalar loop's operations and so its result; all
@@ -112,9 +110,8 @@ ModelFrame ReadFrame(const ByteView& file, uint64_t offset, int vertexCount, Dec
       out[3 + axis] = minimum[axis] + position * step[axis];
     }
   }
-  frame.box = {minimum[0], minimum[1], minimum[2], minimum[0] + extent[0],
-               minimum[1] + extent[1], minimum[2] + extent[2]};
-  return frame;
+  return {minimum[0], minimum[1], minimum[2], minimum[0] + extent[0], minimum[1] + extent[1],
+          minimum[2] + extent[2]};
 }
 
 }  // namespace
@@ -130,9 +127,9 @@ bool GpxModel::Load(const char* path, ModelRefusal* refusal, Decoding decoding) 
   const std::optional<Header> header = ReadHeader(file, refusal);
   if (!header) return false;
 
-  const auto readFrame = [&](int i) {
+  const auto readFrame = [&](int i, float* vertices) {
     return ReadFrame(file, header->frameOffset + header->FrameBytes() * i, header->vertexCount,
-                     decoding);
+                     decoding, vertices);
   };
   return Assemble(path, header->vertexCount,
                   ReadFileTriangles(file, header->triangleOffset, header->triangleCount, decoding),

@@ -125,27 +125,26 @@ FrameTransform ReadFrameTransform(const ByteView& file, uint64_t offset) {
 
 // Decodes the frame stored at offset: scale, translation, name, then a byte triple per base
 // vertex, converted from MD2's z-up axes to the game's y-up axes.
-ModelFrame ReadFramePlain(const ByteView& file, uint64_t offset, int vertexCount,
-                          const std::vector<FileTriangle>& triangles) {
+BoundingBox ReadFramePlain(const ByteView& file, uint64_t offset, int vertexCount,
+                           const std::vector<FileTriangle>& triangles, float* vertices) {
   const auto [scale, shift] = ReadFrameTransform(file, offset);
-  ModelFrame frame;
-  frame.vertices = AllocateAlignedFloats(static_cast<size_t>(vertexCount) * FloatsPerVertex);
+  BoundingBox box;
   for (int vertex = 0; vertex < vertexCount; ++vertex) {
     const uint64_t at = offset + FrameHeaderBytes + FrameVertexBytes * vertex;
     const Vec3 position{shift.x + scale.x * file.U8(at), shift.z + scale.z * file.U8(at + 2),
                         -(shift.y + scale.y * file.U8(at + 1))};
-    float* out = frame.vertices.get() + vertex * FloatsPerVertex;
+    float* out = vertices + vertex * FloatsPerVertex;
     out[0] = out[1] = out[2] = 0.0f;
     out[3] = position.x;
     out[4] = position.y;
     out[5] = position.z;
     if (vertex == 0)
-      frame.box = {position.x, position.y, position.z, position.x, position.y, position.z};
+      box = {position.x, position.y, position.z, position.x, position.y, position.z};
     else
-      Widen(frame.box, position);
+      Widen(box, position);
   }
-  ComputeNormals(triangles, frame.vertices.get(), vertexCount);
-  return frame;
+  ComputeNormals(triangles, vertices, vertexCount);
+  return box;
 }
 
 #if defined(__SSE2__)
@@ -188,9 +187,9 @@ struct FastFrameScratch {
 // The same frame as ReadFramePlain, to the bit: the same operations on each number, a vertex's
 // or a triangle's three at once, and every vertex's normal summed over its triangles in the
 // same order.
-ModelFrame ReadFrameFast(const ByteView& file, uint64_t offset, int vertexCount,
-                         const std::vector<FileTriangle>& triangles,
-                         const FastFrameScratch& scratch) {
+BoundingBox ReadFrameFast(const ByteView& file, uint64_t offset, int vertexCount,
+                          const std::vector<FileTriangle>& triangles,
+                          const FastFrameScratch& scratch, float* vertices) {
   const auto [scale, shift] = ReadFrameTransform(file, offset);
   // Lanes x, z, y: the game's x, y and -z.
   const __m128 scaleLanes = _mm_setr_ps(scale.x, scale.z, scale.y, 0.0f);
@@ -234,9 +233,7 @@ ModelFrame ReadFrameFast(const ByteView& file, uint64_t offset, int vertexCount,
                             _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2)),
                                        _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1)))));
   }
-  ModelFrame frame;
-  frame.vertices = AllocateAlignedFloats(static_cast<size_t>(vertexCount) * FloatsPerVertex);
-  float* out = frame.vertices.get();
+  float* out = vertices;
   const uint32_t* first = scratch.vertexTriangles.first.data();
   const uint32_t* triangle = scratch.vertexTriangles.triangle.data();
   for (int vertex = 0; vertex < vertexCount; ++vertex, out += FloatsPerVertex) {
@@ -249,12 +246,11 @@ ModelFrame ReadFrameFast(const ByteView& file, uint64_t offset, int vertexCount,
     _mm_storeu_ps(out, _mm_shuffle_ps(sum, joint, _MM_SHUFFLE(2, 0, 1, 0)));
     _mm_storel_pi(reinterpret_cast<__m64*>(out + 4), _mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 2, 1)));
   }
-  NormalizeNormals(frame.vertices.get(), static_cast<size_t>(vertexCount));
+  NormalizeNormals(vertices, static_cast<size_t>(vertexCount));
   const auto lane = [](__m128 v, int i) {
     return _mm_cvtss_f32(i == 0 ? v : i == 1 ? _mm_shuffle_ps(v, v, 1) : _mm_shuffle_ps(v, v, 2));
   };
-  frame.box = {lane(low, 0), lane(low, 1), lane(low, 2), lane(high, 0), lane(high, 1), lane(high, 2)};
-  return frame;
+  return {lane(low, 0), lane(low, 1), lane(low, 2), lane(high, 0), lane(high, 1), lane(high, 2)};
 }
 
 #endif
@@ -282,16 +278,16 @@ bool MD2Model::Load(const char* path, ModelRefusal* refusal, Decoding decoding) 
     // Made at the first frame, which Assemble reads only once the split has checked every
     // triangle's positions against the vertex count.
     std::optional<FastFrameScratch> scratch;
-    const auto readFrame = [&](int i) {
+    const auto readFrame = [&](int i, float* frame) {
       if (!scratch) scratch.emplace(triangles, vertices);
-      return ReadFrameFast(file, frameOffset(i), vertices, triangles, *scratch);
+      return ReadFrameFast(file, frameOffset(i), vertices, triangles, *scratch, frame);
     };
     return Assemble(path, vertices, triangles, texCoords, CornerOrder::Reversed,
                     header->frameCount, readFrame, refusal);
   }
 #endif
-  const auto readFrame = [&](int i) {
-    return ReadFramePlain(file, frameOffset(i), vertices, triangles);
+  const auto readFrame = [&](int i, float* frame) {
+    return ReadFramePlain(file, frameOffset(i), vertices, triangles, frame);
   };
   return Assemble(path, vertices, triangles, texCoords, CornerOrder::Reversed, header->frameCount,
                   readFrame, refusal);

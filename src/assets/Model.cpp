@@ -11,7 +11,9 @@
 #include "assets/FileBytes.h"
 #include "assets/ModelCache.h"
 
-void AlignedFree::operator()(float* floats) const { std::free(floats); }
+void AlignedFree::operator()(float* floats) const {
+  if (owned) std::free(floats);
+}
 
 AlignedFloats AllocateAlignedFloats(size_t count) {
   constexpr size_t alignment = 16;
@@ -40,6 +42,7 @@ void Model::ReleaseArrays() {
   extraVertexCount = 0;
   texCoords.reset();
   frames.reset();
+  frameVertices_.reset();
   frameCount = 0;
 }
 
@@ -242,7 +245,8 @@ std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offse
 
 bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileTriangle>& triangles,
                      const std::vector<TexCoord>& fileTexCoords, CornerOrder order, int frameTotal,
-                     const std::function<ModelFrame(int)>& readFrame, ModelRefusal* refusal) {
+                     const std::function<BoundingBox(int, float*)>& readFrame,
+                     ModelRefusal* refusal) {
   vertexCount = baseVertices;
   triangleCount = static_cast<int32_t>(triangles.size());
   frameCount = frameTotal;
@@ -251,8 +255,15 @@ bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileT
     ReleaseArrays();
     return false;
   }
+  // Each frame starts on a 16-byte boundary: its floats rounded up to a multiple of four.
+  const size_t frameFloats = (static_cast<size_t>(vertexCount) * FloatsPerVertex + 3) / 4 * 4;
+  frameVertices_ = AllocateAlignedFloats(frameFloats * static_cast<size_t>(frameCount));
   frames = std::make_unique<ModelFrame[]>(static_cast<size_t>(frameCount));
-  for (int i = 0; i < frameCount; ++i) frames[i] = readFrame(i);
+  for (int i = 0; i < frameCount; ++i) {
+    float* vertices = frameVertices_.get() + frameFloats * static_cast<size_t>(i);
+    frames[i].vertices = BorrowAlignedFloats(vertices);
+    frames[i].box = readFrame(i, vertices);
+  }
   fileName = path;
   return true;
 }

@@ -22,6 +22,7 @@
 class ByteView;
 
 struct AlignedFree {
+  bool owned = true;  // false for floats inside a block that another pointer owns
   void operator()(float* floats) const;
 };
 // Floats whose first element starts on a 16-byte boundary, for four-at-a-time loads.
@@ -29,6 +30,9 @@ using AlignedFloats = std::unique_ptr<float[], AlignedFree>;
 
 // Room for count floats starting on a 16-byte boundary.
 AlignedFloats AllocateAlignedFloats(size_t count);
+
+// Floats inside a block owned elsewhere, which outlives the pointer; never freed through it.
+inline AlignedFloats BorrowAlignedFloats(float* floats) { return AlignedFloats(floats, AlignedFree{false}); }
 
 // Floats per vertex of a frame and of a drawn vertex array: normal x, y, z, then position x, y, z.
 constexpr int FloatsPerVertex = 6;
@@ -141,14 +145,19 @@ class Model {
 
  protected:
   // The last steps of a load, the same for both formats: sets the counts, splits the vertices
-  // and reads frameCount frames with readFrame(i); then the model takes path as its name. False,
-  // with the model left as new and refusal (when given) saying why, when the split refuses the
-  // triangles.
+  // and reads frameCount frames with readFrame(i, vertices), which fills the FloatsPerVertex
+  // floats of each base vertex of frame i at vertices (on a 16-byte boundary) and returns the
+  // frame's box; then the model takes path as its name. False, with the model left as new and
+  // refusal (when given) saying why, when the split refuses the triangles.
   bool Assemble(const char* path, int vertexCount, const std::vector<FileTriangle>& triangles,
                 const std::vector<TexCoord>& texCoords, CornerOrder order, int frameCount,
-                const std::function<ModelFrame(int)>& readFrame, ModelRefusal* refusal);
+                const std::function<BoundingBox(int, float*)>& readFrame, ModelRefusal* refusal);
 
  private:
+  // Every loaded frame's vertices in one block, which the frames' pointers borrow: one
+  // allocation per model instead of one per frame.
+  AlignedFloats frameVertices_;
+
   // Back to the state of a new model.
   void ReleaseArrays();
 
