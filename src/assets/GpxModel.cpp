@@ -11,11 +11,10 @@
 
 namespace {
 
-// "GPXF" read as one little-endian word.
-constexpr uint32_t Magic = 'G' | 'P' << 8 | 'X' << 16 | 'F' << 24;
-constexpr uint32_t Version = 1;
-
 constexpr uint64_t HeaderBytes = 28;
+// "GPXF" read as one little-endian word, version 1, an unsigned word.
+constexpr ModelFormat Format{"GPXF", 'G' | 'P' << 8 | 'X' << 16 | 'F' << 24, "GPXF", 1, false,
+                             HeaderBytes};
 constexpr uint64_t TexCoordBytes = 4;
 constexpr uint64_t FrameHeaderBytes = 40;
 constexpr uint64_t FrameVertexBytes = 12;
@@ -39,12 +38,7 @@ struct Header {
 
 // The header, if the file is a GPXF file whose three blocks lie inside it; else why not.
 std::optional<Header> ReadHeader(const ByteView& file, ModelRefusal* refusal) {
-  if (!CheckModelStart(file, Magic, "GPXF", HeaderBytes, refusal)) return std::nullopt;
-  if (file.U32(4) != Version) {
-    RefuseModel(refusal, "GPXF version " + std::to_string(file.U32(4)) +
-                             "; the game reads version " + std::to_string(Version));
-    return std::nullopt;
-  }
+  if (!CheckModelStart(file, Format, refusal)) return std::nullopt;
   const Header header{file.U16(8),  file.U16(10), file.U16(12), file.U16(14),
                       file.U32(16), file.U32(20), file.U32(24)};
   const ModelBlocks blocks{header.texCoordCount,  header.triangleCount,  header.frameCount,

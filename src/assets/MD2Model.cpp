@@ -15,11 +15,10 @@
 
 namespace {
 
-// "IDP2" read as one little-endian word.
-constexpr uint32_t Magic = 'I' | 'D' << 8 | 'P' << 16 | '2' << 24;
-constexpr int32_t Version = 8;
-
 constexpr uint64_t HeaderBytes = 68;
+// "IDP2" read as one little-endian word, version 8, a signed word.
+constexpr ModelFormat Format{"MD2", 'I' | 'D' << 8 | 'P' << 16 | '2' << 24, "IDP2", 8, true,
+                             HeaderBytes};
 constexpr uint64_t TexCoordBytes = 4;
 constexpr uint64_t FrameHeaderBytes = 40;  // scale, translation, 16-byte name
 constexpr uint64_t FrameVertexBytes = 4;   // x, y, z bytes and an unused normal index
@@ -41,12 +40,7 @@ struct Header {
 
 // The header, if the file is an MD2 file whose blocks lie inside it; else why not.
 std::optional<Header> ReadHeader(const ByteView& file, ModelRefusal* refusal) {
-  if (!CheckModelStart(file, Magic, "IDP2", HeaderBytes, refusal)) return std::nullopt;
-  if (file.I32(4) != Version) {
-    RefuseModel(refusal, "MD2 version " + std::to_string(file.I32(4)) +
-                             "; the game reads version " + std::to_string(Version));
-    return std::nullopt;
-  }
+  if (!CheckModelStart(file, Format, refusal)) return std::nullopt;
   const Header header{file.I32(8),  file.I32(12), file.I32(24), file.I32(28), file.I32(32),
                       file.I32(40), file.U32(48), file.U32(52), file.U32(56)};
   if (header.skinWidth == 0 || header.skinHeight == 0) {

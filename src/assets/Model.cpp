@@ -174,18 +174,25 @@ bool RefuseModel(ModelRefusal* refusal, const std::string& reason) {
   return false;
 }
 
-bool CheckModelStart(const ByteView& file, uint32_t magic, const char* magicName,
-                     uint64_t headerBytes, ModelRefusal* refusal) {
+bool CheckModelStart(const ByteView& file, const ModelFormat& format, ModelRefusal* refusal) {
   const std::string size = std::to_string(file.size());
   if (!file.Holds(0, 4)) return RefuseModel(refusal, "too short to be a model (" + size + " bytes)");
-  if (file.U32(0) != magic) {
+  if (file.U32(0) != format.magic) {
     return RefuseModel(refusal, "the file starts with \"" + PrintableText(file.Block(0, 4), 4, 4) +
-                                    "\", not \"" + magicName + "\"");
+                                    "\", not \"" + format.magicName + "\"");
   }
   if (refusal) refusal->ownMagic = true;
-  if (!file.Holds(0, headerBytes)) {
+  if (!file.Holds(0, format.headerBytes)) {
     return RefuseModel(refusal, "truncated header: " + size + " of " +
-                                    std::to_string(headerBytes) + " bytes");
+                                    std::to_string(format.headerBytes) + " bytes");
+  }
+  if (file.U32(4) != format.version) {
+    const auto number = [&format](uint32_t word) {
+      return format.signedVersion ? std::to_string(static_cast<int32_t>(word))
+                                  : std::to_string(word);
+    };
+    return RefuseModel(refusal, std::string(format.name) + " version " + number(file.U32(4)) +
+                                    "; the game reads version " + number(format.version));
   }
   return true;
 }

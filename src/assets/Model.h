@@ -63,11 +63,20 @@ struct ModelRefusal {
 // False, with refusal (when given) holding reason.
 bool RefuseModel(ModelRefusal* refusal, const std::string& reason);
 
-// Whether the file starts with the 4-byte magic (a little-endian word; its letters are
-// magicName) and holds a header of headerBytes; else false and why. Sets refusal->ownMagic once
-// the magic matches.
-bool CheckModelStart(const ByteView& file, uint32_t magic, const char* magicName,
-                     uint64_t headerBytes, ModelRefusal* refusal);
+// How a model format's files start: a 4-byte magic, then the format's version as a 32-bit
+// word, within a header of headerBytes.
+struct ModelFormat {
+  const char* name;       // the format as the version refusal names it ("MD2")
+  uint32_t magic;         // the first four bytes as one little-endian word
+  const char* magicName;  // the magic's letters ("IDP2")
+  uint32_t version;       // the only version the game reads
+  bool signedVersion;     // the format stores its version as a signed number
+  uint64_t headerBytes;
+};
+
+// Whether the file starts with the format's magic, holds its header and has its version;
+// else false and why. Sets refusal->ownMagic once the magic matches.
+bool CheckModelStart(const ByteView& file, const ModelFormat& format, ModelRefusal* refusal);
 
 // Where a model file keeps its blocks, as its header says; both formats store the same three.
 struct ModelBlocks {
