@@ -128,8 +128,10 @@ class VertexSplitter {
 
   // The drawn vertex for the pair; nullopt when one more would not fit 16-bit indices.
   std::optional<uint16_t> VertexFor(uint16_t position, uint16_t texCoord) {
+    // A position's first use is no pattern a branch foresees: the pairing is taken without one.
     int32_t& assigned = texCoordOf_[position];
-    if (assigned == Unassigned) assigned = texCoord;
+    const int32_t current = assigned;
+    assigned = current == Unassigned ? texCoord : current;
     if (assigned == texCoord) return position;
     const uint32_t key = static_cast<uint32_t>(position) << 16 | texCoord;
     const auto found = extraOf_.find(key);
