@@ -160,7 +160,8 @@ VertexTriangles ListVertexTriangles(const std::vector<FileTriangle>& triangles, 
   list.triangle.resize(triangles.size() * 3);
   std::vector<uint32_t> next(list.first.begin(), list.first.end() - 1);
   for (size_t t = 0; t < triangles.size(); ++t)
-    for (uint16_t corner : triangles[t].position) list.triangle[next[corner]++] = static_cast<uint32_t>(t);
+    for (uint16_t corner : triangles[t].position)
+      list.triangle[next[corner]++] = static_cast<uint32_t>(t);
   return list;
 }
 

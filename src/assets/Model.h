@@ -32,7 +32,9 @@ using AlignedFloats = std::unique_ptr<float[], AlignedFree>;
 AlignedFloats AllocateAlignedFloats(size_t count);
 
 // Floats inside a block owned elsewhere, which outlives the pointer; never freed through it.
-inline AlignedFloats BorrowAlignedFloats(float* floats) { return AlignedFloats(floats, AlignedFree{false}); }
+inline AlignedFloats BorrowAlignedFloats(float* floats) {
+  return AlignedFloats(floats, AlignedFree{false});
+}
 
 // Floats per vertex of a frame and of a drawn vertex array: normal x, y, z, then position x, y, z.
 constexpr int FloatsPerVertex = 6;

@@ -28,7 +28,8 @@ struct FileCloser {
 // The size of a regular file as the system reports it; 0 for anything else (a pipe, a device).
 std::size_t ReportedSize(std::FILE* file) {
   struct stat status;
-  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) return 0;
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0)
+    return 0;
   return static_cast<std::size_t>(status.st_size);
 }
 

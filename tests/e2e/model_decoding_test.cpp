@@ -55,7 +55,8 @@ TEST(ModelDecoding, FastAndPlainDecodingGiveEveryGeneratedModelToTheBit) {
     return fs::path(path).extension() == ".md2";
   });
   ASSERT_GE(md2, 1) << "no MD2 models in " GUPPEX_DATA_DIR "/Models";
-  ASSERT_LT(static_cast<size_t>(md2), paths.size()) << "no GPXF models in " GUPPEX_DATA_DIR "/Models";
+  ASSERT_LT(static_cast<size_t>(md2), paths.size())
+      << "no GPXF models in " GUPPEX_DATA_DIR "/Models";
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     const std::unique_ptr<Model> fast = LoadWith(path, Decoding::Fast);
