@@ -23,8 +23,11 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 const char kFog[] = "0,96,128";
+// The summed difference of a pixel's channels from the fog colour above which it is clearly
+// something in the water, not the water itself.
+constexpr int kClearlyNotWater = 6;
 
-// Every fourth pixel of every fourth row of a screenshot, read once, as "r,g,b" texts.
+// Every fourth pixel of every fourth row of a screenshot, read once.
 class SampledPicture {
  public:
   explicit SampledPicture(const std::string& picture) : pixels_(kWidth / 4 * (kHeight / 4)) {
@@ -33,29 +36,39 @@ class SampledPicture {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
       int x = 0, y = 0;
+      Pixel pixel;
       const size_t open = line.find(": (");
       if (line.empty() || line[0] == '#' || open == std::string::npos) continue;
       if (std::sscanf(line.c_str(), "%d,%d:", &x, &y) != 2 || x < 0 || y < 0 ||
-          x >= kWidth / 4 || y >= kHeight / 4)
+          x >= kWidth / 4 || y >= kHeight / 4 ||
+          std::sscanf(line.c_str() + open + 3, "%d,%d,%d", &pixel.r, &pixel.g, &pixel.b) != 3)
         continue;
-      pixels_[y * (kWidth / 4) + x] = line.substr(open + 3, line.find(')', open) - open - 3);
+      pixels_[y * (kWidth / 4) + x] = pixel;
     }
   }
 
   // How many sampled pixels in the window's rows from top to bottom (exclusive) differ from the
-  // fog colour; a picture that could not be read has none.
-  int OtherThanFog(int top, int bottom) const {
+  // fog colour by more than tolerance (the sum of the three channels' differences); a picture
+  // that could not be read has none.
+  int OtherThanFog(int top, int bottom, int tolerance = 0) const {
     int differing = 0;
     for (int y = top / 4; y < bottom / 4; ++y)
       for (int x = 0; x < kWidth / 4; ++x) {
-        const std::string& pixel = pixels_[y * (kWidth / 4) + x];
-        if (!pixel.empty() && pixel != kFog) ++differing;
+        const Pixel& pixel = pixels_[y * (kWidth / 4) + x];
+        if (pixel.r >= 0 && std::abs(pixel.r - kWater.r) + std::abs(pixel.g - kWater.g) +
+                                    std::abs(pixel.b - kWater.b) >
+                                tolerance)
+          ++differing;
       }
     return differing;
   }
 
  private:
-  std::vector<std::string> pixels_;
+  struct Pixel {
+    int r = -1, g = -1, b = -1;  // -1: not read
+  };
+  static constexpr Pixel kWater{0, 96, 128};  // the fog colour
+  std::vector<Pixel> pixels_;
 };
 
 int PixelsOtherThanFog(const std::string& picture, int top, int bottom) {
@@ -91,12 +104,14 @@ class GamePlayTest : public ::testing::Test {
   }
 
   // The highest sampled row, below the HUD and above the status line, of which more than half
-  // is not water: the sea floor's top edge on screen, which follows the player's pitch;
-  // kHeight when no row is.
+  // is clearly not water: the sea floor's top edge on screen, which follows the player's pitch;
+  // kHeight when no row is. The far sand fades into the fog, and while the player is protected
+  // the afterimage leaves the water a step or two off the fog colour, so only pixels more than
+  // a few steps off it count: otherwise the edge found moves with the moment of the screenshot.
   int FloorTop(const std::string& name) {
     const SampledPicture picture(Screenshot(name));
     for (int top = 140; top < kHeight - 40; top += 8)
-      if (picture.OtherThanFog(top, top + 4) > kWidth / 4 / 2) return top;
+      if (picture.OtherThanFog(top, top + 4, kClearlyNotWater) > kWidth / 4 / 2) return top;
     return kHeight;
   }
 
