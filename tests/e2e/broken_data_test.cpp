@@ -167,10 +167,14 @@ Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs) {
     if (!game.Running()) return true;
     const std::string errors = ReadText(errorsPath);
     if (BoxLines(errors).size() > boxesClosed) {
-      // A box is up (or about to be): find it by its caption and close it.
+      // A box is up (or about to be): find it by its caption and close it. The game's own
+      // window may have the same caption and not be known yet: it is never the box.
       const std::vector<std::string> boxes = BoxLines(errors);
-      const std::string box =
-          testsupport::WaitForWindow(CaptionOf(boxes[boxesClosed]), 0, 0, 2000, 0, ignored);
+      const std::string caption = CaptionOf(boxes[boxesClosed]);
+      std::vector<std::string> notTheBox = ignored;
+      for (const std::string& own : testsupport::WindowsNamed(caption, 0, 0, game.pid()))
+        notTheBox.push_back(own);
+      const std::string box = testsupport::WaitForWindow(caption, 0, 0, 2000, 0, notTheBox);
       if (!box.empty()) {
         ignored.push_back(box);
         testsupport::PressKey(box, "Return");
