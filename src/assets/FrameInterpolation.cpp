@@ -3,7 +3,7 @@
 #include "geometry/Vec3.h"
 
 #if defined(__SSE__)
-#include <xmmintrin.h>
+#include <immintrin.h>
 
 #include <cfloat>
 #endif
@@ -28,11 +28,36 @@ void NormalizeNormalsScalar(float* vertices, size_t count) {
   }
 }
 
+namespace {
+
+void InterpolateFramesScalar(const Model& model, int from, int to, float weight, float* dest) {
+  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
+  LerpFloatsScalar(model.frames[from].vertices.get(), model.frames[to].vertices.get(), weight,
+                   dest, vertexCount * FloatsPerVertex);
+  NormalizeNormalsScalar(dest, vertexCount);
+  model.AppendExtraVertices(dest);
+}
+
+// The scalar steps from vertex first on: the tail of the wide paths.
+void InterpolateTail(const float* a, const float* b, float weight, float* dest, size_t first,
+                     size_t vertexCount) {
+  const size_t done = first * FloatsPerVertex;
+  LerpFloatsScalar(a + done, b + done, weight, dest + done,
+                   (vertexCount - first) * FloatsPerVertex);
+  NormalizeNormalsScalar(dest + done, vertexCount - first);
+}
+
+constexpr FrameInterpolationPath ScalarPath{"scalar", LerpFloatsScalar, NormalizeNormalsScalar,
+                                            InterpolateFramesScalar};
+
+}  // namespace
+
 #if defined(__SSE__)
 
 namespace {
 
-// Four vertices, 24 floats, in six registers.
+// Four vertices, 24 floats, in six registers. The loops over the six are unrolled so that
+// they stay in registers rather than going through the stack.
 struct FourVertices {
   __m128 v[6];
 };
@@ -85,24 +110,21 @@ inline __attribute__((always_inline)) void NormalizeFour(FourVertices& four) {
   } else {
     NormalizeExactly(x, y, z);
   }
-  const __m128 ux = x, uy = y, uz = z;
 
   // And back into place, the positions untouched.
-  const __m128 uxy01 = _mm_unpacklo_ps(ux, uy);  // x0 y0 x1 y1
-  const __m128 uxy23 = _mm_unpackhi_ps(ux, uy);  // x2 y2 x3 y3
-  v[0] = _mm_shuffle_ps(uxy01, _mm_shuffle_ps(uz, v[0], _MM_SHUFFLE(3, 3, 0, 0)),
+  const __m128 uxy01 = _mm_unpacklo_ps(x, y);  // x0 y0 x1 y1
+  const __m128 uxy23 = _mm_unpackhi_ps(x, y);  // x2 y2 x3 y3
+  v[0] = _mm_shuffle_ps(uxy01, _mm_shuffle_ps(z, v[0], _MM_SHUFFLE(3, 3, 0, 0)),
                         _MM_SHUFFLE(2, 0, 1, 0));
   v[1] = _mm_shuffle_ps(v[1], uxy01, _MM_SHUFFLE(3, 2, 1, 0));
-  v[2] = _mm_move_ss(v[2], _mm_shuffle_ps(uz, uz, _MM_SHUFFLE(1, 1, 1, 1)));
-  v[3] = _mm_shuffle_ps(uxy23, _mm_shuffle_ps(uz, v[3], _MM_SHUFFLE(3, 3, 2, 2)),
+  v[2] = _mm_move_ss(v[2], _mm_shuffle_ps(z, z, _MM_SHUFFLE(1, 1, 1, 1)));
+  v[3] = _mm_shuffle_ps(uxy23, _mm_shuffle_ps(z, v[3], _MM_SHUFFLE(3, 3, 2, 2)),
                         _MM_SHUFFLE(2, 0, 1, 0));
   v[4] = _mm_shuffle_ps(v[4], uxy23, _MM_SHUFFLE(3, 2, 1, 0));
-  v[5] = _mm_move_ss(v[5], _mm_shuffle_ps(uz, uz, _MM_SHUFFLE(3, 3, 3, 3)));
+  v[5] = _mm_move_ss(v[5], _mm_shuffle_ps(z, z, _MM_SHUFFLE(3, 3, 3, 3)));
 }
 
-}  // namespace
-
-void LerpFloats(const float* a, const float* b, float t, float* dest, size_t count) {
+void LerpFloatsSse(const float* a, const float* b, float t, float* dest, size_t count) {
   const __m128 weight = _mm_set1_ps(t);
   size_t k = 0;
   for (; k + 4 <= count; k += 4) {
@@ -114,56 +136,253 @@ void LerpFloats(const float* a, const float* b, float t, float* dest, size_t cou
   LerpFloatsScalar(a + k, b + k, t, dest + k, count - k);
 }
 
-void NormalizeNormals(float* vertices, size_t count) {
-  size_t vertex = 0;
+// Normalises vertices from first on four at a time while four remain; returns where it stopped.
+size_t NormalizeFours(float* vertices, size_t first, size_t count) {
+  size_t vertex = first;
   for (; vertex + 4 <= count; vertex += 4) {
     float* at = vertices + vertex * FloatsPerVertex;
     FourVertices four;
+#pragma GCC unroll 6
     for (int r = 0; r < 6; ++r) four.v[r] = _mm_loadu_ps(at + 4 * r);
     NormalizeFour(four);
+#pragma GCC unroll 6
     for (int r = 0; r < 6; ++r) _mm_storeu_ps(at + 4 * r, four.v[r]);
   }
+  return vertex;
+}
+
+void NormalizeNormalsSse(float* vertices, size_t count) {
+  const size_t vertex = NormalizeFours(vertices, 0, count);
   NormalizeNormalsScalar(vertices + vertex * FloatsPerVertex, count - vertex);
 }
 
-void InterpolateFrames(const Model& model, int from, int to, float weight, float* dest) {
-  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
-  const float* a = model.frames[from].vertices.get();
-  const float* b = model.frames[to].vertices.get();
+// Blends and normalises vertices from first on four at a time while four remain, a and b
+// 16-byte aligned; returns where it stopped.
+size_t InterpolateFours(const float* a, const float* b, float weight, float* dest, size_t first,
+                        size_t vertexCount) {
   const __m128 t = _mm_set1_ps(weight);
-  size_t vertex = 0;
+  size_t vertex = first;
   for (; vertex + 4 <= vertexCount; vertex += 4) {
     const size_t at = vertex * FloatsPerVertex;
     FourVertices four;
+#pragma GCC unroll 6
     for (int r = 0; r < 6; ++r) {
       const __m128 start = _mm_load_ps(a + at + 4 * r);
       const __m128 end = _mm_load_ps(b + at + 4 * r);
       four.v[r] = _mm_add_ps(start, _mm_mul_ps(_mm_sub_ps(end, start), t));
     }
     NormalizeFour(four);
+#pragma GCC unroll 6
     for (int r = 0; r < 6; ++r) _mm_storeu_ps(dest + at + 4 * r, four.v[r]);
   }
-  const size_t done = vertex * FloatsPerVertex;
-  LerpFloatsScalar(a + done, b + done, weight, dest + done,
-                   (vertexCount - vertex) * FloatsPerVertex);
-  NormalizeNormalsScalar(dest + done, vertexCount - vertex);
+  return vertex;
+}
+
+void InterpolateFramesSse(const Model& model, int from, int to, float weight, float* dest) {
+  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
+  const float* a = model.frames[from].vertices.get();
+  const float* b = model.frames[to].vertices.get();
+  const size_t vertex = InterpolateFours(a, b, weight, dest, 0, vertexCount);
+  InterpolateTail(a, b, weight, dest, vertex, vertexCount);
   model.AppendExtraVertices(dest);
 }
+
+// --- Eight vertices at a time on processors with AVX --------------------------------------
+// The same steps as the four-wide path in the two 128-bit halves of each register: the low
+// halves hold four vertices, the high halves the next four, so that every shuffle of the
+// four-wide path works within a half as it is. Only the blend's own operations touch the
+// positions, so they stay equal to the scalar blend to the bit; no fused multiply-add is
+// enabled here.
+#define GUPPEX_AVX __attribute__((target("avx")))
+
+// Eight vertices, 48 floats, in six registers: register r holds floats 4r..4r+3 of the first
+// four vertices in its low half and of the next four in its high half.
+struct EightVertices {
+  __m256 v[6];
+};
+
+// 48 consecutive floats, eight to a register, to the split layout above: the four-float
+// pieces k and k + 6 of the 12 into one register.
+GUPPEX_AVX inline __attribute__((always_inline)) EightVertices Split(const __m256* consecutive) {
+  EightVertices eight;
+#pragma GCC unroll 3
+  for (int k = 0; k < 3; ++k) {
+    eight.v[2 * k] = _mm256_permute2f128_ps(consecutive[k], consecutive[k + 3], 0x20);
+    eight.v[2 * k + 1] = _mm256_permute2f128_ps(consecutive[k], consecutive[k + 3], 0x31);
+  }
+  return eight;
+}
+
+// And back.
+GUPPEX_AVX inline __attribute__((always_inline)) void Join(const EightVertices& eight,
+                                                           __m256* consecutive) {
+#pragma GCC unroll 3
+  for (int k = 0; k < 3; ++k) {
+    consecutive[k] = _mm256_permute2f128_ps(eight.v[2 * k], eight.v[2 * k + 1], 0x20);
+    consecutive[k + 3] = _mm256_permute2f128_ps(eight.v[2 * k], eight.v[2 * k + 1], 0x31);
+  }
+}
+
+GUPPEX_AVX inline void NormalizeExactlyEight(__m256& x, __m256& y, __m256& z) {
+  const __m256 squared =
+      _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, x), _mm256_mul_ps(y, y)), _mm256_mul_ps(z, z));
+  const __m256 length = _mm256_sqrt_ps(squared);
+  // A NaN length scales too; a zero one leaves the normal as it is.
+  const __m256 scaled = _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+  const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), length);
+  x = _mm256_blendv_ps(x, _mm256_mul_ps(x, inverse), scaled);
+  y = _mm256_blendv_ps(y, _mm256_mul_ps(y, inverse), scaled);
+  z = _mm256_blendv_ps(z, _mm256_mul_ps(z, inverse), scaled);
+}
+
+// NormalizeFour on both halves at once, with its bounds.
+GUPPEX_AVX inline __attribute__((always_inline)) void NormalizeEight(EightVertices& eight) {
+  __m256* v = eight.v;
+  const __m256 xy01 = _mm256_shuffle_ps(v[0], v[1], _MM_SHUFFLE(3, 2, 1, 0));
+  const __m256 xy23 = _mm256_shuffle_ps(v[3], v[4], _MM_SHUFFLE(3, 2, 1, 0));
+  const __m256 zz01 = _mm256_shuffle_ps(v[0], v[2], _MM_SHUFFLE(0, 0, 2, 2));
+  const __m256 zz23 = _mm256_shuffle_ps(v[3], v[5], _MM_SHUFFLE(0, 0, 2, 2));
+  __m256 x = _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(2, 0, 2, 0));
+  __m256 y = _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 1, 3, 1));
+  __m256 z = _mm256_shuffle_ps(zz01, zz23, _MM_SHUFFLE(2, 0, 2, 0));
+
+  const __m256 squared =
+      _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, x), _mm256_mul_ps(y, y)), _mm256_mul_ps(z, z));
+  const __m256 ordinary =
+      _mm256_and_ps(_mm256_cmp_ps(squared, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ),
+                    _mm256_cmp_ps(squared, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ));
+  if (_mm256_movemask_ps(ordinary) == 0xFF) {
+    const __m256 estimate = _mm256_rsqrt_ps(squared);
+    const __m256 inverse = _mm256_mul_ps(
+        estimate, _mm256_sub_ps(_mm256_set1_ps(1.5f),
+                                _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), squared),
+                                              _mm256_mul_ps(estimate, estimate))));
+    x = _mm256_mul_ps(x, inverse);
+    y = _mm256_mul_ps(y, inverse);
+    z = _mm256_mul_ps(z, inverse);
+  } else {
+    NormalizeExactlyEight(x, y, z);
+  }
+
+  const __m256 uxy01 = _mm256_unpacklo_ps(x, y);
+  const __m256 uxy23 = _mm256_unpackhi_ps(x, y);
+  v[0] = _mm256_shuffle_ps(uxy01, _mm256_shuffle_ps(z, v[0], _MM_SHUFFLE(3, 3, 0, 0)),
+                           _MM_SHUFFLE(2, 0, 1, 0));
+  v[1] = _mm256_shuffle_ps(v[1], uxy01, _MM_SHUFFLE(3, 2, 1, 0));
+  v[2] = _mm256_blend_ps(v[2], _mm256_shuffle_ps(z, z, _MM_SHUFFLE(1, 1, 1, 1)), 0x11);
+  v[3] = _mm256_shuffle_ps(uxy23, _mm256_shuffle_ps(z, v[3], _MM_SHUFFLE(3, 3, 2, 2)),
+                           _MM_SHUFFLE(2, 0, 1, 0));
+  v[4] = _mm256_shuffle_ps(v[4], uxy23, _MM_SHUFFLE(3, 2, 1, 0));
+  v[5] = _mm256_blend_ps(v[5], _mm256_shuffle_ps(z, z, _MM_SHUFFLE(3, 3, 3, 3)), 0x11);
+}
+
+// Clears the upper halves of the registers before code without AVX runs: the tails here and
+// the caller's. The compiler does not do it itself at the end of these functions, and
+// without it the caller's own SSE code runs ten times slower on some processors.
+GUPPEX_AVX inline void LeaveAvx() { _mm256_zeroupper(); }
+
+GUPPEX_AVX void LerpFloatsAvx(const float* a, const float* b, float t, float* dest, size_t count) {
+  const __m256 weight = _mm256_set1_ps(t);
+  size_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    const __m256 from = _mm256_loadu_ps(a + k);
+    const __m256 to = _mm256_loadu_ps(b + k);
+    _mm256_storeu_ps(dest + k, _mm256_add_ps(from, _mm256_mul_ps(_mm256_sub_ps(to, from), weight)));
+  }
+  LeaveAvx();
+  LerpFloatsSse(a + k, b + k, t, dest + k, count - k);
+}
+
+GUPPEX_AVX void NormalizeNormalsAvx(float* vertices, size_t count) {
+  size_t vertex = 0;
+  for (; vertex + 8 <= count; vertex += 8) {
+    float* at = vertices + vertex * FloatsPerVertex;
+    __m256 consecutive[6];
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r) consecutive[r] = _mm256_loadu_ps(at + 8 * r);
+    EightVertices eight = Split(consecutive);
+    NormalizeEight(eight);
+    Join(eight, consecutive);
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r) _mm256_storeu_ps(at + 8 * r, consecutive[r]);
+  }
+  LeaveAvx();
+  vertex = NormalizeFours(vertices, vertex, count);
+  NormalizeNormalsScalar(vertices + vertex * FloatsPerVertex, count - vertex);
+}
+
+GUPPEX_AVX void InterpolateFramesAvx(const Model& model, int from, int to, float weight,
+                                     float* dest) {
+  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
+  const float* a = model.frames[from].vertices.get();
+  const float* b = model.frames[to].vertices.get();
+  const __m256 t = _mm256_set1_ps(weight);
+  size_t vertex = 0;
+  for (; vertex + 8 <= vertexCount; vertex += 8) {
+    const size_t at = vertex * FloatsPerVertex;
+    __m256 consecutive[6];
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r) {
+      const __m256 start = _mm256_loadu_ps(a + at + 8 * r);
+      const __m256 end = _mm256_loadu_ps(b + at + 8 * r);
+      consecutive[r] = _mm256_add_ps(start, _mm256_mul_ps(_mm256_sub_ps(end, start), t));
+    }
+    EightVertices eight = Split(consecutive);
+    NormalizeEight(eight);
+    Join(eight, consecutive);
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r) _mm256_storeu_ps(dest + at + 8 * r, consecutive[r]);
+  }
+  LeaveAvx();
+  vertex = InterpolateFours(a, b, weight, dest, vertex, vertexCount);
+  InterpolateTail(a, b, weight, dest, vertex, vertexCount);
+  model.AppendExtraVertices(dest);
+}
+
+#undef GUPPEX_AVX
+
+std::vector<FrameInterpolationPath> MachinePaths() {
+  std::vector<FrameInterpolationPath> paths{
+      ScalarPath, {"sse", LerpFloatsSse, NormalizeNormalsSse, InterpolateFramesSse}};
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx"))
+    paths.push_back({"avx", LerpFloatsAvx, NormalizeNormalsAvx, InterpolateFramesAvx});
+  return paths;
+}
+
+}  // namespace
 
 #else
 
-void LerpFloats(const float* a, const float* b, float t, float* dest, size_t count) {
-  LerpFloatsScalar(a, b, t, dest, count);
-}
+namespace {
 
-void NormalizeNormals(float* vertices, size_t count) { NormalizeNormalsScalar(vertices, count); }
+std::vector<FrameInterpolationPath> MachinePaths() { return {ScalarPath}; }
 
-void InterpolateFrames(const Model& model, int from, int to, float weight, float* dest) {
-  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
-  LerpFloats(model.frames[from].vertices.get(), model.frames[to].vertices.get(), weight, dest,
-             vertexCount * FloatsPerVertex);
-  NormalizeNormals(dest, vertexCount);
-  model.AppendExtraVertices(dest);
-}
+}  // namespace
 
 #endif
+
+const std::vector<FrameInterpolationPath>& FrameInterpolationPaths() {
+  static const std::vector<FrameInterpolationPath> paths = MachinePaths();
+  return paths;
+}
+
+namespace {
+
+// Picked once, the first time a frame is blended.
+const FrameInterpolationPath& Widest() {
+  static const FrameInterpolationPath widest = FrameInterpolationPaths().back();
+  return widest;
+}
+
+}  // namespace
+
+void LerpFloats(const float* a, const float* b, float t, float* dest, size_t count) {
+  Widest().lerpFloats(a, b, t, dest, count);
+}
+
+void NormalizeNormals(float* vertices, size_t count) { Widest().normalizeNormals(vertices, count); }
+
+void InterpolateFrames(const Model& model, int from, int to, float weight, float* dest) {
+  Widest().interpolateFrames(model, from, to, weight, dest);
+}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -150,6 +151,104 @@ TEST(InterpolateFrames, BlendsBaseVerticesRenormalisesNormalsAndAppendsExtras) {
   }
   const float* extra = drawn.data() + model->vertexCount * FloatsPerVertex;
   EXPECT_EQ(std::memcmp(extra, drawn.data(), FloatsPerVertex * sizeof(float)), 0);
+}
+
+// As ExpectCloseVertices on the floats [offset, offset + floats) of both; the floats around
+// them untouched.
+void ExpectCloseVerticesAt(const std::vector<float>& actual, const std::vector<float>& expected,
+                           size_t offset, size_t floats) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t k = 0; k < actual.size(); ++k) {
+    if (k < offset || k >= offset + floats) {
+      ASSERT_EQ(actual[k], 42.0f) << k;
+    }
+  }
+  const auto slice = [&](const std::vector<float>& all) {
+    return std::vector<float>(all.begin() + static_cast<std::ptrdiff_t>(offset),
+                              all.begin() + static_cast<std::ptrdiff_t>(offset + floats));
+  };
+  ExpectCloseVertices(slice(actual), slice(expected));
+}
+
+// Every path this processor can run against the scalar twins: vertex counts that leave every
+// tail after groups of eight and four (0 to 7 vertices), a few groups more, and destinations
+// starting 0 to 3 floats past an aligned boundary as a mapped buffer may.
+std::vector<size_t> TailCounts() {
+  std::vector<size_t> counts;
+  for (size_t count = 0; count < 24; ++count) counts.push_back(count);
+  counts.push_back(1027);
+  return counts;
+}
+
+TEST(FrameInterpolationPaths, TheMachinesWidestPathsAreAllOnTheList) {
+  std::vector<std::string> names;
+  for (const FrameInterpolationPath& path : FrameInterpolationPaths()) names.push_back(path.name);
+  std::vector<std::string> expected{"scalar"};
+#if defined(__x86_64__)
+  expected.push_back("sse");
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx")) expected.push_back("avx");
+#endif
+  EXPECT_EQ(names, expected);
+}
+
+TEST(FrameInterpolationPaths, EveryPathBlendsAsTheScalarTwinToTheBit) {
+  for (const FrameInterpolationPath& path : FrameInterpolationPaths()) {
+    SCOPED_TRACE(path.name);
+    for (size_t vertices : TailCounts()) {
+      const size_t count = vertices * FloatsPerVertex;
+      const std::vector<float> from = AwkwardVertices(vertices, 1), to = AwkwardVertices(vertices, 2);
+      AlignedFloats a = AllocateAlignedFloats(count), b = AllocateAlignedFloats(count);
+      std::copy(from.begin(), from.end(), a.get());
+      std::copy(to.begin(), to.end(), b.get());
+      for (size_t offset = 0; offset < 4; ++offset) {
+        SCOPED_TRACE(testing::Message() << vertices << " vertices, offset " << offset);
+        std::vector<float> drawn(count + 8, 42.0f), expected(count + 8, 42.0f);
+        path.lerpFloats(a.get(), b.get(), 0.37f, drawn.data() + offset, count);
+        LerpFloatsScalar(a.get(), b.get(), 0.37f, expected.data() + offset, count);
+        ASSERT_EQ(std::memcmp(drawn.data(), expected.data(), drawn.size() * sizeof(float)), 0);
+      }
+    }
+  }
+}
+
+TEST(FrameInterpolationPaths, EveryPathNormalisesWithinAMillionthOfTheScalarTwin) {
+  for (const FrameInterpolationPath& path : FrameInterpolationPaths()) {
+    SCOPED_TRACE(path.name);
+    for (size_t count : TailCounts()) {
+      for (size_t offset = 0; offset < 4; ++offset) {
+        SCOPED_TRACE(testing::Message() << count << " vertices, offset " << offset);
+        std::vector<float> drawn = AwkwardVertices(count, static_cast<uint32_t>(count + offset));
+        drawn.insert(drawn.begin(), offset, 42.0f);
+        drawn.insert(drawn.end(), 4, 42.0f);
+        std::vector<float> expected = drawn;
+        path.normalizeNormals(drawn.data() + offset, count);
+        NormalizeNormalsScalar(expected.data() + offset, count);
+        ExpectCloseVerticesAt(drawn, expected, offset, count * FloatsPerVertex);
+      }
+    }
+  }
+}
+
+TEST(FrameInterpolationPaths, EveryPathInterpolatesAsTheScalarStepsDo) {
+  for (const FrameInterpolationPath& path : FrameInterpolationPaths()) {
+    SCOPED_TRACE(path.name);
+    for (size_t count : TailCounts()) {
+      const TwoFrameModel model(count, static_cast<uint32_t>(3 * count));
+      const size_t floats = count * FloatsPerVertex;
+      for (size_t offset = 0; offset < 4; ++offset) {
+        for (float t : {0.0f, 0.37f, 1.0f}) {
+          SCOPED_TRACE(testing::Message() << count << " vertices, offset " << offset << ", t " << t);
+          std::vector<float> drawn(offset + floats + 4, 42.0f), expected = drawn;
+          path.interpolateFrames(model, 0, 1, t, drawn.data() + offset);
+          LerpFloatsScalar(model.frames[0].vertices.get(), model.frames[1].vertices.get(), t,
+                           expected.data() + offset, floats);
+          NormalizeNormalsScalar(expected.data() + offset, count);
+          ExpectCloseVerticesAt(drawn, expected, offset, floats);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
