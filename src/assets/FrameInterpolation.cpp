@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <cfloat>
+#include <cstdint>
 #endif
 
 void LerpFloatsScalar(const float* a, const float* b, float t, float* dest, size_t count) {
@@ -293,8 +294,10 @@ GUPPEX_AVX void LerpFloatsAvx(const float* a, const float* b, float t, float* de
   LerpFloatsSse(a + k, b + k, t, dest + k, count - k);
 }
 
-GUPPEX_AVX void NormalizeNormalsAvx(float* vertices, size_t count) {
-  size_t vertex = 0;
+// Normalises vertices from first on eight at a time while eight remain; returns where it
+// stopped, the upper register halves cleared.
+GUPPEX_AVX size_t NormalizeEights(float* vertices, size_t first, size_t count) {
+  size_t vertex = first;
   for (; vertex + 8 <= count; vertex += 8) {
     float* at = vertices + vertex * FloatsPerVertex;
     __m256 consecutive[6];
@@ -307,17 +310,21 @@ GUPPEX_AVX void NormalizeNormalsAvx(float* vertices, size_t count) {
     for (int r = 0; r < 6; ++r) _mm256_storeu_ps(at + 8 * r, consecutive[r]);
   }
   LeaveAvx();
+  return vertex;
+}
+
+void NormalizeNormalsAvx(float* vertices, size_t count) {
+  size_t vertex = NormalizeEights(vertices, 0, count);
   vertex = NormalizeFours(vertices, vertex, count);
   NormalizeNormalsScalar(vertices + vertex * FloatsPerVertex, count - vertex);
 }
 
-GUPPEX_AVX void InterpolateFramesAvx(const Model& model, int from, int to, float weight,
-                                     float* dest) {
-  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
-  const float* a = model.frames[from].vertices.get();
-  const float* b = model.frames[to].vertices.get();
+// Blends and normalises vertices from first on eight at a time while eight remain; returns
+// where it stopped, the upper register halves cleared.
+GUPPEX_AVX size_t InterpolateEights(const float* a, const float* b, float weight, float* dest,
+                                    size_t first, size_t vertexCount) {
   const __m256 t = _mm256_set1_ps(weight);
-  size_t vertex = 0;
+  size_t vertex = first;
   for (; vertex + 8 <= vertexCount; vertex += 8) {
     const size_t at = vertex * FloatsPerVertex;
     __m256 consecutive[6];
@@ -334,11 +341,166 @@ GUPPEX_AVX void InterpolateFramesAvx(const Model& model, int from, int to, float
     for (int r = 0; r < 6; ++r) _mm256_storeu_ps(dest + at + 8 * r, consecutive[r]);
   }
   LeaveAvx();
+  return vertex;
+}
+
+void InterpolateFramesAvx(const Model& model, int from, int to, float weight, float* dest) {
+  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
+  const float* a = model.frames[from].vertices.get();
+  const float* b = model.frames[to].vertices.get();
+  size_t vertex = InterpolateEights(a, b, weight, dest, 0, vertexCount);
   vertex = InterpolateFours(a, b, weight, dest, vertex, vertexCount);
   InterpolateTail(a, b, weight, dest, vertex, vertexCount);
   model.AppendExtraVertices(dest);
 }
 
+// --- Sixteen vertices at a time on processors with AVX-512 --------------------------------
+// Sixteen vertices are 96 floats in six registers as they lie in memory. Three two-register
+// permutes and two blends gather each axis of the sixteen normals into one register; the
+// sixteen inverse lengths then go back out as one factor per float (the inverse length on a
+// normal's floats, 1 on a position's) by one permute a register, and each register is
+// multiplied by its factors. A position times 1 is the position, so the positions stay equal
+// to the scalar blend to the bit, and each normal float is the scalar twin's product. AVX-512
+// brings fused multiply-add: this file is built with -ffp-contract=off so that the blend's
+// product and sum stay two roundings.
+#define GUPPEX_AVX512 __attribute__((target("avx512f")))
+
+// The permute indices and masks, worked out once.
+struct SixteenLayout {
+  // Axis c of vertex i is float 6i + c: element (6i + c) % 32 of the register pair holding
+  // floats 32p..32p + 31, p = (6i + c) / 32.
+  int32_t gather[3][16];
+  uint16_t fromPair[3][3];  // the vertices whose axis c comes from pair p
+  // Float e of register r belongs to vertex (16r + e) / 6, a normal's when (16r + e) % 6 < 3.
+  int32_t scatter[6][16];
+  uint16_t normalFloats[6];
+};
+
+constexpr SixteenLayout MakeSixteenLayout() {
+  SixteenLayout layout{};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int vertex = 0; vertex < 16; ++vertex) {
+      const int at = FloatsPerVertex * vertex + axis;
+      layout.gather[axis][vertex] = at % 32;
+      uint16_t& pair = layout.fromPair[axis][at / 32];
+      pair = static_cast<uint16_t>(pair | 1u << vertex);
+    }
+  }
+  for (int r = 0; r < 6; ++r) {
+    for (int e = 0; e < 16; ++e) {
+      const int at = 16 * r + e;
+      layout.scatter[r][e] = at / FloatsPerVertex;
+      uint16_t& normal = layout.normalFloats[r];
+      if (at % FloatsPerVertex < 3) normal = static_cast<uint16_t>(normal | 1u << e);
+    }
+  }
+  return layout;
+}
+
+constexpr SixteenLayout Sixteen = MakeSixteenLayout();
+
+// The inverse lengths of sixteen normals given their squared lengths, as the four- and
+// eight-wide paths work them out: by the estimate and one Newton step where all are ordinary
+// numbers, else exactly, with 1 where the length is zero.
+GUPPEX_AVX512 inline __attribute__((always_inline)) __m512 InverseLengths(__m512 squared) {
+  const __mmask16 ordinary = static_cast<__mmask16>(
+      _mm512_cmp_ps_mask(squared, _mm512_set1_ps(FLT_MIN), _CMP_GE_OQ) &
+      _mm512_cmp_ps_mask(squared, _mm512_set1_ps(FLT_MAX), _CMP_LE_OQ));
+  if (ordinary == 0xFFFF) {
+    // The zero-masked forms, as the plain ones leave GCC warning about their undefined source.
+    const __m512 estimate = _mm512_maskz_rsqrt14_ps(0xFFFF, squared);
+    return _mm512_mul_ps(
+        estimate, _mm512_sub_ps(_mm512_set1_ps(1.5f),
+                                _mm512_mul_ps(_mm512_mul_ps(_mm512_set1_ps(0.5f), squared),
+                                              _mm512_mul_ps(estimate, estimate))));
+  }
+  const __m512 length = _mm512_maskz_sqrt_ps(0xFFFF, squared);
+  // A NaN length scales too.
+  const __mmask16 scaled = _mm512_cmp_ps_mask(length, _mm512_setzero_ps(), _CMP_NEQ_UQ);
+  const __m512 one = _mm512_set1_ps(1.0f);
+  return _mm512_mask_div_ps(one, scaled, one, length);
+}
+
+// Sixteen vertices in place, the normals made unit length.
+GUPPEX_AVX512 inline __attribute__((always_inline)) void NormalizeSixteen(__m512* v) {
+  __m512 axes[3];
+#pragma GCC unroll 3
+  for (int axis = 0; axis < 3; ++axis) {
+    const __m512i index = _mm512_loadu_si512(Sixteen.gather[axis]);
+    __m512 gathered = _mm512_permutex2var_ps(v[0], index, v[1]);
+    gathered = _mm512_mask_blend_ps(Sixteen.fromPair[axis][1], gathered,
+                                    _mm512_permutex2var_ps(v[2], index, v[3]));
+    axes[axis] = _mm512_mask_blend_ps(Sixteen.fromPair[axis][2], gathered,
+                                      _mm512_permutex2var_ps(v[4], index, v[5]));
+  }
+  const __m512 squared = _mm512_add_ps(
+      _mm512_add_ps(_mm512_mul_ps(axes[0], axes[0]), _mm512_mul_ps(axes[1], axes[1])),
+      _mm512_mul_ps(axes[2], axes[2]));
+  const __m512 inverse = InverseLengths(squared);
+  const __m512 one = _mm512_set1_ps(1.0f);
+#pragma GCC unroll 6
+  for (int r = 0; r < 6; ++r) {
+    const __m512 factors = _mm512_mask_permutexvar_ps(
+        one, Sixteen.normalFloats[r], _mm512_loadu_si512(Sixteen.scatter[r]), inverse);
+    v[r] = _mm512_mul_ps(v[r], factors);
+  }
+}
+
+GUPPEX_AVX512 void LerpFloatsAvx512(const float* a, const float* b, float t, float* dest,
+                                    size_t count) {
+  const __m512 weight = _mm512_set1_ps(t);
+  size_t k = 0;
+  for (; k + 16 <= count; k += 16) {
+    const __m512 from = _mm512_loadu_ps(a + k);
+    const __m512 to = _mm512_loadu_ps(b + k);
+    _mm512_storeu_ps(dest + k, _mm512_add_ps(from, _mm512_mul_ps(_mm512_sub_ps(to, from), weight)));
+  }
+  LerpFloatsAvx(a + k, b + k, t, dest + k, count - k);
+}
+
+GUPPEX_AVX512 void NormalizeNormalsAvx512(float* vertices, size_t count) {
+  size_t vertex = 0;
+  for (; vertex + 16 <= count; vertex += 16) {
+    float* at = vertices + vertex * FloatsPerVertex;
+    __m512 v[6];
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r) v[r] = _mm512_loadu_ps(at + 16 * r);
+    NormalizeSixteen(v);
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r) _mm512_storeu_ps(at + 16 * r, v[r]);
+  }
+  vertex = NormalizeEights(vertices, vertex, count);
+  vertex = NormalizeFours(vertices, vertex, count);
+  NormalizeNormalsScalar(vertices + vertex * FloatsPerVertex, count - vertex);
+}
+
+GUPPEX_AVX512 void InterpolateFramesAvx512(const Model& model, int from, int to, float weight,
+                                           float* dest) {
+  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
+  const float* a = model.frames[from].vertices.get();
+  const float* b = model.frames[to].vertices.get();
+  const __m512 t = _mm512_set1_ps(weight);
+  size_t vertex = 0;
+  for (; vertex + 16 <= vertexCount; vertex += 16) {
+    const size_t at = vertex * FloatsPerVertex;
+    __m512 v[6];
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r) {
+      const __m512 start = _mm512_loadu_ps(a + at + 16 * r);
+      const __m512 end = _mm512_loadu_ps(b + at + 16 * r);
+      v[r] = _mm512_add_ps(start, _mm512_mul_ps(_mm512_sub_ps(end, start), t));
+    }
+    NormalizeSixteen(v);
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r) _mm512_storeu_ps(dest + at + 16 * r, v[r]);
+  }
+  vertex = InterpolateEights(a, b, weight, dest, vertex, vertexCount);
+  vertex = InterpolateFours(a, b, weight, dest, vertex, vertexCount);
+  InterpolateTail(a, b, weight, dest, vertex, vertexCount);
+  model.AppendExtraVertices(dest);
+}
+
+#undef GUPPEX_AVX512
 #undef GUPPEX_AVX
 
 std::vector<FrameInterpolationPath> MachinePaths() {
@@ -347,6 +509,10 @@ std::vector<FrameInterpolationPath> MachinePaths() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx"))
     paths.push_back({"avx", LerpFloatsAvx, NormalizeNormalsAvx, InterpolateFramesAvx});
+  if (__builtin_cpu_supports("avx512f")) {
+    paths.push_back(
+        {"avx512", LerpFloatsAvx512, NormalizeNormalsAvx512, InterpolateFramesAvx512});
+  }
   return paths;
 }
 

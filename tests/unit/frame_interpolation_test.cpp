@@ -171,11 +171,11 @@ void ExpectCloseVerticesAt(const std::vector<float>& actual, const std::vector<f
 }
 
 // Every path this processor can run against the scalar twins: vertex counts that leave every
-// tail after groups of eight and four (0 to 7 vertices), a few groups more, and destinations
-// starting 0 to 3 floats past an aligned boundary as a mapped buffer may.
+// tail after groups of sixteen, eight and four (0 to 15 vertices), a few groups more, and
+// destinations starting 0 to 3 floats past an aligned boundary as a mapped buffer may.
 std::vector<size_t> TailCounts() {
   std::vector<size_t> counts;
-  for (size_t count = 0; count < 24; ++count) counts.push_back(count);
+  for (size_t count = 0; count < 40; ++count) counts.push_back(count);
   counts.push_back(1027);
   return counts;
 }
@@ -188,6 +188,7 @@ TEST(FrameInterpolationPaths, TheMachinesWidestPathsAreAllOnTheList) {
   expected.push_back("sse");
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx")) expected.push_back("avx");
+  if (__builtin_cpu_supports("avx512f")) expected.push_back("avx512");
 #endif
   EXPECT_EQ(names, expected);
 }
@@ -197,7 +198,8 @@ TEST(FrameInterpolationPaths, EveryPathBlendsAsTheScalarTwinToTheBit) {
     SCOPED_TRACE(path.name);
     for (size_t vertices : TailCounts()) {
       const size_t count = vertices * FloatsPerVertex;
-      const std::vector<float> from = AwkwardVertices(vertices, 1), to = AwkwardVertices(vertices, 2);
+      const std::vector<float> from = AwkwardVertices(vertices, 1);
+      const std::vector<float> to = AwkwardVertices(vertices, 2);
       AlignedFloats a = AllocateAlignedFloats(count), b = AllocateAlignedFloats(count);
       std::copy(from.begin(), from.end(), a.get());
       std::copy(to.begin(), to.end(), b.get());
@@ -238,7 +240,8 @@ TEST(FrameInterpolationPaths, EveryPathInterpolatesAsTheScalarStepsDo) {
       const size_t floats = count * FloatsPerVertex;
       for (size_t offset = 0; offset < 4; ++offset) {
         for (float t : {0.0f, 0.37f, 1.0f}) {
-          SCOPED_TRACE(testing::Message() << count << " vertices, offset " << offset << ", t " << t);
+          SCOPED_TRACE(testing::Message()
+                       << count << " vertices, offset " << offset << ", t " << t);
           std::vector<float> drawn(offset + floats + 4, 42.0f), expected = drawn;
           path.interpolateFrames(model, 0, 1, t, drawn.data() + offset);
           LerpFloatsScalar(model.frames[0].vertices.get(), model.frames[1].vertices.get(), t,
