@@ -12,8 +12,8 @@
 // The figures come from guppex-playtest, the demo's pilot playing whole games at fixed steps
 // of 1/60 s, over five seeds; a fish is "in sight" inside the frustum and nearer than the fog's
 // 30 % distance. Every level is meant to show at least 8 fish in sight on average and never
-// fewer than 3 for more than a moment, to give the player's fish at least 1.5 % of the window,
-// and to take the pilot 45 to 120 seconds.
+// fewer than 3 for more than 2 s in a row, to give the player's fish at least 1.5 % of the
+// window, and to take the pilot 45 to 120 seconds.
 //
 // scaleFactor is the zoom and stays at or below 1: above it new fish would land beyond the
 // distance at which they are taken away, and the sea floor, shrunk by every level's factor in
@@ -24,28 +24,33 @@
 //
 // maxVisisbleFishes is what fills the view. Fish spread over the whole disc out to where they
 // are taken away, and only the part ahead within the fog's reach is seen, about one fish in
-// fifteen at zoom 1; as the zoom falls the disc widens faster than the part in sight, so the
-// count grows from 145 to 340. oceanHeight sets how high the fish spread: 260 to 440, later
-// levels deeper but not so deep that the fish thin out above and below the view.
+// eighteen at zoom 1; as the zoom falls the disc widens faster than the part in sight, so the
+// count grows from 180 to 440. With fewer (145 to 340) the mean fell under 8 on some seeds and
+// the pilot's turns left it with under 3 in sight for up to 3 s. oceanHeight sets how high the
+// fish spread: 260 to 400, later levels deeper but not so deep that the fish thin out above and
+// below the view.
 //
-// maxFeed sets the catches: 25 or so of the average edible fish in the first levels, fewer
+// maxFeed sets the catches: 25 to 33 of the average edible fish in the first levels, fewer
 // but larger ones later. Each catch also lengthens the player's fish by 2.5 % of the eaten size
-// over its own. foodRatio falls from 0.8 to 0.58 over four levels and is 0.6 at the last:
-// later levels hold more predators, larger and faster, but a pilot that turns away from them
-// keeps its lives. The player has three lives and gains one per level.
+// over its own. foodRatio falls from 0.8 to 0.65 over three levels and is 0.78 at the last two,
+// which hold the largest and fastest predators. With 58-60 % edible there, the pilot turning
+// away from predators dived to the bottom of the fish band and stayed there with every fish
+// above it: few in sight, few edible ones within reach, and level 4 took it 115-208 s. With
+// fewer predators it stays among the fish and takes 54-88 s on level 4 and 42-88 s on level 5.
+// The player has three lives and gains one per level.
 //
 //   level  player          eats                                  flees
 //   1      guppy 1.0       neon .35, sprat .55                   perch 1.25
-//          145 fish, 80 % edible, maxFeed 13500: 30 average catches, at least 25 sprats
+//          180 fish, 80 % edible, maxFeed 15000: 33 average catches, at least 28 sprats
 //   2      perch 1.25      neon, sprat, guppy 1.0                flounder 1.4, angelfish 1.55
-//          190 fish, 72 % edible, maxFeed 15000: 24 average catches, at least 15 guppies
+//          240 fish, 72 % edible, maxFeed 16500: 26 average catches, at least 17 guppies
 //   3      angelfish 1.55  sprat, guppy, perch, flounder 1.4     barracuda 1.9, eel 2.1
-//          250 fish, 65 % edible, maxFeed 23000: 22 average catches, at least 17 flounders
+//          320 fish, 65 % edible, maxFeed 23000: 22 average catches, at least 17 flounders
 //   4      barracuda 1.9   perch, flounder, angelfish            shark 2.3, swordfish 2.7
-//          340 fish, 58 % edible, maxFeed 26000: 19 average catches, at least 17 angelfish
+//          440 fish, 78 % edible, maxFeed 26000: 19 average catches, at least 17 angelfish
 //   5      shark 2.3       flounder, angelfish, barracuda, eel   swordfish 2.7, grouper 3.2
-//          340 fish, 60 % edible, the swordfish almost as fast as the player,
-//          maxFeed 28000: 16 average catches, at least 14 eels
+//          440 fish, 78 % edible, the swordfish almost as fast as the player,
+//          maxFeed 38000: 22 average catches, at least 19 eels
 #include "FileWriter.h"
 #include "Generator.h"
 #include "fish/FishFile.h"
@@ -68,29 +73,29 @@ struct Level {
 
 const std::vector<Level>& Levels() {
   static const std::vector<Level> levels = {
-      {"guppy", {"neon", "sprat", "perch"}, 260, 13500, 1.0f, 145, 0.8f},
-      {"perch", {"neon", "sprat", "guppy", "flounder", "angelfish"}, 330, 15000, 0.9f, 190, 0.72f},
+      {"guppy", {"neon", "sprat", "perch"}, 260, 15000, 1.0f, 180, 0.8f},
+      {"perch", {"neon", "sprat", "guppy", "flounder", "angelfish"}, 330, 16500, 0.9f, 240, 0.72f},
       {"angelfish",
        {"sprat", "guppy", "perch", "flounder", "barracuda", "eel"},
        400,
        23000,
        0.8f,
-       250,
+       320,
        0.65f},
       {"barracuda",
        {"perch", "flounder", "angelfish", "shark", "swordfish"},
        400,
        26000,
        0.72f,
-       340,
-       0.58f},
+       440,
+       0.78f},
       {"shark",
        {"flounder", "angelfish", "barracuda", "eel", "swordfish", "grouper"},
-       440,
-       28000,
+       400,
+       38000,
        0.64f,
-       340,
-       0.6f},
+       440,
+       0.78f},
   };
   return levels;
 }
