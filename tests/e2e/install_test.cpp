@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::ChildProcess;
@@ -107,13 +108,21 @@ TEST_F(InstalledGame, StartedFromAnUnrelatedFolderShowsTheStartScreenInAWindowOf
       testsupport::WaitForWindow("Guppex", 800, 600, testsupport::kPatienceMs, game.pid());
   ASSERT_FALSE(window.empty()) << "no 800 x 600 window called Guppex appeared";
 
-  // The start screen's black veil at 0.8 over the fog colour, right of its picture.
-  const auto veil = [](const std::string& pixel) {
-    return pixel == "0,19,26" || pixel == "0,20,26";
+  // The start screen's black veil at 0.8 over the fog colour, beside its picture. The level's
+  // fish stand still behind the screen and a distant one may cover any one pixel of the water,
+  // so three far apart are read and one of them must show the veil over bare fog.
+  const std::vector<std::pair<int, int>> water = {{790, 220}, {20, 200}, {700, 150}};
+  std::string pixels;
+  const auto veilShows = [&] {
+    pixels.clear();
+    for (auto [x, y] : water) {
+      const std::string pixel = testsupport::WindowPixel(window, x, y);
+      if (pixel == "0,19,26" || pixel == "0,20,26") return true;
+      pixels += pixel + " ";
+    }
+    return false;
   };
-  const std::string pixel =
-      testsupport::WaitForPixel(window, 790, 220, veil, testsupport::kPatienceMs);
-  EXPECT_TRUE(pixel == "0,19,26" || pixel == "0,20,26") << "the start screen's veil: " << pixel;
+  EXPECT_TRUE(testsupport::WaitUntil(veilShows)) << "the start screen's veil: " << pixels;
   EXPECT_NE(testsupport::WindowPixel(window, 400, 300), "0,19,26") << "the title picture";
 
   const std::string properties =
