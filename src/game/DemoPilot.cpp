@@ -144,11 +144,12 @@ PilotKeys DemoPilot::Steer(const Guppex& game, uint32_t elapsedMs) {
   // The edible fish that is quickest to reach, counting the turn toward it; fish near a
   // predator, fish inside the turning circle and fish given up on cost more or are skipped.
   const ModelInstance* best = nullptr;
+  const ModelInstance* chased = nullptr;  // the fish of target_, if it is still there
   float bestCost = 0.0f, currentCost = -1.0f;
   for (const std::unique_ptr<ModelInstance>& fish : population.fish) {
     if (fish->size >= player.size) continue;
     const bool skipped = std::any_of(givenUp_.begin(), givenUp_.end(),
-                                     [&](const GivenUp& entry) { return entry.fish == fish.get(); });
+                                     [&](const GivenUp& entry) { return entry.fish == fish->serial; });
     if (skipped) continue;
     const Vec3 at = Position(*fish);
     if (!protectedNow) {
@@ -170,29 +171,34 @@ PilotKeys DemoPilot::Steer(const Guppex& game, uint32_t elapsedMs) {
       best = fish.get();
       bestCost = cost;
     }
-    if (fish.get() == target_) currentCost = cost;
+    if (fish->serial == target_) {
+      currentCost = cost;
+      chased = fish.get();
+    }
   }
   // Stay with the fish being chased unless another is clearly easier.
-  if (currentCost >= 0.0f && currentCost < bestCost * 1.3f + 20.0f) best = target_;
-  if (best != target_) {
-    target_ = best;
+  if (chased && currentCost < bestCost * 1.3f + 20.0f) best = chased;
+  const uint64_t bestSerial = best ? best->serial : 0;
+  if (bestSerial != target_) {
+    target_ = bestSerial;
     targetMs_ = 0;
   }
   targetMs_ += elapsedMs;
   if (target_ && targetMs_ > ChaseLimitMs) {
     givenUp_.push_back({target_, GiveUpMs});
-    target_ = nullptr;
+    best = nullptr;
+    target_ = 0;
     targetMs_ = 0;
   }
 
   Vec3 goal = nose;
   goal.y = 0.0f;  // with nothing to chase: swim on, level
-  if (target_) {
+  if (best) {
     // Aim where the fish will be by the time the player gets there.
-    const Vec3 now = Position(*target_);
+    const Vec3 now = Position(*best);
     const float ownSpeed = Length(ownVelocity);
     const float reachMs = ownSpeed > 0.0f ? Length(now) / ownSpeed : 0.0f;
-    const Vec3 at = now + Velocity(*target_) * std::min(reachMs, LookAheadMs);
+    const Vec3 at = now + Velocity(*best) * std::min(reachMs, LookAheadMs);
     goal = at * (1.0f / std::max(Length(at), 1e-3f));
   }
   goal = goal + escape * 3.0f;
@@ -224,7 +230,7 @@ void DemoPilot::Drive(Guppex& game, uint32_t elapsedMs) {
   if (keys.newGame) {
     game.StartNewGame();
     screen_ = nullptr;
-    target_ = nullptr;
+    target_ = 0;
     givenUp_.clear();
   }
 }

@@ -44,11 +44,13 @@ class DemoPilot {
 
   uint32_t screenMs_ = 0;  // how long the screen now shown has been waited on
   const void* screen_ = nullptr;
-  // The fish chased now, how long it has been chased, and fish given up on for a while.
-  const ModelInstance* target_ = nullptr;
+  // The fish chased now, how long it has been chased, and fish given up on for a while, by
+  // their serial numbers (0: none): a fish eaten or replaced meanwhile is gone for good, even
+  // when a new one is made at its address.
+  uint64_t target_ = 0;
   uint32_t targetMs_ = 0;
   struct GivenUp {
-    const ModelInstance* fish;
+    uint64_t fish;
     uint32_t msLeft;
   };
   std::vector<GivenUp> givenUp_;

@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -848,6 +849,31 @@ TEST_F(GameTest, ThePilotSteersTowardPreyAndAwayFromPredatorsUnlessProtected) {
     EXPECT_EQ(keys.down, c.down) << c.layout;
     EXPECT_FALSE(keys.enter) << c.layout;
   }
+}
+
+TEST_F(GameTest, APreyGivenUpOnIsLeftAloneButANewFishMadeAtItsAddressIsChased) {
+  StartPlaying();
+  fishPopulation().fish.clear();
+  fishPopulation().fish.push_back(testsupport::PlaceFish(&boxModel_, -50, 0, -100));
+  fishPopulation().fish.back()->size = 1;
+  // Nothing moves between decisions, so the prey ahead to the left is never caught: the pilot
+  // turns toward it until it gives up on it.
+  DemoPilot pilot;
+  int turns = 0;
+  while (turns < 200 && pilot.Decide(*game, 100).left) ++turns;
+  EXPECT_GT(turns, 10) << "the pilot went for the prey for a while";
+  EXPECT_LT(turns, 200) << "and then gave up on it";
+  EXPECT_FALSE(pilot.Decide(*game, 100).left) << "the prey given up on is left alone";
+
+  // The prey is eaten and a new fish made in its very storage, at the same place: a fish the
+  // pilot has never given up on.
+  std::unique_ptr<ModelInstance>& slot = fishPopulation().fish[0];
+  ModelInstance* storage = slot.release();
+  const Transform placement = storage->transform;
+  storage->~ModelInstance();
+  new (storage) ModelInstance(&boxModel_, 0.0f, 0, placement, 0.0f, 1.0f);
+  slot.reset(storage);
+  EXPECT_TRUE(pilot.Decide(*game, 100).left);
 }
 
 TEST_F(GameTest, ThePilotDrivesOnlyThroughTheKeyTable) {
