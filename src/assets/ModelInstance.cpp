@@ -35,11 +35,6 @@ constexpr GLsizei VertexStride = FloatsPerVertex * sizeof(float);
 
 }  // namespace
 
-uint64_t ModelInstance::NextSerial() {
-  static uint64_t last = 0;
-  return ++last;
-}
-
 ModelInstance::ModelInstance(Model* model, float framesPerSecond, uint32_t texture,
                              const Transform& transform, float speed, float size)
     : model(model),

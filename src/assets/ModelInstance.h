@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "assets/Model.h"
+#include "assets/SerialNumber.h"
 #include "geometry/BoundingBox.h"
 #include "geometry/Transform.h"
 
@@ -60,13 +61,11 @@ class ModelInstance {
   float speed;                  // units per millisecond along the instance's +z axis
   bool visible = true;
   int32_t invulnerableUpdates = 0;  // steps (1/60 s) left of the blinking protection
-  // Counts from 1 and is never given twice in a run: a fish is told apart from a later one
+  // Never 0 and never given twice in a run: a fish is told apart from a later one
   // that happens to be made at the same address after it was eaten or replaced.
-  const uint64_t serial = NextSerial();
+  const uint64_t serial = NextSerialNumber();
 
  private:
-  static uint64_t NextSerial();
-
   struct FramePair {
     int from;
     int to;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "assets/SerialNumber.h"
+
 class Texture {
  public:
   Texture() = default;
@@ -21,10 +23,7 @@ class Texture {
 
   std::string fileName;  // the path exactly as Load was given it; empty until a load succeeds
   GLuint textureId = 0;  // the OpenGL texture name; 0 = none
-  // Counts from 1 and is never given twice in a run, so a texture is told apart from a later
+  // Never 0 and never given twice in a run, so a texture is told apart from a later
   // one that happens to get the same address.
-  const uint64_t serial = NextSerial();
-
- private:
-  static uint64_t NextSerial();
+  const uint64_t serial = NextSerialNumber();
 };
