@@ -26,6 +26,8 @@ const char kFog[] = "0,96,128";
 // The summed difference of a pixel's channels from the fog colour above which it is clearly
 // something in the water, not the water itself.
 constexpr int kClearlyNotWater = 6;
+// The first row searched for the floor's edge: below the HUD.
+constexpr int kFloorScanTop = 140;
 
 // Every fourth pixel of every fourth row of a screenshot, read once.
 class SampledPicture {
@@ -110,7 +112,7 @@ class GamePlayTest : public ::testing::Test {
   // a few steps off it count: otherwise the edge found moves with the moment of the screenshot.
   int FloorTop(const std::string& name) {
     const SampledPicture picture(Screenshot(name));
-    for (int top = 140; top < kHeight - 40; top += 8)
+    for (int top = kFloorScanTop; top < kHeight - 40; top += 8)
       if (picture.OtherThanFog(top, top + 4, kClearlyNotWater) > kWidth / 4 / 2) return top;
     return kHeight;
   }
@@ -165,8 +167,16 @@ TEST_F(GamePlayTest, TheStartScreenGivesWayToLevelOneWhichSteersAndEndsOnEscape)
 
   // Steering tilts the world about the player: nose down (Up) raises the sea floor's edge on
   // screen, nose up (Down) lowers it.
-  const int level = FloorTop("level");
+  // A fish passing close in front of the camera can hide the floor's edge; wait for a view of
+  // the floor below the top of the scan, from where Up can raise it.
+  int level = kHeight;
+  int shot = 0;
+  testsupport::WaitUntil([&] {
+    level = FloorTop("level" + std::to_string(shot++));
+    return level >= kFloorScanTop + 56 && level < kHeight;
+  });
   ASSERT_LT(level, kHeight) << "no sea floor in view";
+  ASSERT_GE(level, kFloorScanTop + 56) << "the floor's edge stays at the top of the view";
   const int noseDown = HoldUntil("Up", [level](int top) { return top < level - 48; });
   EXPECT_LT(noseDown, level - 48) << "Up did not tilt the nose down";
   const int noseUp = HoldUntil("Down", [noseDown](int top) { return top > noseDown + 96; });
