@@ -20,13 +20,16 @@ ensure_packages() {
 # Starts a private Xvfb display when DISPLAY is not set, after the packages are in place (the
 # server reads its fonts when it starts). Sets xvfb_pid ("" when none was started). A number
 # another server holds (its socket may be out of sight, in another file system) is passed over.
+# -noreset: by default the server resets whenever its last client leaves, and a program that
+# connects during the reset is refused; with tests starting and ending in parallel that
+# happens now and then, and SDL then falls back to a driver that shows nothing.
 xvfb_pid=
 ensure_display() {
   [ -z "${DISPLAY:-}" ] || return 0
   local n
   for n in $(seq 91 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -noreset -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 300); do
       DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && { export DISPLAY=":$n"; return 0; }

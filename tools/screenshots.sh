@@ -36,12 +36,13 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 130" INT TERM
 
-# A display of our own: GUPPEX_XVFB_DISPLAY, or the first free number from 90 on.
+# A display of our own: GUPPEX_XVFB_DISPLAY, or the first free number from 90 on; one that does
+# not reset when its last client leaves (a program connecting meanwhile would be refused).
 display=${GUPPEX_XVFB_DISPLAY:-90}
 while [ -z "${GUPPEX_XVFB_DISPLAY:-}" ] && { [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; }; do
   display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
+Xvfb ":$display" -noreset -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 for _ in $(seq 100); do xwininfo -root > /dev/null 2>&1 && break; sleep 0.1; done
