@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -42,6 +43,12 @@ void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon
     CurrentSink()(caption, text, icon);
     return;
   }
+  // SDL's X11 box takes the running video driver's data for its own; when SDL fell back to a
+  // driver that shows nothing (the X server refused the game, say) that reads another driver's
+  // data and crashes. Without a video part running the box opens the display itself.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // No parent window: the box must also show when the window failed or is gone. When it cannot
   // show at all, the line above has said it.
   SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), nullptr);
