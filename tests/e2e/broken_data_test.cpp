@@ -167,14 +167,11 @@ Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs) {
     if (!game.Running()) return true;
     const std::string errors = ReadText(errorsPath);
     if (BoxLines(errors).size() > boxesClosed) {
-      // A box is up (or about to be): find it by its caption and close it. The game's own
-      // window may have the same caption and not be known yet: it is never the box.
+      // A box is up (or about to be): find it by its caption and close it. Game windows (this
+      // one's and other tests') may have the same caption: they are never taken for a box.
       const std::vector<std::string> boxes = BoxLines(errors);
       const std::string caption = CaptionOf(boxes[boxesClosed]);
-      std::vector<std::string> notTheBox = ignored;
-      for (const std::string& own : testsupport::WindowsNamed(caption, 0, 0, game.pid()))
-        notTheBox.push_back(own);
-      const std::string box = testsupport::WaitForWindow(caption, 0, 0, 2000, 0, notTheBox);
+      const std::string box = testsupport::WaitForBox(caption, 2000, ignored);
       if (!box.empty()) {
         ignored.push_back(box);
         testsupport::PressKey(box, "Return");
@@ -193,7 +190,7 @@ Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs) {
       // Quit once a frame shows (or after a while without one); again if the first went astray.
       const std::string pixel = testsupport::WindowPixel(window, 20, 200);
       if ((pixel != "none" && pixel != "0,0,0") || elapsedMs() - windowSince > 15000) {
-        testsupport::PressKey(window, "Escape");
+        testsupport::PressKey(window, "Escape", game.pid());
         escapedAt = elapsedMs();
       }
     }

@@ -64,7 +64,7 @@ class DemoPlayTest : public ::testing::Test {
 
   void TearDown() override {
     if (!game_ || !game_->Running()) return;
-    testsupport::PressKey(window_, "Escape");
+    testsupport::PressKey(window_, "Escape", game_->pid());
     EXPECT_EQ(game_->Wait(20000), 0);
   }
 
@@ -137,7 +137,7 @@ TEST_F(DemoPlayTest, TheDemoClearsLevelOneAndWaitsOnTheNextLevelScreen) {
 TEST_F(DemoPlayTest, AKeyPressedAtTheKeyboardTakesTheGameOver) {
   ASSERT_TRUE(WaitForEdgePixel([](const std::string& p) { return p == kFog; }, kScreenDeadlineMs))
       << "the demo left the start screen";
-  testsupport::PressKey(window_, "space");
+  testsupport::PressKey(window_, "space", game_->pid());
   const std::optional<Json> handover =
       WaitForLine([](const Json& line) { return line.Has("demo"); }, kScreenDeadlineMs);
   ASSERT_TRUE(handover) << "the report does not say the player took over";

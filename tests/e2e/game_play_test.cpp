@@ -119,11 +119,11 @@ class GamePlayTest : public ::testing::Test {
 
   // Holds the key until done(FloorTop) is true or a minute passes; the last top.
   int HoldUntil(const std::string& key, const std::function<bool(int)>& done) {
-    testsupport::HoldKey(window_, key);
+    testsupport::HoldKey(window_, key, game_->pid());
     int top = -1;
     int shot = 0;
     testsupport::WaitUntil([&] { return done(top = FloorTop(key + std::to_string(shot++))); });
-    testsupport::ReleaseKey(window_, key);
+    testsupport::ReleaseKey(window_, key, game_->pid());
     return top;
   }
 
@@ -147,7 +147,7 @@ TEST_F(GamePlayTest, TheStartScreenGivesWayToLevelOneWhichSteersAndEndsOnEscape)
   EXPECT_NE(testsupport::ScreenshotPixel(start, 790, 220), kFog) << "the veil darkens the water";
   EXPECT_TRUE(game_->Running());
 
-  testsupport::PressKey(window_, "Return");
+  testsupport::PressKey(window_, "Return", game_->pid());
   const std::string play = ScreenshotShowing("play", [](const std::string& shot) {
     return testsupport::ScreenshotPixel(shot, 790, 220) == kFog &&
            testsupport::ScreenshotPixel(shot, 60, 70) != kFog &&
@@ -183,7 +183,7 @@ TEST_F(GamePlayTest, TheStartScreenGivesWayToLevelOneWhichSteersAndEndsOnEscape)
   EXPECT_GT(noseUp, noseDown + 96) << "Down did not tilt the nose up";
   EXPECT_TRUE(game_->Running());
 
-  testsupport::PressKey(window_, "Escape");
+  testsupport::PressKey(window_, "Escape", game_->pid());
   EXPECT_EQ(game_->Wait(testsupport::kPatienceMs), 0);
 }
 

@@ -68,14 +68,14 @@ TEST(GuppexWindow, ShowsTheFogColourWhereNothingIsDrawnAndEndsOnEscapeWithExitCo
     EXPECT_TRUE(PixelIs(testsupport::WindowPixel(window, x, y), veiled))
         << "under the start screen at " << x << ", " << y;
 
-  testsupport::PressKey(window, "Return");
+  testsupport::PressKey(window, "Return", game.pid());
   const std::vector<int> fog = {0, 96, 128};
   testsupport::WaitUntil([&] { return OpenWaterShows(window, fog); });
   for (auto [x, y] : kOpenWater)
     EXPECT_TRUE(PixelIs(testsupport::WindowPixel(window, x, y), fog))
         << "in play at " << x << ", " << y;
 
-  testsupport::PressKey(window, "Escape");
+  testsupport::PressKey(window, "Escape", game.pid());
   EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 0);
 }
 
@@ -86,8 +86,7 @@ TEST(GuppexWindow, MissingConfigurationEndsWithExitCodeOneAfterItsBox) {
   const std::vector<std::string> earlier = testsupport::WindowsNamed("Guppex", 0, 0);
   ChildProcess game(GUPPEX_BINARY_DIR "/guppex", {}, dir.path().string());
   // The box is a window named after its caption; Return closes it.
-  const std::string box =
-      testsupport::WaitForWindow("Guppex", 0, 0, testsupport::kPatienceMs, 0, earlier);
+  const std::string box = testsupport::WaitForBox("Guppex", testsupport::kPatienceMs, earlier);
   ASSERT_FALSE(box.empty()) << "no message box appeared";
   EXPECT_TRUE(game.Running()) << "the program waits for its box to be closed";
   testsupport::PressKey(box, "Return");

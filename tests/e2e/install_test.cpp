@@ -131,7 +131,7 @@ TEST_F(InstalledGame, StartedFromAnUnrelatedFolderShowsTheStartScreenInAWindowOf
       << properties;
   EXPECT_NE(properties.find("Icon (64 x 64)"), std::string::npos) << properties.substr(0, 200);
 
-  testsupport::PressKey(window, "Escape");
+  testsupport::PressKey(window, "Escape", game.pid());
   EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 0);
 }
 

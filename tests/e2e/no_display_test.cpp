@@ -43,7 +43,7 @@ TEST(NoDisplay, WhereSdlFallsBackToADriverThatShowsNothingTheWindowErrorStillSho
   testsupport::ChildProcess game("/usr/bin/env",
                                  {"SDL_VIDEODRIVER=offscreen", GUPPEX_BINARY_DIR "/guppex"},
                                  folder.path(), errorsPath);
-  const std::string box = testsupport::WaitForWindow("Guppex", 0, 0, 60000, 0, earlier);
+  const std::string box = testsupport::WaitForBox("Guppex", testsupport::kPatienceMs, earlier);
   ASSERT_FALSE(box.empty()) << "no box showed";
   testsupport::PressKey(box, "Return");
   EXPECT_EQ(game.Wait(60000), 1);

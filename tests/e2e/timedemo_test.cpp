@@ -105,7 +105,7 @@ TEST(Timedemo, SizeOpensThePlayedGameAtThatSize) {
   const std::string window =
       testsupport::WaitForWindow("Guppex", 512, 384, testsupport::kPatienceMs, game.pid());
   ASSERT_FALSE(window.empty()) << "no 512 x 384 window called Guppex appeared";
-  testsupport::PressKey(window, "Escape");
+  testsupport::PressKey(window, "Escape", game.pid());
   EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 0);
 }
 

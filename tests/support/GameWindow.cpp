@@ -33,8 +33,53 @@ pid_t WindowOwner(const std::string& window) {
   return static_cast<pid_t>(std::atol(text.c_str() + equals + 3));
 }
 
-void Xdotool(const std::string& action, const std::string& window, const std::string& key) {
-  std::system(("timeout 10 xdotool " + action + " --window " + window + " " + key).c_str());
+// Takes a window when `owner` is 0 or the window names it as its owner.
+std::function<bool(const std::string&)> OwnedBy(pid_t owner) {
+  return [owner](const std::string& id) { return owner == 0 || WindowOwner(id) == owner; };
+}
+
+bool Xdotool(const std::string& action, const std::string& window, const std::string& key,
+             pid_t owner) {
+  if (!OwnedBy(owner)(window)) return false;
+  return std::system(("timeout 10 xdotool " + action + " --window " + window + " " + key).c_str()) == 0;
+}
+
+// Windows called `name`, of that size (any when width is 0), whose owner passes `takes`.
+std::vector<std::string> WindowsWhere(const std::string& name, int width, int height,
+                                      const std::function<bool(const std::string&)>& takes) {
+  std::vector<std::string> ids;
+  std::istringstream tree(CommandOutput("timeout 10 xwininfo -root -tree 2>/dev/null"));
+  const std::string quoted = " \"" + name + "\":";
+  const std::string size = " " + std::to_string(width) + "x" + std::to_string(height) + "+";
+  std::string line;
+  while (std::getline(tree, line)) {
+    const size_t found = line.find(quoted);
+    if (found == std::string::npos) continue;
+    if (width != 0 && line.find(size, found) == std::string::npos) continue;
+    std::istringstream words(line);
+    std::string id;
+    words >> id;
+    if (!takes(id)) continue;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+std::string WaitForWindowWhere(const std::string& name, int width, int height, int timeoutMs,
+                               const std::vector<std::string>& ignored,
+                               const std::function<bool(const std::string&)>& takes) {
+  std::string found;
+  WaitUntil(
+      [&] {
+        for (const std::string& id : WindowsWhere(name, width, height, takes)) {
+          if (std::find(ignored.begin(), ignored.end(), id) != ignored.end()) continue;
+          found = id;
+          return true;
+        }
+        return false;
+      },
+      timeoutMs);
+  return found;
 }
 
 }  // namespace
@@ -50,38 +95,18 @@ bool WaitUntil(const std::function<bool()>& holds, int timeoutMs) {
 
 std::vector<std::string> WindowsNamed(const std::string& name, int width, int height,
                                       pid_t owner) {
-  std::vector<std::string> ids;
-  std::istringstream tree(CommandOutput("timeout 10 xwininfo -root -tree 2>/dev/null"));
-  const std::string quoted = " \"" + name + "\":";
-  const std::string size = " " + std::to_string(width) + "x" + std::to_string(height) + "+";
-  std::string line;
-  while (std::getline(tree, line)) {
-    const size_t found = line.find(quoted);
-    if (found == std::string::npos) continue;
-    if (width != 0 && line.find(size, found) == std::string::npos) continue;
-    std::istringstream words(line);
-    std::string id;
-    words >> id;
-    if (owner != 0 && WindowOwner(id) != owner) continue;
-    ids.push_back(id);
-  }
-  return ids;
+  return WindowsWhere(name, width, height, OwnedBy(owner));
 }
 
 std::string WaitForWindow(const std::string& name, int width, int height, int timeoutMs,
                           pid_t owner, const std::vector<std::string>& ignored) {
-  std::string found;
-  WaitUntil(
-      [&] {
-        for (const std::string& id : WindowsNamed(name, width, height, owner)) {
-          if (std::find(ignored.begin(), ignored.end(), id) != ignored.end()) continue;
-          found = id;
-          return true;
-        }
-        return false;
-      },
-      timeoutMs);
-  return found;
+  return WaitForWindowWhere(name, width, height, timeoutMs, ignored, OwnedBy(owner));
+}
+
+std::string WaitForBox(const std::string& caption, int timeoutMs,
+                       const std::vector<std::string>& ignored) {
+  return WaitForWindowWhere(caption, 0, 0, timeoutMs, ignored,
+                            [](const std::string& id) { return WindowOwner(id) == 0; });
 }
 
 std::string WindowPixel(const std::string& window, int x, int y) {
@@ -103,14 +128,16 @@ std::string ScreenshotPixel(const std::string& picture, int x, int y) {
   return FirstPixelOf(CommandOutput("timeout 10 convert " + picture + CropToPixel(x, y)));
 }
 
-void PressKey(const std::string& window, const std::string& key) { Xdotool("key", window, key); }
-
-void HoldKey(const std::string& window, const std::string& key) {
-  Xdotool("keydown", window, key);
+bool PressKey(const std::string& window, const std::string& key, pid_t owner) {
+  return Xdotool("key", window, key, owner);
 }
 
-void ReleaseKey(const std::string& window, const std::string& key) {
-  Xdotool("keyup", window, key);
+bool HoldKey(const std::string& window, const std::string& key, pid_t owner) {
+  return Xdotool("keydown", window, key, owner);
+}
+
+bool ReleaseKey(const std::string& window, const std::string& key, pid_t owner) {
+  return Xdotool("keyup", window, key, owner);
 }
 
 }  // namespace testsupport

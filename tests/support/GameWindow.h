@@ -43,11 +43,20 @@ bool SaveScreenshot(const std::string& window, const std::string& path);
 // One pixel of a saved screenshot, counted from the top-left corner, as "r,g,b".
 std::string ScreenshotPixel(const std::string& picture, int x, int y);
 
-// Presses and releases a key (an X key name: "Return", "Escape", "Left", ...) in the window.
-void PressKey(const std::string& window, const std::string& key);
+// The first message box called `caption` to appear that is not in `ignored`, or "" after
+// timeoutMs. A box names no owning process; every game window names its own, so another test's
+// game on the shared display is never taken for a box.
+std::string WaitForBox(const std::string& caption, int timeoutMs,
+                       const std::vector<std::string>& ignored = {});
 
-// Holds a key down, or lets it go, in the window.
-void HoldKey(const std::string& window, const std::string& key);
-void ReleaseKey(const std::string& window, const std::string& key);
+// Presses and releases a key (an X key name: "Return", "Escape", "Left", ...) in the window.
+// With an owner, the key goes only to a window that still names that process as its own: X
+// hands a closed window's id to the next window made, so a game window that has gone may by
+// now be another test's. False when the key was not sent.
+bool PressKey(const std::string& window, const std::string& key, pid_t owner = 0);
+
+// Holds a key down, or lets it go, in the window; the owner as for PressKey.
+bool HoldKey(const std::string& window, const std::string& key, pid_t owner = 0);
+bool ReleaseKey(const std::string& window, const std::string& key, pid_t owner = 0);
 
 }  // namespace testsupport
