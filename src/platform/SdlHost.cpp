@@ -72,8 +72,15 @@ class SdlHost final : public Host {
   WindowHandle CreateWindow(const WindowRequest& request) override {
     if (!OnRealWindowSystem()) {
       const char* driver = SDL_GetCurrentVideoDriver();
-      std::fprintf(stderr, "guppex: no window system to open the window on (video driver %s); "
-                   "set DISPLAY or WAYLAND_DISPLAY\n", driver ? driver : "none");
+      // With DISPLAY set, the X server named there could not be reached (not running, refusing
+      // this user, or resetting).
+      const char* display = SDL_getenv("DISPLAY");
+      if (display && *display)
+        std::fprintf(stderr, "guppex: no window system to open the window on (video driver %s); "
+                     "the X display %s could not be reached\n", driver ? driver : "none", display);
+      else
+        std::fprintf(stderr, "guppex: no window system to open the window on (video driver %s); "
+                     "set DISPLAY or WAYLAND_DISPLAY\n", driver ? driver : "none");
       return nullptr;
     }
     // The pixel format belongs to the window on X11, so it is fixed here: 8 bits each of red,

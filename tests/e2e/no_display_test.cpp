@@ -53,6 +53,10 @@ TEST(NoDisplay, WhereSdlFallsBackToADriverThatShowsNothingTheWindowErrorStillSho
   EXPECT_NE(errors.str().find("guppex: Guppex: Error while creating the window! Terminating...\n"),
             std::string::npos)
       << errors.str();
+  EXPECT_NE(errors.str().find(std::string("the X display ") + std::getenv("DISPLAY") +
+                              " could not be reached\n"),
+            std::string::npos)
+      << errors.str();
   EXPECT_EQ(errors.str().find("Sanitizer"), std::string::npos) << errors.str();
 }
 
