@@ -128,5 +128,5 @@ bool GpxModel::Load(const char* path, ModelRefusal* refusal, Decoding decoding) 
   return Assemble(path, header->vertexCount,
                   ReadFileTriangles(file, header->triangleOffset, header->triangleCount, decoding),
                   ReadTexCoords(file, *header), CornerOrder::Forward, header->frameCount,
-                  readFrame, refusal);
+                  readFrame, refusal, decoding);
 }

@@ -278,12 +278,12 @@ bool MD2Model::Load(const char* path, ModelRefusal* refusal, Decoding decoding) 
       return ReadFrameFast(file, frameOffset(i), vertices, triangles, *scratch, frame);
     };
     return Assemble(path, vertices, triangles, texCoords, CornerOrder::Reversed,
-                    header->frameCount, readFrame, refusal);
+                    header->frameCount, readFrame, refusal, decoding);
   }
 #endif
   const auto readFrame = [&](int i, float* frame) {
     return ReadFramePlain(file, frameOffset(i), vertices, triangles, frame);
   };
   return Assemble(path, vertices, triangles, texCoords, CornerOrder::Reversed, header->frameCount,
-                  readFrame, refusal);
+                  readFrame, refusal, decoding);
 }

@@ -133,6 +133,20 @@ class VertexSplitter {
     const int32_t current = assigned;
     assigned = current == Unassigned ? texCoord : current;
     if (assigned == texCoord) return position;
+    return ExtraVertexFor(position, texCoord);
+  }
+
+  // Pairs the position with the texture coordinate as its first, whatever it had before.
+  void PairFirst(uint16_t position, uint16_t texCoord) { texCoordOf_[position] = texCoord; }
+
+  // Whether the position's first texture coordinate is this one.
+  bool PairedFirst(uint16_t position, uint16_t texCoord) const {
+    return texCoordOf_[position] == texCoord;
+  }
+
+  // The extra vertex for a pair that is not the position's first; nullopt when one more would
+  // not fit 16-bit indices.
+  std::optional<uint16_t> ExtraVertexFor(uint16_t position, uint16_t texCoord) {
     const uint32_t key = static_cast<uint32_t>(position) << 16 | texCoord;
     const auto found = extraOf_.find(key);
     if (found != extraOf_.end()) return found->second;
@@ -255,12 +269,12 @@ std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offse
 bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileTriangle>& triangles,
                      const std::vector<TexCoord>& fileTexCoords, CornerOrder order, int frameTotal,
                      const std::function<BoundingBox(int, float*)>& readFrame,
-                     ModelRefusal* refusal) {
+                     ModelRefusal* refusal, Decoding decoding) {
   vertexCount = baseVertices;
   triangleCount = static_cast<int32_t>(triangles.size());
   frameCount = frameTotal;
-  if (!SplitVertices(*this, triangles, fileTexCoords, order,
-                     refusal ? &refusal->reason : nullptr)) {
+  if (!SplitVertices(*this, triangles, fileTexCoords, order, refusal ? &refusal->reason : nullptr,
+                     decoding)) {
     ReleaseArrays();
     return false;
   }
@@ -277,8 +291,74 @@ bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileT
   return true;
 }
 
+namespace {
+
+// What the split refuses when a pairing needs one drawn vertex more than 16-bit indices hold.
+std::string DrawnLimitReason(size_t triangle, int corner) {
+  return "triangle " + std::to_string(triangle) + " corner " + std::to_string(corner) +
+         " needs drawn vertex number " + std::to_string(Model::MaxDrawnVertices + 1) +
+         "; 16-bit indices hold at most " + std::to_string(Model::MaxDrawnVertices);
+}
+
+// Whether every corner names a position below vertexCount and a texture coordinate below
+// texCoordCount; one pass without branches, by the largest index of each kind.
+bool IndicesInRange(const std::vector<FileTriangle>& triangles, int vertexCount,
+                    size_t texCoordCount) {
+  uint16_t position = 0, texCoord = 0;
+  for (const FileTriangle& triangle : triangles) {
+    for (int corner = 0; corner < 3; ++corner) {
+      position = std::max(position, triangle.position[corner]);
+      texCoord = std::max(texCoord, triangle.texCoord[corner]);
+    }
+  }
+  return triangles.empty() || (position < vertexCount && texCoord < texCoordCount);
+}
+
+// The corner visited at the given visit of a triangle.
+template <CornerOrder order>
+constexpr int CornerAt(int visit) {
+  return order == CornerOrder::Forward ? visit : 2 - visit;
+}
+
+// The split of triangles whose indices are all in range, to the same result as the checked
+// loop: each position's first texture coordinate is found first, by pairing the corners from
+// the last visited to the first so that the first visit's pairing stays; then a corner that
+// meets its position's first texture coordinate needs only a comparison.
+template <CornerOrder order>
+bool SplitInRange(const std::vector<FileTriangle>& triangles, VertexSplitter& splitter,
+                  uint16_t* indices, std::string* why) {
+  for (size_t triangle = triangles.size(); triangle-- > 0;) {
+    for (int visit = 2; visit >= 0; --visit) {
+      const int corner = CornerAt<order>(visit);
+      const FileTriangle& pairs = triangles[triangle];
+      splitter.PairFirst(pairs.position[corner], pairs.texCoord[corner]);
+    }
+  }
+  for (size_t triangle = 0; triangle < triangles.size(); ++triangle) {
+    for (int visit = 0; visit < 3; ++visit) {
+      const int corner = CornerAt<order>(visit);
+      const uint16_t position = triangles[triangle].position[corner];
+      const uint16_t texCoord = triangles[triangle].texCoord[corner];
+      if (splitter.PairedFirst(position, texCoord)) {
+        indices[triangle * 3 + visit] = position;
+        continue;
+      }
+      const std::optional<uint16_t> vertex = splitter.ExtraVertexFor(position, texCoord);
+      if (!vertex) {
+        if (why) *why = DrawnLimitReason(triangle, corner);
+        return false;
+      }
+      indices[triangle * 3 + visit] = *vertex;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SplitVertices(Model& model, const std::vector<FileTriangle>& triangles,
-                   const std::vector<TexCoord>& texCoords, CornerOrder order, std::string* why) {
+                   const std::vector<TexCoord>& texCoords, CornerOrder order, std::string* why,
+                   Decoding decoding) {
   const int vertexCount = model.vertexCount;
   const auto refuse = [why](const std::string& reason) {
     if (why) *why = reason;
@@ -289,6 +369,16 @@ bool SplitVertices(Model& model, const std::vector<FileTriangle>& triangles,
   if (vertexCount > Model::MaxDrawnVertices)
     return refuse(std::to_string(vertexCount) + " vertices; 16-bit indices hold at most " +
                   std::to_string(Model::MaxDrawnVertices));
+  if (decoding == Decoding::Fast && IndicesInRange(triangles, vertexCount, texCoords.size())) {
+    std::unique_ptr<uint16_t[]> indices(new uint16_t[triangles.size() * 3]);
+    VertexSplitter splitter(vertexCount);
+    const auto split = order == CornerOrder::Forward ? SplitInRange<CornerOrder::Forward>
+                                                     : SplitInRange<CornerOrder::Reversed>;
+    if (!split(triangles, splitter, indices.get(), why)) return false;
+    model.indices = std::move(indices);
+    splitter.Commit(model, texCoords);
+    return true;
+  }
   VertexSplitter splitter(vertexCount);
   auto indices = std::make_unique<uint16_t[]>(triangles.size() * 3);
   for (size_t triangle = 0; triangle < triangles.size(); ++triangle) {
@@ -306,10 +396,7 @@ bool SplitVertices(Model& model, const std::vector<FileTriangle>& triangles,
         return refuse(where() + " names texture coordinate " + std::to_string(texCoord) +
                       "; the file has " + std::to_string(texCoords.size()));
       const std::optional<uint16_t> vertex = splitter.VertexFor(position, texCoord);
-      if (!vertex)
-        return refuse(where() + " needs drawn vertex number " +
-                      std::to_string(Model::MaxDrawnVertices + 1) +
-                      "; 16-bit indices hold at most " + std::to_string(Model::MaxDrawnVertices));
+      if (!vertex) return refuse(DrawnLimitReason(triangle, corner));
       indices[triangle * 3 + visit] = *vertex;
     }
   }

@@ -159,10 +159,12 @@ class Model {
   // and reads frameCount frames with readFrame(i, vertices), which fills the FloatsPerVertex
   // floats of each base vertex of frame i at vertices (on a 16-byte boundary) and returns the
   // frame's box; then the model takes path as its name. False, with the model left as new and
-  // refusal (when given) saying why, when the split refuses the triangles.
+  // refusal (when given) saying why, when the split refuses the triangles. The split takes the
+  // loader's decoding.
   bool Assemble(const char* path, int vertexCount, const std::vector<FileTriangle>& triangles,
                 const std::vector<TexCoord>& texCoords, CornerOrder order, int frameCount,
-                const std::function<BoundingBox(int, float*)>& readFrame, ModelRefusal* refusal);
+                const std::function<BoundingBox(int, float*)>& readFrame, ModelRefusal* refusal,
+                Decoding decoding);
 
  private:
   // Every loaded frame's vertices in one block, which the frames' pointers borrow: one
@@ -182,7 +184,8 @@ class Model {
 // model.vertexCount be set. A position that no triangle uses gets the texture coordinate (0, 0).
 // False, with the model untouched, when a triangle indexes beyond vertexCount or texCoords or
 // the drawn vertices would exceed Model::MaxDrawnVertices; then why (when given) names the
-// triangle and corner.
+// triangle and corner. Fast checks every index in one pass before it splits; Plain checks each
+// corner as it meets it.
 bool SplitVertices(Model& model, const std::vector<FileTriangle>& triangles,
                    const std::vector<TexCoord>& texCoords, CornerOrder order,
-                   std::string* why = nullptr);
+                   std::string* why = nullptr, Decoding decoding = Decoding::Fast);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,11 +30,31 @@ std::vector<float> DrawnU(const Model& model) {
   return u;
 }
 
+std::vector<int> ExtraSources(const Model& model) {
+  const uint16_t* sources = model.extraVertexSources.get();
+  return sources ? std::vector<int>(sources, sources + model.extraVertexCount) : std::vector<int>();
+}
+
+// Splits with the fast decoding into model, and checks that the plain one gives the same
+// outcome, reason and arrays.
 bool Split(BareModel& model, int vertexCount, const std::vector<FileTriangle>& triangles,
            int texCoordCount, CornerOrder order = CornerOrder::Forward) {
-  model.vertexCount = vertexCount;
-  model.triangleCount = static_cast<int>(triangles.size());
-  return SplitVertices(model, triangles, NumberedTexCoords(texCoordCount), order);
+  BareModel plain;
+  for (BareModel* each : {&model, &plain}) {
+    each->vertexCount = vertexCount;
+    each->triangleCount = static_cast<int>(triangles.size());
+  }
+  const std::vector<TexCoord> texCoords = NumberedTexCoords(texCoordCount);
+  std::string fastWhy, plainWhy;
+  const bool split = SplitVertices(model, triangles, texCoords, order, &fastWhy, Decoding::Fast);
+  EXPECT_EQ(split, SplitVertices(plain, triangles, texCoords, order, &plainWhy, Decoding::Plain));
+  EXPECT_EQ(fastWhy, plainWhy);
+  if (split) {
+    EXPECT_EQ(Indices(model), Indices(plain));
+    EXPECT_EQ(DrawnU(model), DrawnU(plain));
+    EXPECT_EQ(ExtraSources(model), ExtraSources(plain));
+  }
+  return split;
 }
 
 TEST(SplitVertices, OneTexCoordPerPositionAddsNoVerticesAndKeepsThePositionIndices) {
