@@ -143,40 +143,21 @@ BoundingBox ReadFramePlain(const ByteView& file, uint64_t offset, int vertexCoun
 
 #if defined(__SSE2__)
 
-// For every base vertex, the triangles that use it in the order the plain decoding adds their
-// normals: by triangle, a triangle that names the vertex twice listed twice.
-struct VertexTriangles {
-  std::vector<uint32_t> first;     // vertexCount + 1 starts in triangle
-  std::vector<uint32_t> triangle;  // three entries per triangle
-};
-
-VertexTriangles ListVertexTriangles(const std::vector<FileTriangle>& triangles, int vertexCount) {
-  VertexTriangles list;
-  list.first.assign(static_cast<size_t>(vertexCount) + 1, 0);
-  for (const FileTriangle& triangle : triangles)
-    for (uint16_t corner : triangle.position) ++list.first[corner + 1u];
-  for (size_t vertex = 0; vertex < static_cast<size_t>(vertexCount); ++vertex)
-    list.first[vertex + 1] += list.first[vertex];
-  list.triangle.resize(triangles.size() * 3);
-  std::vector<uint32_t> next(list.first.begin(), list.first.end() - 1);
-  for (size_t t = 0; t < triangles.size(); ++t)
-    for (uint16_t corner : triangles[t].position)
-      list.triangle[next[corner]++] = static_cast<uint32_t>(t);
-  return list;
-}
-
-// What the four-wide decoding of a model's frames needs besides the file: the vertices'
-// triangles, and room for four floats per base vertex (a position) and per triangle (its front
-// normal) on 16-byte boundaries, kept across the frames.
+// What the four-wide decoding of a model's frames needs besides the file, kept across its
+// frames: every triangle's corners as offsets of four floats per base vertex, and room for four
+// floats per base vertex on 16-byte boundaries, twice: its position and its normal sum.
 struct FastFrameScratch {
   FastFrameScratch(const std::vector<FileTriangle>& triangles, int vertexCount)
-      : vertexTriangles(ListVertexTriangles(triangles, vertexCount)),
-        positions(AllocateAlignedFloats(static_cast<size_t>(vertexCount) * 4)),
-        fronts(AllocateAlignedFloats(triangles.size() * 4)) {}
+      : positions(AllocateAlignedFloats(static_cast<size_t>(vertexCount) * 4)),
+        sums(AllocateAlignedFloats(static_cast<size_t>(vertexCount) * 4)) {
+    corners.reserve(triangles.size() * 3);
+    for (const FileTriangle& triangle : triangles)
+      for (uint16_t corner : triangle.position) corners.push_back(4u * corner);
+  }
 
-  VertexTriangles vertexTriangles;
+  std::vector<uint32_t> corners;
   AlignedFloats positions;
-  AlignedFloats fronts;
+  AlignedFloats sums;
 };
 
 // The same frame as ReadFramePlain, to the bit: the same operations on each number, a vertex's
@@ -206,35 +187,36 @@ BoundingBox ReadFrameFast(const ByteView& file, uint64_t offset, int vertexCount
   };
   __m128 low = vertexCount > 0 ? decode(in) : _mm_setzero_ps();
   __m128 high = low;
+  float* const sums = scratch.sums.get();
   for (int vertex = 0; vertex < vertexCount; ++vertex, in += FrameVertexBytes) {
     const __m128 p = decode(in);
     _mm_store_ps(positions + 4 * vertex, p);
+    _mm_store_ps(sums + 4 * vertex, _mm_setzero_ps());
     // std::min(box, p) is p < box ? p : box, as _mm_min_ps(p, box) is; likewise for the maximum.
     low = _mm_min_ps(p, low);
     high = _mm_max_ps(p, high);
   }
-  float* const fronts = scratch.fronts.get();
-  for (size_t t = 0; t < triangles.size(); ++t) {
-    const std::array<uint16_t, 3>& corners = triangles[t].position;
-    const __m128 p0 = _mm_load_ps(positions + 4 * corners[0]);
-    const __m128 p1 = _mm_load_ps(positions + 4 * corners[1]);
-    const __m128 p2 = _mm_load_ps(positions + 4 * corners[2]);
+  const uint32_t* corners = scratch.corners.data();
+  for (size_t t = 0; t < triangles.size(); ++t, corners += 3) {
+    const __m128 p0 = _mm_load_ps(positions + corners[0]);
+    const __m128 p1 = _mm_load_ps(positions + corners[1]);
+    const __m128 p2 = _mm_load_ps(positions + corners[2]);
     const __m128 a = _mm_sub_ps(p2, p1);
     const __m128 b = _mm_sub_ps(p2, p0);
     // Cross(a, b) lane by lane as Vec3's: a.yzx × b.zxy − a.zxy × b.yzx.
-    _mm_store_ps(fronts + 4 * t,
-                 _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)),
-                                       _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2))),
-                            _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2)),
-                                       _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1)))));
+    const __m128 front = _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)),
+                                               _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2))),
+                                    _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2)),
+                                               _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1))));
+    // Added to the corners' sums in the plain decoding's order: by triangle, corner by corner
+    // (a triangle may name a vertex twice).
+    _mm_store_ps(sums + corners[0], _mm_add_ps(_mm_load_ps(sums + corners[0]), front));
+    _mm_store_ps(sums + corners[1], _mm_add_ps(_mm_load_ps(sums + corners[1]), front));
+    _mm_store_ps(sums + corners[2], _mm_add_ps(_mm_load_ps(sums + corners[2]), front));
   }
   float* out = vertices;
-  const uint32_t* first = scratch.vertexTriangles.first.data();
-  const uint32_t* triangle = scratch.vertexTriangles.triangle.data();
   for (int vertex = 0; vertex < vertexCount; ++vertex, out += FloatsPerVertex) {
-    __m128 sum = _mm_setzero_ps();
-    for (uint32_t k = first[vertex]; k < first[vertex + 1]; ++k)
-      sum = _mm_add_ps(sum, _mm_load_ps(fronts + 4 * static_cast<size_t>(triangle[k])));
+    const __m128 sum = _mm_load_ps(sums + 4 * vertex);
     const __m128 p = _mm_load_ps(positions + 4 * vertex);
     // nx ny nz px, then py pz.
     const __m128 joint = _mm_shuffle_ps(sum, p, _MM_SHUFFLE(0, 0, 2, 2));
