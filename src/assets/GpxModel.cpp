@@ -1,6 +1,5 @@
 #include "assets/GpxModel.h"
 
-#include <cstring>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -73,25 +72,35 @@ BoundingBox ReadFrame(const ByteView& file, uint64_t offset, int vertexCount, De
       file.Block(offset + FrameHeaderBytes, FrameVertexBytes * static_cast<uint64_t>(vertexCount));
   int vertex = 0;
 #if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  // Each vertex's six numbers at once, with the scalar loop's operations and so its result; all
-  // but the last vertex, whose position store would run one float past the array.
-  const __m128 minimumLanes = _mm_setr_ps(minimum[0], minimum[1], minimum[2], 0.0f);
-  const __m128 stepLanes = _mm_setr_ps(step[0], step[1], step[2], 0.0f);
-  const __m128 normalStep = _mm_set1_ps(NormalStep);
-  const __m128 one = _mm_set1_ps(1.0f);
+  // Two vertices at a time, 24 bytes into twelve floats in three registers, with the scalar
+  // loop's operations and so its result; a subtraction of 1 is the addition of -1, to the bit.
+  // The frame starts on a 16-byte boundary and every pair takes 48 bytes, so the stores are
+  // aligned; an odd last vertex is left to the scalar loop.
+  // Lanes in the file's order: position x y z, normal x y z, then the same for the second.
+  const __m128 step0 = _mm_setr_ps(step[0], step[1], step[2], NormalStep);
+  const __m128 step1 = _mm_setr_ps(NormalStep, NormalStep, step[0], step[1]);
+  const __m128 step2 = _mm_setr_ps(step[2], NormalStep, NormalStep, NormalStep);
+  const __m128 base0 = _mm_setr_ps(minimum[0], minimum[1], minimum[2], -1.0f);
+  const __m128 base1 = _mm_setr_ps(-1.0f, -1.0f, minimum[0], minimum[1]);
+  const __m128 base2 = _mm_setr_ps(minimum[2], -1.0f, -1.0f, -1.0f);
   const __m128i zero = _mm_setzero_si128();
-  for (; decoding == Decoding::Fast && vertex + 1 < vertexCount;
-       ++vertex, in += FrameVertexBytes, out += FloatsPerVertex) {
-    int32_t lastTwo;
-    std::memcpy(&lastTwo, in + 8, sizeof lastTwo);
-    const __m128i quantised = _mm_unpacklo_epi64(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)), _mm_cvtsi32_si128(lastTwo));
-    const __m128 low = _mm_cvtepi32_ps(_mm_unpacklo_epi16(quantised, zero));   // px py pz nx
-    const __m128 high = _mm_cvtepi32_ps(_mm_unpackhi_epi16(quantised, zero));  // ny nz 0 0
-    const __m128 gathered = _mm_shuffle_ps(low, high, _MM_SHUFFLE(1, 0, 3, 3));  // nx nx ny nz
-    const __m128 normal = _mm_shuffle_ps(gathered, gathered, _MM_SHUFFLE(3, 3, 2, 0));
-    _mm_storeu_ps(out, _mm_sub_ps(_mm_mul_ps(normal, normalStep), one));
-    _mm_storeu_ps(out + 3, _mm_add_ps(minimumLanes, _mm_mul_ps(low, stepLanes)));
+  for (; decoding == Decoding::Fast && vertex + 2 <= vertexCount;
+       vertex += 2, in += 2 * FrameVertexBytes, out += 2 * FloatsPerVertex) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + 16));
+    const __m128 r0 = _mm_add_ps(
+        base0, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(first, zero)), step0));
+    const __m128 r1 = _mm_add_ps(
+        base1, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(first, zero)), step1));
+    const __m128 r2 = _mm_add_ps(
+        base2, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(last, zero)), step2));
+    // Out as normal then position: r0[3] r1[0] r1[1] r0[0] | r0[1] r0[2] r2[1] r2[2] |
+    // r2[3] r1[2] r1[3] r2[0].
+    const __m128 head = _mm_shuffle_ps(r0, r1, _MM_SHUFFLE(1, 0, 0, 3));
+    const __m128 tail = _mm_shuffle_ps(r2, r1, _MM_SHUFFLE(3, 2, 0, 3));
+    _mm_store_ps(out, _mm_shuffle_ps(head, head, _MM_SHUFFLE(1, 3, 2, 0)));
+    _mm_store_ps(out + 4, _mm_shuffle_ps(r0, r2, _MM_SHUFFLE(2, 1, 2, 1)));
+    _mm_store_ps(out + 8, _mm_shuffle_ps(tail, tail, _MM_SHUFFLE(1, 3, 2, 0)));
   }
 #else
   (void)decoding;

@@ -109,25 +109,32 @@ TEST_F(GpxfModelTest, QuantisedEndsDecodeToTheBoxEndsAndTheNormalRange) {
 }
 
 TEST_F(GpxfModelTest, EveryQuantisedNumberOfEveryFrameDecodesByTheFormula) {
-  // The first vertices take the four-wide path, the last the scalar one: both must give
+  // The square with a fifth position that no triangle uses: the first four vertices take the
+  // two-at-a-time path, the odd last one the scalar loop. Both must give
   // minimum + q x extent / 65535 and q / 32767 - 1 with the same roundings.
-  std::vector<uint8_t> bytes = writers::EncodeGpxf(testsupport::SquareMesh());
-  const size_t frames = (bytes.size() - FrameBlock) / FrameBytes;
+  constexpr size_t Vertices = 5;
+  constexpr size_t OddFrameBytes = 40 + Vertices * 12;
+  writers::MeshData mesh = testsupport::SquareMesh();
+  mesh.frames[0].positions.push_back({0.5f, 0.5f, 0.0f});
+  mesh.frames[0].normals.push_back({0.0f, 0.0f, 1.0f});
+  std::vector<uint8_t> bytes = writers::EncodeGpxf(mesh);
+  const size_t frames = (bytes.size() - FrameBlock) / OddFrameBytes;
   uint16_t next = 12345;
   for (size_t f = 0; f < frames; ++f)
-    for (size_t i = 0; i < 4 * 6; ++i, next = static_cast<uint16_t>(next * 25173u + 13849u))
-      PutU16(bytes, FrameBlock + f * FrameBytes + 40 + 2 * i, next);
+    for (size_t i = 0; i < Vertices * 6; ++i, next = static_cast<uint16_t>(next * 25173u + 13849u))
+      PutU16(bytes, FrameBlock + f * OddFrameBytes + 40 + 2 * i, next);
 
   Model* model = GetGpxModel(Write(bytes));
   ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->vertexCount, static_cast<int>(Vertices));
   ASSERT_EQ(static_cast<size_t>(model->frameCount), frames);
   for (size_t f = 0; f < frames; ++f) {
-    const uint8_t* frame = bytes.data() + FrameBlock + f * FrameBytes;
+    const uint8_t* frame = bytes.data() + FrameBlock + f * OddFrameBytes;
     const auto u16 = [&](size_t at) { return static_cast<uint16_t>(frame[at] | frame[at + 1] << 8); };
     float minimum[3], extent[3];
     std::memcpy(minimum, frame + 16, sizeof minimum);
     std::memcpy(extent, frame + 28, sizeof extent);
-    for (int v = 0; v < 4; ++v) {
+    for (size_t v = 0; v < Vertices; ++v) {
       const float* vertex = model->frames[f].vertices.get() + v * FloatsPerVertex;
       for (int axis = 0; axis < 3; ++axis) {
         const float step = extent[axis] * (1.0f / 65535.0f);
