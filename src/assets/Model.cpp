@@ -136,13 +136,9 @@ class VertexSplitter {
     return ExtraVertexFor(position, texCoord);
   }
 
-  // Pairs the position with the texture coordinate as its first, whatever it had before.
-  void PairFirst(uint16_t position, uint16_t texCoord) { texCoordOf_[position] = texCoord; }
-
-  // Whether the position's first texture coordinate is this one.
-  bool PairedFirst(uint16_t position, uint16_t texCoord) const {
-    return texCoordOf_[position] == texCoord;
-  }
+  // The file texture coordinate of every drawn vertex so far, or Unassigned, for setting a
+  // position's first one directly; valid until the next extra vertex.
+  int32_t* FirstTexCoords() { return texCoordOf_.data(); }
 
   // The extra vertex for a pair that is not the position's first; nullopt when one more would
   // not fit 16-bit indices.
@@ -327,28 +323,41 @@ constexpr int CornerAt(int visit) {
 template <CornerOrder order>
 bool SplitInRange(const std::vector<FileTriangle>& triangles, VertexSplitter& splitter,
                   uint16_t* indices, std::string* why) {
+  constexpr int c0 = CornerAt<order>(0), c1 = CornerAt<order>(1), c2 = CornerAt<order>(2);
+  int32_t* first = splitter.FirstTexCoords();
   for (size_t triangle = triangles.size(); triangle-- > 0;) {
-    for (int visit = 2; visit >= 0; --visit) {
-      const int corner = CornerAt<order>(visit);
-      const FileTriangle& pairs = triangles[triangle];
-      splitter.PairFirst(pairs.position[corner], pairs.texCoord[corner]);
-    }
+    const FileTriangle& corners = triangles[triangle];
+    first[corners.position[c2]] = corners.texCoord[c2];
+    first[corners.position[c1]] = corners.texCoord[c1];
+    first[corners.position[c0]] = corners.texCoord[c0];
   }
   for (size_t triangle = 0; triangle < triangles.size(); ++triangle) {
+    const FileTriangle& corners = triangles[triangle];
+    uint16_t* drawn = indices + triangle * 3;
+    const auto& position = corners.position;
+    const auto& texCoord = corners.texCoord;
+    // Mostly all three corners keep their positions' indices: one branch for the triangle.
+    const uint16_t p0 = position[c0], p1 = position[c1], p2 = position[c2];
+    if ((first[p0] == texCoord[c0]) & (first[p1] == texCoord[c1]) & (first[p2] == texCoord[c2])) {
+      drawn[0] = p0;
+      drawn[1] = p1;
+      drawn[2] = p2;
+      continue;
+    }
     for (int visit = 0; visit < 3; ++visit) {
       const int corner = CornerAt<order>(visit);
-      const uint16_t position = triangles[triangle].position[corner];
-      const uint16_t texCoord = triangles[triangle].texCoord[corner];
-      if (splitter.PairedFirst(position, texCoord)) {
-        indices[triangle * 3 + visit] = position;
+      if (first[position[corner]] == texCoord[corner]) {
+        drawn[visit] = position[corner];
         continue;
       }
-      const std::optional<uint16_t> vertex = splitter.ExtraVertexFor(position, texCoord);
+      const std::optional<uint16_t> vertex =
+          splitter.ExtraVertexFor(position[corner], texCoord[corner]);
       if (!vertex) {
         if (why) *why = DrawnLimitReason(triangle, corner);
         return false;
       }
-      indices[triangle * 3 + visit] = *vertex;
+      drawn[visit] = *vertex;
+      first = splitter.FirstTexCoords();
     }
   }
   return true;
