@@ -18,8 +18,8 @@ std::string PrintableText(const uint8_t* bytes, size_t size, size_t count) {
   return text;
 }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
+std::optional<platform::ByteBuffer> ReadFileBytes(const std::string& path) {
+  platform::ByteBuffer bytes;
   int error = 0;
   if (platform::ReadWholeFile(path, bytes, error) != platform::FileRead::Done) return std::nullopt;
   return bytes;

@@ -10,16 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
+
 // Up to the first count bytes for a message: printable characters as they are, others as \xNN.
 std::string PrintableText(const uint8_t* bytes, size_t size, size_t count);
 
 // Every byte of the file at path (read by platform::ReadWholeFile); nullopt when it cannot be
 // opened or read.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
+std::optional<platform::ByteBuffer> ReadFileBytes(const std::string& path);
 
 class ByteView {
  public:
-  explicit ByteView(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  explicit ByteView(const platform::ByteBuffer& bytes) : bytes_(bytes) {}
 
   size_t size() const { return bytes_.size(); }
 
@@ -61,5 +63,5 @@ class ByteView {
   }
 
  private:
-  const std::vector<uint8_t>& bytes_;
+  const platform::ByteBuffer& bytes_;
 };

@@ -124,7 +124,7 @@ bool GpxModel::Load(const char* path, ModelRefusal* refusal) {
 }
 
 bool GpxModel::Load(const char* path, ModelRefusal* refusal, Decoding decoding) {
-  const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+  const std::optional<platform::ByteBuffer> bytes = ReadFileBytes(path);
   if (!bytes) return RefuseModel(refusal, "the file cannot be read");
   const ByteView file(*bytes);
   const std::optional<Header> header = ReadHeader(file, refusal);

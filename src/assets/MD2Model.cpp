@@ -239,7 +239,7 @@ bool MD2Model::Load(const char* path, ModelRefusal* refusal) {
 }
 
 bool MD2Model::Load(const char* path, ModelRefusal* refusal, Decoding decoding) {
-  const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+  const std::optional<platform::ByteBuffer> bytes = ReadFileBytes(path);
   if (!bytes) return RefuseModel(refusal, "the file cannot be read");
   const ByteView file(*bytes);
   const std::optional<Header> header = ReadHeader(file, refusal);

@@ -77,7 +77,7 @@ WholeFile ReadWholeFile(const std::string& path) {
   return whole;
 }
 
-FileRead ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, int& error) {
+FileRead ReadWholeFile(const std::string& path, ByteBuffer& bytes, int& error) {
   return ReadInto(path, bytes, error);
 }
 

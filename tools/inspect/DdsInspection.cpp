@@ -43,7 +43,7 @@ struct DdsReading {
 
 DdsReading ReadDds(const std::string& path, int maxSide) {
   DdsReading reading;
-  const std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+  const std::optional<platform::ByteBuffer> bytes = ReadFileBytes(path);
   if (!bytes) {
     const bool exists = std::filesystem::exists(platform::NativePath(path));
     reading.refusal = exists ? "the file cannot be read" : "file not found";
