@@ -14,7 +14,6 @@ constexpr uint64_t HeaderBytes = 28;
 // "GPXF" read as one little-endian word, version 1, an unsigned word.
 constexpr ModelFormat Format{"GPXF", 'G' | 'P' << 8 | 'X' << 16 | 'F' << 24, "GPXF", 1, false,
                              HeaderBytes};
-constexpr uint64_t TexCoordBytes = 4;
 constexpr uint64_t FrameHeaderBytes = 40;
 constexpr uint64_t FrameVertexBytes = 12;
 
@@ -42,18 +41,9 @@ std::optional<Header> ReadHeader(const ByteView& file, ModelRefusal* refusal) {
                       file.U32(16), file.U32(20), file.U32(24)};
   const ModelBlocks blocks{header.texCoordCount,  header.triangleCount,  header.frameCount,
                            header.texCoordOffset, header.triangleOffset, header.frameOffset,
-                           TexCoordBytes,         header.FrameBytes()};
+                           FileTexCoordBytes,     header.FrameBytes()};
   if (!CheckModelBlocks(file, blocks, refusal)) return std::nullopt;
   return header;
-}
-
-std::vector<TexCoord> ReadTexCoords(const ByteView& file, const Header& header) {
-  std::vector<TexCoord> texCoords(header.texCoordCount);
-  for (size_t i = 0; i < texCoords.size(); ++i) {
-    const uint64_t at = header.texCoordOffset + TexCoordBytes * i;
-    texCoords[i] = {file.U16(at) * UnitStep, file.U16(at + 2) * UnitStep};
-  }
-  return texCoords;
 }
 
 // Decodes the frame stored at offset: a header with the box as minimum and extent, then the
@@ -136,6 +126,7 @@ bool GpxModel::Load(const char* path, ModelRefusal* refusal, Decoding decoding) 
   };
   return Assemble(path, header->vertexCount,
                   ReadFileTriangles(file, header->triangleOffset, header->triangleCount, decoding),
-                  ReadTexCoords(file, *header), CornerOrder::Forward, header->frameCount,
-                  readFrame, refusal, decoding);
+                  ReadFileTexCoords(file, header->texCoordOffset, header->texCoordCount,
+                                    {false, UnitStep, UnitStep}, decoding),
+                  CornerOrder::Forward, header->frameCount, readFrame, refusal, decoding);
 }

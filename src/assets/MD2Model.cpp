@@ -19,7 +19,6 @@ constexpr uint64_t HeaderBytes = 68;
 // "IDP2" read as one little-endian word, version 8, a signed word.
 constexpr ModelFormat Format{"MD2", 'I' | 'D' << 8 | 'P' << 16 | '2' << 24, "IDP2", 8, true,
                              HeaderBytes};
-constexpr uint64_t TexCoordBytes = 4;
 constexpr uint64_t FrameHeaderBytes = 40;  // scale, translation, 16-byte name
 constexpr uint64_t FrameVertexBytes = 4;   // x, y, z bytes and an unused normal index
 
@@ -57,21 +56,9 @@ std::optional<Header> ReadHeader(const ByteView& file, ModelRefusal* refusal) {
   }
   const ModelBlocks blocks{header.texCoordCount,  header.triangleCount,  header.frameCount,
                            header.texCoordOffset, header.triangleOffset, header.frameOffset,
-                           TexCoordBytes,         header.FrameBytes()};
+                           FileTexCoordBytes,     header.FrameBytes()};
   if (!CheckModelBlocks(file, blocks, refusal)) return std::nullopt;
   return header;
-}
-
-// Texture coordinates in pixels of the skin, divided by its size; not flipped or clamped.
-std::vector<TexCoord> ReadTexCoords(const ByteView& file, const Header& header) {
-  const float perWidth = 1.0f / static_cast<float>(header.skinWidth);
-  const float perHeight = 1.0f / static_cast<float>(header.skinHeight);
-  std::vector<TexCoord> texCoords(static_cast<size_t>(header.texCoordCount));
-  for (size_t i = 0; i < texCoords.size(); ++i) {
-    const uint64_t at = header.texCoordOffset + TexCoordBytes * i;
-    texCoords[i] = {file.I16(at) * perWidth, file.I16(at + 2) * perHeight};
-  }
-  return texCoords;
 }
 
 Vec3 PositionOf(const float* vertices, int vertex) {
@@ -247,7 +234,12 @@ bool MD2Model::Load(const char* path, ModelRefusal* refusal, Decoding decoding) 
 
   const std::vector<FileTriangle> triangles = ReadFileTriangles(
       file, header->triangleOffset, static_cast<size_t>(header->triangleCount), decoding);
-  const std::vector<TexCoord> texCoords = ReadTexCoords(file, *header);
+  // Texture coordinates in pixels of the skin, divided by its size; not flipped or clamped.
+  const TexCoordScale scale{true, 1.0f / static_cast<float>(header->skinWidth),
+                            1.0f / static_cast<float>(header->skinHeight)};
+  const std::vector<TexCoord> texCoords =
+      ReadFileTexCoords(file, header->texCoordOffset, static_cast<size_t>(header->texCoordCount),
+                        scale, decoding);
   const int vertices = header->vertexCount;
   const auto frameOffset = [&](int i) { return header->frameOffset + header->FrameBytes() * i; };
 #if defined(__SSE2__)

@@ -238,6 +238,30 @@ bool CheckModelBlocks(const ByteView& file, const ModelBlocks& blocks, ModelRefu
                     refusal);
 }
 
+std::vector<TexCoord> ReadFileTexCoords(const ByteView& file, uint64_t offset, size_t count,
+                                        const TexCoordScale& scale, Decoding decoding) {
+  std::vector<TexCoord> texCoords(count);
+  const auto number = [&scale](uint16_t bits) {
+    return scale.isSigned ? static_cast<float>(static_cast<int16_t>(bits))
+                          : static_cast<float>(bits);
+  };
+  const uint8_t* block = count > 0 ? file.Block(offset, FileTexCoordBytes * count) : nullptr;
+  if (decoding == Decoding::Fast && block) {
+    const auto u16 = [block](size_t at) {
+      return static_cast<uint16_t>(block[at] | block[at + 1] << 8);
+    };
+    for (size_t i = 0; i < count; ++i)
+      texCoords[i] = {number(u16(FileTexCoordBytes * i)) * scale.u,
+                      number(u16(FileTexCoordBytes * i + 2)) * scale.v};
+    return texCoords;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const uint64_t at = offset + FileTexCoordBytes * i;
+    texCoords[i] = {number(file.U16(at)) * scale.u, number(file.U16(at + 2)) * scale.v};
+  }
+  return texCoords;
+}
+
 std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offset, size_t count,
                                             Decoding decoding) {
   std::vector<FileTriangle> triangles(count);

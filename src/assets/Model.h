@@ -104,6 +104,20 @@ using TexCoord = std::array<float, 2>;
 // at a time. Both give the same model to the bit: Plain is the reference that Fast is held to.
 enum class Decoding { Fast, Plain };
 
+// How a format stores its texture coordinates: two 16-bit numbers each, signed or not, which
+// are multiplied by a scale for u and one for v.
+constexpr uint64_t FileTexCoordBytes = 4;
+struct TexCoordScale {
+  bool isSigned;
+  float u;
+  float v;
+};
+
+// The count texture coordinates stored from offset on, scaled; the caller has checked that they
+// lie in the file. Fast reads the checked block without checking every number again.
+std::vector<TexCoord> ReadFileTexCoords(const ByteView& file, uint64_t offset, size_t count,
+                                        const TexCoordScale& scale, Decoding decoding);
+
 // The count triangles stored from offset on; the caller has checked that they lie in the file.
 std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offset, size_t count,
                                             Decoding decoding = Decoding::Fast);
