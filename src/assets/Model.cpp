@@ -8,6 +8,10 @@
 #include <map>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "assets/FileBytes.h"
 #include "assets/ModelCache.h"
 
@@ -321,17 +325,45 @@ std::string DrawnLimitReason(size_t triangle, int corner) {
 }
 
 // Whether every corner names a position below vertexCount and a texture coordinate below
-// texCoordCount; one pass without branches, by the largest index of each kind.
+// texCoordCount; one pass without branches, eight 16-bit indices at a time where SSE2 is there.
 bool IndicesInRange(const std::vector<FileTriangle>& triangles, int vertexCount,
                     size_t texCoordCount) {
+  if (triangles.empty()) return true;
+  if (vertexCount <= 0 || texCoordCount == 0) return false;
+  // Both fit 16 bits: the split refuses more base vertices than drawn indices hold.
+  const auto lastPosition = static_cast<uint16_t>(vertexCount - 1);
+  const auto lastTexCoord = static_cast<uint16_t>(std::min<size_t>(texCoordCount, 65536) - 1);
+  size_t first = 0;
+  bool inRange = true;
+#if defined(__SSE2__)
+  // Four triangles, 24 indices in three registers: lanes of positions and of texture
+  // coordinates take turns three by three. An index beyond its last one leaves a nonzero
+  // difference where the differences saturate at zero.
+  static_assert(sizeof(FileTriangle) == 12, "FileTriangle is its six indices");
+  const auto p = static_cast<int16_t>(lastPosition), t = static_cast<int16_t>(lastTexCoord);
+  const __m128i last0 = _mm_setr_epi16(p, p, p, t, t, t, p, p);
+  const __m128i last1 = _mm_setr_epi16(p, t, t, t, p, p, p, t);
+  const __m128i last2 = _mm_setr_epi16(t, t, p, p, p, t, t, t);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(triangles.data());
+  __m128i beyond = _mm_setzero_si128();
+  for (; first + 4 <= triangles.size(); first += 4, bytes += 48) {
+    const auto load = [bytes](int at) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    };
+    beyond = _mm_or_si128(beyond, _mm_subs_epu16(load(0), last0));
+    beyond = _mm_or_si128(beyond, _mm_subs_epu16(load(16), last1));
+    beyond = _mm_or_si128(beyond, _mm_subs_epu16(load(32), last2));
+  }
+  inRange = _mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) == 0xFFFF;
+#endif
   uint16_t position = 0, texCoord = 0;
-  for (const FileTriangle& triangle : triangles) {
+  for (size_t triangle = first; triangle < triangles.size(); ++triangle) {
     for (int corner = 0; corner < 3; ++corner) {
-      position = std::max(position, triangle.position[corner]);
-      texCoord = std::max(texCoord, triangle.texCoord[corner]);
+      position = std::max(position, triangles[triangle].position[corner]);
+      texCoord = std::max(texCoord, triangles[triangle].texCoord[corner]);
     }
   }
-  return triangles.empty() || (position < vertexCount && texCoord < texCoordCount);
+  return inRange && position <= lastPosition && texCoord <= lastTexCoord;
 }
 
 // The corner visited at the given visit of a triangle.

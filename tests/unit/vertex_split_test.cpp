@@ -140,6 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MoreBasePositionsThanIndicesHold", 65535, {{{0, 1, 2}, {0, 1, 2}}}, 3}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
 
+TEST(SplitVertices, AnIndexBeyondItsCountIsRefusedWhereverItStands) {
+  // Four triangles make one step of the fast check, eight indices at a time; the fifth is left
+  // to its scalar tail. Each of the 30 indices in turn names one beyond its count.
+  for (int triangle = 0; triangle < 5; ++triangle) {
+    for (int index = 0; index < 6; ++index) {
+      std::vector<FileTriangle> triangles(5, FileTriangle{{0, 1, 2}, {0, 1, 2}});
+      FileTriangle& bad = triangles[triangle];
+      (index < 3 ? bad.position[index] : bad.texCoord[index - 3]) = 3;
+      BareModel model;
+      EXPECT_FALSE(Split(model, 3, triangles, 3)) << "triangle " << triangle << " index " << index;
+    }
+  }
+}
+
 TEST(SplitVertices, TheLastDrawnVertexBelowTheLimitIsAccepted) {
   BareModel model;
   ASSERT_TRUE(Split(model, 65533, {{{0, 1, 2}, {0, 1, 2}}, {{0, 1, 2}, {3, 1, 2}}}, 4));
