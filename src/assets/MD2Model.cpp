@@ -137,9 +137,10 @@ struct FastFrameScratch {
   FastFrameScratch(const std::vector<FileTriangle>& triangles, int vertexCount)
       : positions(AllocateAlignedFloats(static_cast<size_t>(vertexCount) * 4)),
         sums(AllocateAlignedFloats(static_cast<size_t>(vertexCount) * 4)) {
-    corners.reserve(triangles.size() * 3);
-    for (const FileTriangle& triangle : triangles)
-      for (uint16_t corner : triangle.position) corners.push_back(4u * corner);
+    corners.resize(triangles.size() * 3);
+    for (size_t t = 0; t < triangles.size(); ++t)
+      for (int corner = 0; corner < 3; ++corner)
+        corners[3 * t + corner] = 4u * triangles[t].position[corner];
   }
 
   std::vector<uint32_t> corners;
@@ -151,7 +152,6 @@ struct FastFrameScratch {
 // or a triangle's three at once, and every vertex's normal summed over its triangles in the
 // same order.
 BoundingBox ReadFrameFast(const ByteView& file, uint64_t offset, int vertexCount,
-                          const std::vector<FileTriangle>& triangles,
                           const FastFrameScratch& scratch, float* vertices) {
   const auto [scale, shift] = ReadFrameTransform(file, offset);
   // Lanes x, z, y: the game's x, y and -z.
@@ -183,8 +183,8 @@ BoundingBox ReadFrameFast(const ByteView& file, uint64_t offset, int vertexCount
     low = _mm_min_ps(p, low);
     high = _mm_max_ps(p, high);
   }
-  const uint32_t* corners = scratch.corners.data();
-  for (size_t t = 0; t < triangles.size(); ++t, corners += 3) {
+  const uint32_t* const cornersEnd = scratch.corners.data() + scratch.corners.size();
+  for (const uint32_t* corners = scratch.corners.data(); corners != cornersEnd; corners += 3) {
     const __m128 p0 = _mm_load_ps(positions + corners[0]);
     const __m128 p1 = _mm_load_ps(positions + corners[1]);
     const __m128 p2 = _mm_load_ps(positions + corners[2]);
@@ -249,7 +249,7 @@ bool MD2Model::Load(const char* path, ModelRefusal* refusal, Decoding decoding) 
     std::optional<FastFrameScratch> scratch;
     const auto readFrame = [&](int i, float* frame) {
       if (!scratch) scratch.emplace(triangles, vertices);
-      return ReadFrameFast(file, frameOffset(i), vertices, triangles, *scratch, frame);
+      return ReadFrameFast(file, frameOffset(i), vertices, *scratch, frame);
     };
     return Assemble(path, vertices, triangles, texCoords, CornerOrder::Reversed,
                     header->frameCount, readFrame, refusal, decoding);
