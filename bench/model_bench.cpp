@@ -90,15 +90,53 @@ void BM_BlendTwoFrames(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_BlendTwoFrames, LerpFloats);
 BENCHMARK_TEMPLATE(BM_BlendTwoFrames, LerpFloatsScalar);
 
+namespace {
+
+using Interpolation = void (*)(const Model& model, int from, int to, float weight, float* dest);
+
 // A whole animated frame as an instance draws it: blend, renormalise, append extra vertices.
-static void BM_InterpolateFrames(benchmark::State& state) {
+void InterpolateSheet(benchmark::State& state, Interpolation interpolate) {
   const GpxModel& model = Sheet();
   std::vector<float> drawn(static_cast<size_t>(model.DrawnVertexCount()) * FloatsPerVertex);
   for (auto _ : state) {
-    InterpolateFrames(model, 3, 4, 0.37f, drawn.data());
+    interpolate(model, 3, 4, 0.37f, drawn.data());
     benchmark::DoNotOptimize(drawn.data());
   }
   state.SetItemsProcessed(state.iterations() * model.vertexCount);
+}
+
+// The whole interpolation's speed as a share of memcpy's on the same bytes, timed in turns in
+// one run: counter ratio (memcpy time / interpolation time).
+void InterpolateSheetOverMemcpy(benchmark::State& state, Interpolation interpolate) {
+  const GpxModel& model = Sheet();
+  const size_t floats = static_cast<size_t>(model.DrawnVertexCount()) * FloatsPerVertex;
+  std::vector<float> drawn(floats);
+  constexpr int Rounds = 200;
+  double interpolating = 0.0, copying = 0.0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int k = 0; k < Rounds; ++k) {
+      interpolate(model, 3, 4, 0.37f, drawn.data());
+      benchmark::DoNotOptimize(drawn.data());
+    }
+    const auto middle = Clock::now();
+    for (int k = 0; k < Rounds; ++k) {
+      std::memcpy(drawn.data(), model.frames[3].vertices.get(), floats * sizeof(float));
+      benchmark::DoNotOptimize(drawn.data());
+    }
+    const auto end = Clock::now();
+    interpolating += std::chrono::duration<double>(middle - start).count();
+    copying += std::chrono::duration<double>(end - middle).count();
+  }
+  state.counters["ratio"] = copying / interpolating;
+}
+
+}  // namespace
+
+// The path this processor runs.
+static void BM_InterpolateFrames(benchmark::State& state) {
+  InterpolateSheet(state, InterpolateFrames);
 }
 BENCHMARK(BM_InterpolateFrames);
 
@@ -115,33 +153,24 @@ static void BM_CopyDrawnFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyDrawnFrame);
 
-// The whole interpolation's speed as a share of memcpy's on the same bytes, timed in turns in
-// one run: counter ratio (memcpy time / interpolation time).
 static void BM_InterpolationSpeedOverMemcpy(benchmark::State& state) {
-  const GpxModel& model = Sheet();
-  const size_t floats = static_cast<size_t>(model.DrawnVertexCount()) * FloatsPerVertex;
-  std::vector<float> drawn(floats);
-  constexpr int Rounds = 200;
-  double interpolating = 0.0, copying = 0.0;
-  using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    for (int k = 0; k < Rounds; ++k) {
-      InterpolateFrames(model, 3, 4, 0.37f, drawn.data());
-      benchmark::DoNotOptimize(drawn.data());
-    }
-    const auto middle = Clock::now();
-    for (int k = 0; k < Rounds; ++k) {
-      std::memcpy(drawn.data(), model.frames[3].vertices.get(), floats * sizeof(float));
-      benchmark::DoNotOptimize(drawn.data());
-    }
-    const auto end = Clock::now();
-    interpolating += std::chrono::duration<double>(middle - start).count();
-    copying += std::chrono::duration<double>(end - middle).count();
-  }
-  state.counters["ratio"] = copying / interpolating;
+  InterpolateSheetOverMemcpy(state, InterpolateFrames);
 }
 BENCHMARK(BM_InterpolationSpeedOverMemcpy);
+
+// Every path this processor can run, not only the widest one that the game picks, each under
+// its own name: BM_InterpolateFrames/avx, BM_InterpolationSpeedOverMemcpy/avx and so on. So a
+// machine with AVX-512 measures its AVX path too.
+[[maybe_unused]] static const bool PathBenchmarks = [] {
+  for (const FrameInterpolationPath& path : FrameInterpolationPaths()) {
+    const std::string name = path.name;
+    benchmark::RegisterBenchmark(("BM_InterpolateFrames/" + name).c_str(), InterpolateSheet,
+                                 path.interpolateFrames);
+    benchmark::RegisterBenchmark(("BM_InterpolationSpeedOverMemcpy/" + name).c_str(),
+                                 InterpolateSheetOverMemcpy, path.interpolateFrames);
+  }
+  return true;
+}();
 
 // Loading a ten-frame GPXF model of 1024 positions from the file.
 static void BM_LoadGpxf(benchmark::State& state) {

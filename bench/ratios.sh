@@ -86,8 +86,14 @@ bench_figures=(
   "frame interpolation speed / memcpy speed on the same bytes|BM_CopyDrawnFrame|BM_InterpolateFrames|1"
 )
 # FIGURE|BENCHMARK: benchmarks that work out their own ratio and report it as the counter "ratio".
+# Each interpolation path is measured on its own as well, so that a machine with AVX-512 also
+# gives the figure of one with AVX alone; a path this processor cannot run has no benchmark here
+# and prints as missing.
 counter_figures=(
   "loading every generated model / reading its bytes|BM_LoadDataModelsOverReadingThem"
+  "frame interpolation speed / memcpy speed, SSE path|BM_InterpolationSpeedOverMemcpy/sse"
+  "frame interpolation speed / memcpy speed, AVX path|BM_InterpolationSpeedOverMemcpy/avx"
+  "frame interpolation speed / memcpy speed, AVX-512 path|BM_InterpolationSpeedOverMemcpy/avx512"
 )
 # Each benchmark runs on its own, into its own CSV file: Google Benchmark's CSV reporter takes
 # its columns from the first benchmark it reports and aborts the whole run at a later one with a
