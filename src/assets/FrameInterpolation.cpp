@@ -189,92 +189,94 @@ void InterpolateFramesSse(const Model& model, int from, int to, float weight, fl
 }
 
 // --- Eight vertices at a time on processors with AVX --------------------------------------
-// The same steps as the four-wide path in the two 128-bit halves of each register: the low
-// halves hold four vertices, the high halves the next four, so that every shuffle of the
-// four-wide path works within a half as it is. Only the blend's own operations touch the
-// positions, so they stay equal to the scalar blend to the bit; no fused multiply-add is
-// enabled here.
+// Eight vertices are 48 floats in six registers as they lie in memory, and they stay there:
+// only copies of the normals are gathered, one register per axis, to work out the eight
+// inverse lengths; these then go back out as one factor per float (the inverse length on a
+// normal's floats, 1 on a position's) and each register is multiplied by its factors, as on
+// the sixteen-wide path. A position times 1 is the position, so the positions stay equal to
+// the scalar blend to the bit, and each normal float is the scalar twin's product. The
+// gathering is mostly blends, which more of the processor's units run than shuffles. No fused
+// multiply-add is enabled here.
 #define GUPPEX_AVX __attribute__((target("avx")))
 
-// Eight vertices, 48 floats, in six registers: register r holds floats 4r..4r+3 of the first
-// four vertices in its low half and of the next four in its high half.
-struct EightVertices {
-  __m256 v[6];
-};
-
-// 48 consecutive floats, eight to a register, to the split layout above: the four-float
-// pieces k and k + 6 of the 12 into one register.
-GUPPEX_AVX inline __attribute__((always_inline)) EightVertices Split(const __m256* consecutive) {
-  EightVertices eight;
-#pragma GCC unroll 3
-  for (int k = 0; k < 3; ++k) {
-    eight.v[2 * k] = _mm256_permute2f128_ps(consecutive[k], consecutive[k + 3], 0x20);
-    eight.v[2 * k + 1] = _mm256_permute2f128_ps(consecutive[k], consecutive[k + 3], 0x31);
-  }
-  return eight;
+// Four vertices, 24 floats, in three registers r as they lie in memory, by 128-bit halves:
+//   r[0]: n0x n0y n0z p0x | p0y p0z n1x n1y
+//   r[1]: n1z p1x p1y p1z | n2x n2y n2z p2x
+//   r[2]: p2y p2z n3x n3y | n3z p3x p3y p3z
+// Gives the x and y components of the four normals in xy, n0 n1 | n2 n3, and their z
+// components in z, n1 at 0 and n0 at 2 | n3 at 0 and n2 at 2: one permute and four blends.
+GUPPEX_AVX inline __attribute__((always_inline)) void GatherFour(const __m256* r, __m256& xy,
+                                                                 __m256& z) {
+  const __m256 even = _mm256_blend_ps(r[0], r[1], 0xF0);        // n0 p0x | n2 p2x
+  const __m256 odd = _mm256_permute2f128_ps(r[0], r[2], 0x21);  // p0y p0z n1x n1y | .. n3x n3y
+  const __m256 oddZ = _mm256_blend_ps(r[1], r[2], 0xF0);        // n1z ... | n3z ...
+  xy = _mm256_blend_ps(even, odd, 0xCC);
+  z = _mm256_blend_ps(even, oddZ, 0x11);
 }
 
-// And back.
-GUPPEX_AVX inline __attribute__((always_inline)) void Join(const EightVertices& eight,
-                                                           __m256* consecutive) {
-#pragma GCC unroll 3
-  for (int k = 0; k < 3; ++k) {
-    consecutive[k] = _mm256_permute2f128_ps(eight.v[2 * k], eight.v[2 * k + 1], 0x20);
-    consecutive[k + 3] = _mm256_permute2f128_ps(eight.v[2 * k], eight.v[2 * k + 1], 0x31);
-  }
+// floats times the elements of source that control picks, each half from its own half.
+GUPPEX_AVX inline __attribute__((always_inline)) __m256 TimesPicked(__m256 floats, __m256 source,
+                                                                   __m256i control) {
+  return _mm256_mul_ps(floats, _mm256_permutevar_ps(source, control));
 }
 
-GUPPEX_AVX inline void NormalizeExactlyEight(__m256& x, __m256& y, __m256& z) {
-  const __m256 squared =
-      _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, x), _mm256_mul_ps(y, y)), _mm256_mul_ps(z, z));
-  const __m256 length = _mm256_sqrt_ps(squared);
-  // A NaN length scales too; a zero one leaves the normal as it is.
-  const __m256 scaled = _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_NEQ_UQ);
-  const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), length);
-  x = _mm256_blendv_ps(x, _mm256_mul_ps(x, inverse), scaled);
-  y = _mm256_blendv_ps(y, _mm256_mul_ps(y, inverse), scaled);
-  z = _mm256_blendv_ps(z, _mm256_mul_ps(z, inverse), scaled);
+// The factors of eight vertices in order 0 1 4 5 | 2 3 6 7 to those of the six registers as in
+// memory, the inverse length on a normal's floats and 1 on a position's: each register's
+// factors by one in-half permute of a copy of the inverse lengths with ones blended in.
+GUPPEX_AVX inline __attribute__((always_inline)) void ScaleEight(__m256 inverse, __m256* v) {
+  const __m256 one = _mm256_set1_ps(1.0f);
+  const __m256 low = _mm256_permute2f128_ps(inverse, inverse, 0x00);   // i0 i1 i4 i5 twice
+  const __m256 high = _mm256_permute2f128_ps(inverse, inverse, 0x11);  // i2 i3 i6 i7 twice
+  const __m256 first = _mm256_blend_ps(low, one, 0x5A);       // i0 1 i4 1 | 1 i1 1 i5
+  const __m256 middle = _mm256_blend_ps(inverse, one, 0x21);  // 1 i1 i4 i5 | i2 1 i6 i7
+  const __m256 last = _mm256_blend_ps(high, one, 0x11);       // 1 i3 i6 i7 | 1 i3 i6 i7
+  // i0 i0 i0 1 | 1 1 i1 i1
+  v[0] = TimesPicked(v[0], first, _mm256_setr_epi32(0, 0, 0, 1, 0, 0, 1, 1));
+  // i1 1 1 1 | i2 i2 i2 1
+  v[1] = TimesPicked(v[1], middle, _mm256_setr_epi32(1, 0, 0, 0, 0, 0, 0, 1));
+  // 1 1 i3 i3 | i3 1 1 1
+  v[2] = TimesPicked(v[2], last, _mm256_setr_epi32(0, 0, 1, 1, 1, 0, 0, 0));
+  // i4 i4 i4 1 | 1 1 i5 i5
+  v[3] = TimesPicked(v[3], first, _mm256_setr_epi32(2, 2, 2, 1, 0, 0, 3, 3));
+  // i5 1 1 1 | i6 i6 i6 1
+  v[4] = TimesPicked(v[4], middle, _mm256_setr_epi32(3, 0, 0, 0, 2, 2, 2, 1));
+  // 1 1 i7 i7 | i7 1 1 1
+  v[5] = TimesPicked(v[5], last, _mm256_setr_epi32(0, 0, 3, 3, 3, 0, 0, 0));
 }
 
-// NormalizeFour on both halves at once, with its bounds.
-GUPPEX_AVX inline __attribute__((always_inline)) void NormalizeEight(EightVertices& eight) {
-  __m256* v = eight.v;
-  const __m256 xy01 = _mm256_shuffle_ps(v[0], v[1], _MM_SHUFFLE(3, 2, 1, 0));
-  const __m256 xy23 = _mm256_shuffle_ps(v[3], v[4], _MM_SHUFFLE(3, 2, 1, 0));
-  const __m256 zz01 = _mm256_shuffle_ps(v[0], v[2], _MM_SHUFFLE(0, 0, 2, 2));
-  const __m256 zz23 = _mm256_shuffle_ps(v[3], v[5], _MM_SHUFFLE(0, 0, 2, 2));
-  __m256 x = _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(2, 0, 2, 0));
-  __m256 y = _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 1, 3, 1));
-  __m256 z = _mm256_shuffle_ps(zz01, zz23, _MM_SHUFFLE(2, 0, 2, 0));
-
+// Eight vertices in place, as in memory, the normals made unit length: where all eight squared
+// lengths are ordinary numbers by the estimate and one Newton step as the four-wide path does
+// it, else exactly, a zero length leaving its normal as it is.
+GUPPEX_AVX inline __attribute__((always_inline)) void NormalizeEight(__m256* v) {
+  __m256 xy0145, z0145, xy2367, z2367;
+  GatherFour(v, xy0145, z0145);
+  GatherFour(v + 3, xy2367, z2367);
+  // Vertex order 0 1 4 5 | 2 3 6 7 from here on.
+  const __m256 x = _mm256_shuffle_ps(xy0145, xy2367, _MM_SHUFFLE(2, 0, 2, 0));
+  const __m256 y = _mm256_shuffle_ps(xy0145, xy2367, _MM_SHUFFLE(3, 1, 3, 1));
+  const __m256 z = _mm256_shuffle_ps(z0145, z2367, _MM_SHUFFLE(0, 2, 0, 2));
   const __m256 squared =
       _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, x), _mm256_mul_ps(y, y)), _mm256_mul_ps(z, z));
   const __m256 ordinary =
       _mm256_and_ps(_mm256_cmp_ps(squared, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ),
                     _mm256_cmp_ps(squared, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ));
+  __m256 inverse;
   if (_mm256_movemask_ps(ordinary) == 0xFF) {
     const __m256 estimate = _mm256_rsqrt_ps(squared);
-    const __m256 inverse = _mm256_mul_ps(
+    inverse = _mm256_mul_ps(
         estimate, _mm256_sub_ps(_mm256_set1_ps(1.5f),
                                 _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), squared),
                                               _mm256_mul_ps(estimate, estimate))));
-    x = _mm256_mul_ps(x, inverse);
-    y = _mm256_mul_ps(y, inverse);
-    z = _mm256_mul_ps(z, inverse);
   } else {
-    NormalizeExactlyEight(x, y, z);
+    // The scalar twin's steps: the square root, its reciprocal; a NaN length scales too, a
+    // zero one gets the factor 1.
+    const __m256 length = _mm256_sqrt_ps(squared);
+    const __m256 scaled = _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    inverse = _mm256_or_ps(_mm256_and_ps(scaled, _mm256_div_ps(one, length)),
+                           _mm256_andnot_ps(scaled, one));
   }
-
-  const __m256 uxy01 = _mm256_unpacklo_ps(x, y);
-  const __m256 uxy23 = _mm256_unpackhi_ps(x, y);
-  v[0] = _mm256_shuffle_ps(uxy01, _mm256_shuffle_ps(z, v[0], _MM_SHUFFLE(3, 3, 0, 0)),
-                           _MM_SHUFFLE(2, 0, 1, 0));
-  v[1] = _mm256_shuffle_ps(v[1], uxy01, _MM_SHUFFLE(3, 2, 1, 0));
-  v[2] = _mm256_blend_ps(v[2], _mm256_shuffle_ps(z, z, _MM_SHUFFLE(1, 1, 1, 1)), 0x11);
-  v[3] = _mm256_shuffle_ps(uxy23, _mm256_shuffle_ps(z, v[3], _MM_SHUFFLE(3, 3, 2, 2)),
-                           _MM_SHUFFLE(2, 0, 1, 0));
-  v[4] = _mm256_shuffle_ps(v[4], uxy23, _MM_SHUFFLE(3, 2, 1, 0));
-  v[5] = _mm256_blend_ps(v[5], _mm256_shuffle_ps(z, z, _MM_SHUFFLE(3, 3, 3, 3)), 0x11);
+  ScaleEight(inverse, v);
 }
 
 // Clears the upper halves of the registers before code without AVX runs: the tails here and
@@ -300,14 +302,12 @@ GUPPEX_AVX size_t NormalizeEights(float* vertices, size_t first, size_t count) {
   size_t vertex = first;
   for (; vertex + 8 <= count; vertex += 8) {
     float* at = vertices + vertex * FloatsPerVertex;
-    __m256 consecutive[6];
+    __m256 v[6];
 #pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) consecutive[r] = _mm256_loadu_ps(at + 8 * r);
-    EightVertices eight = Split(consecutive);
-    NormalizeEight(eight);
-    Join(eight, consecutive);
+    for (int r = 0; r < 6; ++r) v[r] = _mm256_loadu_ps(at + 8 * r);
+    NormalizeEight(v);
 #pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) _mm256_storeu_ps(at + 8 * r, consecutive[r]);
+    for (int r = 0; r < 6; ++r) _mm256_storeu_ps(at + 8 * r, v[r]);
   }
   LeaveAvx();
   return vertex;
@@ -327,18 +327,16 @@ GUPPEX_AVX size_t InterpolateEights(const float* a, const float* b, float weight
   size_t vertex = first;
   for (; vertex + 8 <= vertexCount; vertex += 8) {
     const size_t at = vertex * FloatsPerVertex;
-    __m256 consecutive[6];
+    __m256 v[6];
 #pragma GCC unroll 6
     for (int r = 0; r < 6; ++r) {
       const __m256 start = _mm256_loadu_ps(a + at + 8 * r);
       const __m256 end = _mm256_loadu_ps(b + at + 8 * r);
-      consecutive[r] = _mm256_add_ps(start, _mm256_mul_ps(_mm256_sub_ps(end, start), t));
+      v[r] = _mm256_add_ps(start, _mm256_mul_ps(_mm256_sub_ps(end, start), t));
     }
-    EightVertices eight = Split(consecutive);
-    NormalizeEight(eight);
-    Join(eight, consecutive);
+    NormalizeEight(v);
 #pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) _mm256_storeu_ps(dest + at + 8 * r, consecutive[r]);
+    for (int r = 0; r < 6; ++r) _mm256_storeu_ps(dest + at + 8 * r, v[r]);
   }
   LeaveAvx();
   return vertex;
