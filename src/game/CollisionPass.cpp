@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "assets/ModelInstance.h"
 #include "audio/SoundPlayer.h"
 #include "game/Contact.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
-#include "geometry/SphereGrid.h"
+#include "geometry/SpherePairs.h"
 
 namespace {
 
@@ -70,49 +71,49 @@ class PairwiseMeetings {
   const std::vector<std::unique_ptr<ModelInstance>>& fish;
 };
 
-// The same meetings found through a grid of world spheres worked out once for the pass: the
-// only fish that can touch fish i are those whose spheres overlap its own, and of those the
+// The same meetings found from the pairs of fish whose world spheres, worked out once for the
+// pass, overlap: the only fish that can touch fish i are those, and of the later ones the
 // lowest index that touches wins, as in list order. Nothing the pass changes moves a fish but
 // the player's growth, after which the player's shape is worked out again.
 class GridMeetings {
  public:
-  explicit GridMeetings(const std::vector<std::unique_ptr<ModelInstance>>& fish) : fish(fish) {
-    shapes.reserve(fish.size());
-    float largest = 0.0f;
+  explicit GridMeetings(const std::vector<std::unique_ptr<ModelInstance>>& fish) {
+    const size_t count = fish.size();
+    shapes.reserve(count);
+    std::vector<BoundingSphere> spheres;
+    spheres.reserve(count);
     for (const std::unique_ptr<ModelInstance>& f : fish) {
       shapes.emplace_back(*f);
-      const float radius = std::fabs(shapes.back().sphere().radius);
-      if (radius > largest) largest = radius;
+      spheres.push_back(shapes.back().sphere());
     }
-    grid = SphereGrid<uint32_t>(largest, fish.size());
-    for (size_t i = 0; i < fish.size(); ++i)
-      grid.Insert(static_cast<uint32_t>(i), shapes[i].sphere());
-    grid.Compact();
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    ForEachOverlappingPair(spheres, [&](uint32_t a, uint32_t b) { pairs.emplace_back(a, b); });
+    // Each fish's later partners, side by side in the order of the fish, then ascending.
+    laterStart.assign(count + 1, 0);
+    for (const auto& pair : pairs) ++laterStart[pair.first + 1];
+    for (size_t i = 0; i < count; ++i) laterStart[i + 1] += laterStart[i];
+    later.resize(pairs.size());
+    std::vector<uint32_t> filled(laterStart.begin(), laterStart.end() - 1);
+    for (const auto& pair : pairs) later[filled[pair.first]++] = pair.second;
+    for (size_t i = 0; i < count; ++i)
+      if (laterStart[i + 1] - laterStart[i] > 1)
+        std::sort(later.begin() + laterStart[i], later.begin() + laterStart[i + 1]);
   }
   bool PlayerMeets(const ModelInstance&, size_t i) const {
     return Collide(*playerShape, shapes[i]);
   }
   int FirstAfter(size_t i) {
-    candidates.clear();
-    grid.AnyOverlapAmong(
-        shapes[i].sphere(), [&](uint32_t k) { return k > i; },
-        [&](uint32_t k, const BoundingSphere&) {
-          candidates.push_back(k);
-          return false;
-        });
-    std::sort(candidates.begin(), candidates.end());
-    for (uint32_t k : candidates)
-      if (Collide(shapes[i], shapes[k])) return static_cast<int>(k);
+    for (uint32_t n = laterStart[i]; n < laterStart[i + 1]; ++n)
+      if (Collide(shapes[i], shapes[later[n]])) return static_cast<int>(later[n]);
     return -1;
   }
   void PlayerChanged(const ModelInstance& player) { playerShape.emplace(player); }
   static constexpr bool PlacesThroughGrid = true;
 
  private:
-  const std::vector<std::unique_ptr<ModelInstance>>& fish;
   std::vector<ContactShape> shapes;
-  SphereGrid<uint32_t> grid;
-  std::vector<uint32_t> candidates;
+  std::vector<uint32_t> laterStart;  // fish i's partners are later[laterStart[i]..laterStart[i + 1])
+  std::vector<uint32_t> later;
   std::optional<ContactShape> playerShape;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/BoundingSphere.h"
+#include "geometry/SphereCells.h"
 
 template <class Id>
 class SphereGrid {
@@ -159,8 +160,7 @@ class SphereGrid {
 
  private:
   static constexpr int32_t None = -1;
-  // No cell has this key: three 21-bit fields leave the top bit clear.
-  static constexpr uint64_t NoKey = ~uint64_t{0};
+  static constexpr uint64_t NoKey = spherecells::NoKey;
 
   struct Entry {
     Id id;
@@ -185,14 +185,7 @@ class SphereGrid {
     }
   };
 
-  // Cell coordinates stay within ±CoordinateLimit so that three fit one key; far spheres share
-  // the border cells, which only costs time.
-  static constexpr int64_t CoordinateLimit = (int64_t{1} << 20) - 1;
-
-  static bool IsFinite(const BoundingSphere& sphere) {
-    return std::isfinite(sphere.center.x) && std::isfinite(sphere.center.y) &&
-           std::isfinite(sphere.center.z) && std::isfinite(sphere.radius);
-  }
+  static bool IsFinite(const BoundingSphere& sphere) { return spherecells::IsFinite(sphere); }
 
   // A little over twice the diameter: a probe no larger than the spheres stored then looks
   // through at most 2 cells along each axis, and slightly larger spheres do not refile the grid.
@@ -213,32 +206,17 @@ class SphereGrid {
     return capacity;
   }
 
-  // Monotonic in value, so that the order of centres and reaches is kept.
-  int64_t CellOf(double value) const {
-    const double cell = std::floor(value * cellsPerUnit);
-    if (cell < -static_cast<double>(CoordinateLimit)) return -CoordinateLimit;
-    if (cell > static_cast<double>(CoordinateLimit)) return CoordinateLimit;
-    return static_cast<int64_t>(cell);
-  }
+  int64_t CellOf(double value) const { return spherecells::CellOf(value, cellsPerUnit); }
 
-  static uint64_t Key(int64_t x, int64_t y, int64_t z) {
-    const auto field = [](int64_t c) {
-      return static_cast<uint64_t>(c + CoordinateLimit) & ((uint64_t{1} << 21) - 1);
-    };
-    return field(x) << 42 | field(y) << 21 | field(z);
-  }
+  static uint64_t Key(int64_t x, int64_t y, int64_t z) { return spherecells::Key(x, y, z); }
 
   uint64_t KeyOf(const Vec3& centre) const {
     return Key(CellOf(centre.x), CellOf(centre.y), CellOf(centre.z));
   }
 
-  // The cells that can hold a sphere overlapping probe. Overlaps in single precision holds only
-  // for centres closer, along each axis, than the sum of the radii times 1 + a few units of
-  // rounding; the reach below is wider than that, and stays so in double precision, where
-  // subtracting it from a centre rounds monotonically.
+  // The cells that can hold a sphere overlapping probe.
   bool RangeOf(const BoundingSphere& probe, CellRange& range) const {
-    const double reach =
-        (std::fabs(static_cast<double>(probe.radius)) + largestRadius) * (1.0 + 1e-5) + 1e-30;
+    const double reach = spherecells::Reach(probe.radius, largestRadius);
     if (!std::isfinite(reach)) return false;
     const double centre[3] = {probe.center.x, probe.center.y, probe.center.z};
     for (int axis = 0; axis < 3; ++axis) {
@@ -251,11 +229,7 @@ class SphereGrid {
   // The slot of key, or the free slot where it would go.
   size_t FindSlot(uint64_t key) const {
     const size_t mask = slots.size() - 1;
-    // Every bit of the key stirred into the low bits (the finaliser of MurmurHash3).
-    uint64_t hash = key;
-    hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDull;
-    hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53ull;
-    size_t slot = static_cast<size_t>(hash ^ (hash >> 33)) & mask;
+    size_t slot = spherecells::HomeSlot(key, mask);
     while (slots[slot].key != key && slots[slot].key != NoKey) slot = (slot + 1) & mask;
     return slot;
   }

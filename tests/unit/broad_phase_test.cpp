@@ -1,7 +1,9 @@
-// The sphere grid, and the collision pass and fish placement that find their candidates through
-// it, held to plain scans over every sphere and every pair: on random scenes they must give the
-// same meetings, the same eaten fish, the same replacements and the same random draws.
+// The sphere grid, the search for overlapping pairs, and the collision pass and fish placement
+// that find their candidates through them, held to plain scans over every sphere and every
+// pair: on random scenes they must give the same meetings, the same eaten fish, the same
+// replacements and the same random draws.
 #include "geometry/SphereGrid.h"
+#include "geometry/SpherePairs.h"
 
 #include "assets/ModelInstance.h"
 #include "audio/SoundPlayer.h"
@@ -26,6 +28,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,27 +54,44 @@ std::set<int> GridOverlaps(const SphereGrid<int>& grid, const BoundingSphere& pr
   return found;
 }
 
-TEST(SphereGridTest, FindsExactlyTheSpheresAScanFindsThroughInsertsRemovalsAndOddValues) {
-  std::mt19937 random(7);
-  std::uniform_real_distribution<float> coordinate(-60.0f, 60.0f);
-  std::uniform_real_distribution<float> radius(0.0f, 3.0f);
-  const float infinity = std::numeric_limits<float>::infinity();
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const auto randomSphere = [&] {
+// Random spheres, and spheres that meet exactly at the rounding limit, far from the origin and
+// of odd radii, infinite or not a number.
+class OddSpheres {
+ public:
+  explicit OddSpheres(uint32_t seed) : random(seed) {}
+  void Spread(float spread) {
+    coordinate = std::uniform_real_distribution<float>(-spread, spread);
+  }
+  BoundingSphere Random() {
     BoundingSphere sphere;
     sphere.center = {coordinate(random), coordinate(random), coordinate(random)};
     sphere.radius = radius(random);
     return sphere;
-  };
-  // Spheres that meet exactly at the rounding limit, far from the origin and of odd radii.
-  const BoundingSphere odd[] = {
-      {{10.0f, 0.0f, 0.0f}, 0.0f},          {{10.0f, 0.0f, 0.0f}, 0.0f},
-      {{1e7f, 3.0f, -2.0f}, 1.5f},          {{1e7f + 1.0f, 3.0f, -2.0f}, 1.5f},
-      {{-5.0f, 5.0f, 5.0f}, -2.0f},         {{0.0f, 0.0f, 0.0f}, 500.0f},
-      {{1e30f, 0.0f, 0.0f}, 1e30f},         {{nan, 0.0f, 0.0f}, 1.0f},
-      {{0.0f, infinity, 0.0f}, 1.0f},       {{40.0f, 40.0f, 40.0f}, infinity},
-      {{2.0f, 2.0f, 2.0f}, 1e-20f},         {{2.0f, 2.0f, 2.0f + 1e-20f}, 1e-20f},
-  };
+  }
+  static std::vector<BoundingSphere> Odd() {
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return {
+        {{10.0f, 0.0f, 0.0f}, 0.0f},          {{10.0f, 0.0f, 0.0f}, 0.0f},
+        {{1e7f, 3.0f, -2.0f}, 1.5f},          {{1e7f + 1.0f, 3.0f, -2.0f}, 1.5f},
+        {{-5.0f, 5.0f, 5.0f}, -2.0f},         {{0.0f, 0.0f, 0.0f}, 500.0f},
+        {{1e30f, 0.0f, 0.0f}, 1e30f},         {{nan, 0.0f, 0.0f}, 1.0f},
+        {{0.0f, infinity, 0.0f}, 1.0f},       {{40.0f, 40.0f, 40.0f}, infinity},
+        {{2.0f, 2.0f, 2.0f}, 1e-20f},         {{2.0f, 2.0f, 2.0f + 1e-20f}, 1e-20f},
+        {{-1e30f, 5.0f, 0.0f}, 2.0f},         {{-1e30f, 5.0f, 3.0f}, 2.0f},
+    };
+  }
+
+ private:
+  std::mt19937 random;
+  std::uniform_real_distribution<float> coordinate{-60.0f, 60.0f};
+  std::uniform_real_distribution<float> radius{0.0f, 3.0f};
+};
+
+TEST(SphereGridTest, FindsExactlyTheSpheresAScanFindsThroughInsertsRemovalsAndOddValues) {
+  OddSpheres spheres(7);
+  const auto randomSphere = [&] { return spheres.Random(); };
+  const std::vector<BoundingSphere> odd = OddSpheres::Odd();
 
   // Spread out, and so crowded that the grid halves its cells more than once.
   for (float spread : {60.0f, 8.0f}) {
@@ -79,7 +99,7 @@ TEST(SphereGridTest, FindsExactlyTheSpheresAScanFindsThroughInsertsRemovalsAndOd
       SCOPED_TRACE(testing::Message()
                    << (sized ? "sized for radius 3" : "sized by its first sphere")
                    << ", centres within " << spread);
-      coordinate = std::uniform_real_distribution<float>(-spread, spread);
+      spheres.Spread(spread);
       SphereGrid<int> grid = sized ? SphereGrid<int>(3.0f, 100) : SphereGrid<int>();
       std::vector<std::pair<int, BoundingSphere>> stored;
       int next = 0;
@@ -101,7 +121,7 @@ TEST(SphereGridTest, FindsExactlyTheSpheresAScanFindsThroughInsertsRemovalsAndOd
       }
       ASSERT_EQ(grid.size(), stored.size());
 
-      std::vector<BoundingSphere> probes(std::begin(odd), std::end(odd));
+      std::vector<BoundingSphere> probes = odd;
       for (int k = 0; k < 400; ++k) probes.push_back(randomSphere());
       for (const auto& entry : stored) probes.push_back(entry.second);
       for (const BoundingSphere& probe : probes)
@@ -140,6 +160,44 @@ TEST(SphereGridTest, StopsAtTheFirstVisitThatSaysSoAndRemovesOnlyWhatIsThere) {
         return false;
       });
   EXPECT_EQ(wanted, (std::set<int>{0, 2, 4}));
+}
+
+TEST(SpherePairsTest, FindsEachOverlappingPairOnceAsTheScanOverEveryPairDoes) {
+  OddSpheres spheres(11);
+  // Apart, crowded, crowded with a few large among the small, and with the odd ones: among
+  // them a sphere so large that one cell holds every other, and then alone.
+  struct Case {
+    float spread;
+    int count;
+    float large;
+    bool odd;
+  };
+  for (const Case& c : {Case{60.0f, 500, 0.0f, false}, Case{6.0f, 400, 0.0f, false},
+                        Case{30.0f, 500, 25.0f, false}, Case{60.0f, 300, 0.0f, true},
+                        Case{60.0f, 0, 0.0f, true}}) {
+    SCOPED_TRACE(testing::Message() << c.count << " spheres within " << c.spread
+                                    << (c.odd ? " and the odd ones" : ""));
+    spheres.Spread(c.spread);
+    std::vector<BoundingSphere> set;
+    if (c.odd) set = OddSpheres::Odd();
+    for (int k = 0; k < c.count; ++k) {
+      set.push_back(spheres.Random());
+      if (c.large > 0.0f && k % 50 == 0) set.back().radius = c.large;
+    }
+    // Some at the very same place.
+    for (int k = 0; k < c.count / 20; ++k) set.push_back(set[set.size() / 2]);
+    std::set<std::pair<uint32_t, uint32_t>> expected;
+    for (uint32_t a = 0; a < set.size(); ++a)
+      for (uint32_t b = a + 1; b < set.size(); ++b)
+        if (Overlaps(set[a], set[b])) expected.emplace(a, b);
+    std::set<std::pair<uint32_t, uint32_t>> found;
+    ForEachOverlappingPair(set, [&](uint32_t a, uint32_t b) {
+      EXPECT_LT(a, b);
+      EXPECT_TRUE(found.emplace(a, b).second) << "pair " << a << ", " << b << " found twice";
+    });
+    EXPECT_EQ(found, expected);
+    EXPECT_FALSE(expected.empty());
+  }
 }
 
 // ----- The pass and the placement against the pairwise scans -----
