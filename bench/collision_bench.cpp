@@ -74,12 +74,14 @@ double PassSecondsPerFish(FishPopulation& population, int repeats) {
   return seconds / repeats / static_cast<double>(population.fish.size());
 }
 
-// Seconds per fish of placing count fish into a new population.
-double PlacementSecondsPerFish(Scene& scene, int count, bool spread) {
+// Seconds per fish of placing count fish into a new population; tries, when given, gets the
+// places drawn per fish.
+double PlacementSecondsPerFish(Scene& scene, int count, bool spread, double* tries = nullptr) {
   const auto start = std::chrono::steady_clock::now();
   std::unique_ptr<FishPopulation> population = scene.Populate(count, spread);
   const double seconds = SecondsOf(std::chrono::steady_clock::now() - start);
   benchmark::DoNotOptimize(population.get());
+  if (tries) *tries = static_cast<double>(population->placementTries) / count;
   return seconds / count;
 }
 
@@ -110,16 +112,20 @@ static void BM_CollisionPassPerFish1000To30(benchmark::State& state) {
 }
 BENCHMARK(BM_CollisionPassPerFish1000To30)->Unit(benchmark::kMillisecond);
 
-// Placing a level's worth of fish at its start; counter per_fish_ns. On the game's ring, the
-// more fish share it, the more of the 9 tries each placement makes meet a fish: at 100,000
-// nearly all of them. With the ring widened so that the fish stand as crowded at every count, it
+// Placing a level's worth of fish at its start; counters per_fish_ns, tries_per_fish (places
+// drawn; all but the last of a fish's 9 are tried against the placed fish) and per_try_ns.
+// On the game's ring, the more fish share it, the more of the 9 tries each placement makes
+// meet a fish: at 100,000 nearly all of them. With the ring widened so that the fish stand as crowded at every count, it
 // is what the placement itself costs as the count grows.
 static void PlaceFishBenchmark(benchmark::State& state, bool equallyCrowded) {
   Scene scene;
   const int count = static_cast<int>(state.range(0));
-  double seconds = 0.0;
-  for (auto _ : state) seconds += PlacementSecondsPerFish(scene, count, equallyCrowded);
-  state.counters["per_fish_ns"] = seconds / static_cast<double>(state.iterations()) * 1e9;
+  double seconds = 0.0, tries = 0.0;
+  for (auto _ : state) seconds += PlacementSecondsPerFish(scene, count, equallyCrowded, &tries);
+  const double perFishNs = seconds / static_cast<double>(state.iterations()) * 1e9;
+  state.counters["per_fish_ns"] = perFishNs;
+  state.counters["tries_per_fish"] = tries;
+  state.counters["per_try_ns"] = perFishNs / tries;
 }
 static void BM_PlaceFish(benchmark::State& state) { PlaceFishBenchmark(state, false); }
 static void BM_PlaceFishEquallyCrowded(benchmark::State& state) { PlaceFishBenchmark(state, true); }

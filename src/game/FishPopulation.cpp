@@ -168,6 +168,7 @@ ModelInstance& FishPopulation::spawnFish(float playerSize, bool firstPlacement) 
   std::unique_ptr<ModelInstance> candidate;
   for (int attempt = 1; attempt <= PlacementTries; ++attempt) {
     candidate = makeFishInstance(kind, CandidatePlacement(kind, level, firstPlacement));
+    ++placementTries;
     // The last try is placed whatever it meets, so it is not looked at.
     if (attempt == PlacementTries || !overlapsAnyFish(*candidate)) break;
   }

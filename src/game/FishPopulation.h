@@ -67,6 +67,7 @@ class FishPopulation {
   std::vector<FishType*> dangerousKinds;   // larger than splitSize, in the order of kinds
   std::vector<FishType*> edibleKinds;      // not larger than splitSize, in the order of kinds
   std::optional<float> splitSize;          // player size of the last split; none before the first
+  std::size_t placementTries = 0;          // places spawnFish has drawn so far, for measuring
 
  private:
   std::unique_ptr<FishPlacementGrid> placementGrid;  // while a PlacementBatch is open
