@@ -2,6 +2,9 @@
 // A uniform grid of bounding spheres for finding, among many, the ones that overlap a probe
 // without testing every pair. Each sphere is filed in the cube cell that holds its centre; a
 // probe looks through the cells its reach can touch and tests the spheres there with Overlaps.
+// Each cell's spheres lie side by side in one block of a shared pool, found through the slot
+// of an open-addressing table that holds the cell's key with it, so that looking through a
+// cell costs a slot and a block, whatever the number of spheres stored.
 // The search is conservative: every stored sphere that Overlaps the probe is visited, whatever
 // the rounding, so callers get exactly the answers a scan over all spheres would give, in an
 // order of their own. Spheres with a coordinate or radius that is not finite are kept apart and
@@ -25,37 +28,37 @@ class SphereGrid {
   SphereGrid(float largestRadius, size_t count) {
     SetCellSize(CellSizeFor(largestRadius));
     suitedRadius = cellSize / 4.0;
-    entries.reserve(count);
+    pool.reserve(2 * count);
     slots.assign(SlotsFor(count), Slot{});
   }
 
   // Files id under sphere. Removing needs the same sphere again.
   void Insert(Id id, const BoundingSphere& sphere) {
     if (!IsFinite(sphere)) {
-      unbounded.push_back({id, sphere, None});
+      unbounded.push_back({id, sphere});
       return;
     }
     const double radius = std::fabs(static_cast<double>(sphere.radius));
     if (radius > largestRadius) largestRadius = radius;
-    entries.push_back({id, sphere, None});
+    ++stored;
     // Against the radius the cells were sized for, not their size: cells halved for crowding
     // stay halved while the spheres stay as large.
     if (cellSize == 0.0 || radius > suitedRadius) {
-      Refile(CellSizeFor(sphere.radius));
+      Refile(CellSizeFor(sphere.radius), {id, sphere});
       suitedRadius = cellSize / 4.0;
       return;
     }
-    if (entries.size() >= nextReview) {
-      nextReview = 2 * entries.size();
+    if (stored >= nextReview) {
+      nextReview = 2 * stored;
       // Crowded cells make every probe try many far spheres: halve them, down to half the
       // largest radius, where a probe looks through at most 9 along each axis.
-      const bool crowded = static_cast<double>(entries.size()) > 16.0 * usedSlots;
+      const bool crowded = static_cast<double>(stored) > 16.0 * static_cast<double>(cells.size());
       if (crowded && cellSize * 0.5 >= 0.5 * largestRadius) {
-        Refile(cellSize * 0.5);
+        Refile(cellSize * 0.5, {id, sphere});
         return;
       }
     }
-    Link(static_cast<int32_t>(entries.size() - 1));
+    File({id, sphere});
   }
 
   // Takes out the entry id filed under sphere; nothing when there is none.
@@ -70,21 +73,17 @@ class SphereGrid {
       return;
     }
     if (slots.empty()) return;
-    int32_t* link = &slots[FindSlot(KeyOf(sphere.center))].head;
-    while (*link != None && !(entries[static_cast<size_t>(*link)].id == id))
-      link = &entries[static_cast<size_t>(*link)].next;
-    if (*link == None) return;
-    const int32_t gone = *link;
-    *link = entries[static_cast<size_t>(gone)].next;
-    // The last entry moves into the gap; whatever led to it now leads to the gap.
-    const auto last = static_cast<int32_t>(entries.size() - 1);
-    if (gone != last) {
-      int32_t* toLast = &slots[FindSlot(KeyOf(entries.back().sphere.center))].head;
-      while (*toLast != last) toLast = &entries[static_cast<size_t>(*toLast)].next;
-      *toLast = gone;
-      entries[static_cast<size_t>(gone)] = entries.back();
+    Slot& slot = slots[FindSlot(KeyOf(sphere.center))];
+    if (slot.key == NoKey) return;
+    Entry* block = &pool[slot.begin];
+    for (uint32_t k = 0; k < slot.count; ++k) {
+      if (!(block[k].id == id)) continue;
+      // The cell's last entry moves into the gap.
+      block[k] = block[slot.count - 1];
+      --slot.count;
+      --stored;
+      return;
     }
-    entries.pop_back();
   }
 
   // Calls visit(id, sphere) for stored spheres that Overlaps(probe, sphere) until it returns
@@ -102,19 +101,23 @@ class SphereGrid {
     };
     for (const Entry& entry : unbounded)
       if (tryEntry(entry)) return true;
-    if (entries.empty()) return false;
+    if (stored == 0) return false;
+    const auto tryBlock = [&](const Slot& slot) {
+      const Entry* block = pool.data() + slot.begin;
+      for (uint32_t k = 0; k < slot.count; ++k)
+        if (tryEntry(block[k])) return true;
+      return false;
+    };
     CellRange range;
     if (!IsFinite(probe) || !RangeOf(probe, range) ||
-        range.CellCount() > static_cast<double>(entries.size())) {
-      for (const Entry& entry : entries)
-        if (tryEntry(entry)) return true;
+        range.CellCount() > static_cast<double>(cells.size())) {
+      for (const uint32_t cell : cells)
+        if (tryBlock(slots[cell])) return true;
       return false;
     }
     const auto tryCell = [&](uint64_t key) {
-      const size_t slot = FindSlot(key);
-      for (int32_t k = slots[slot].head; k != None; k = entries[static_cast<size_t>(k)].next)
-        if (tryEntry(entries[static_cast<size_t>(k)])) return true;
-      return false;
+      const Slot& slot = slots[FindSlot(key)];
+      return slot.key != NoKey && tryBlock(slot);
     };
     // Shell by shell outwards from the probe's own cell, so that a search that may stop at the
     // first touch meets the nearest spheres first.
@@ -138,40 +141,24 @@ class SphereGrid {
     return false;
   }
 
-  // Lays the entries of each cell side by side, for faster searches while nothing changes.
-  void Compact() {
-    std::vector<Entry> packed;
-    packed.reserve(entries.size());
-    for (Slot& slot : slots) {
-      if (slot.head == None) continue;
-      const auto first = static_cast<int32_t>(packed.size());
-      for (int32_t k = slot.head; k != None; k = entries[static_cast<size_t>(k)].next) {
-        packed.push_back(entries[static_cast<size_t>(k)]);
-        packed.back().next = static_cast<int32_t>(packed.size());
-      }
-      packed.back().next = None;
-      slot.head = first;
-    }
-    entries.swap(packed);
-  }
-
   // The number of stored spheres.
-  size_t size() const { return entries.size() + unbounded.size(); }
+  size_t size() const { return stored + unbounded.size(); }
 
  private:
-  static constexpr int32_t None = -1;
   static constexpr uint64_t NoKey = spherecells::NoKey;
 
   struct Entry {
     Id id;
     BoundingSphere sphere;
-    int32_t next;  // the next entry of the same cell
   };
 
-  // One cell of an open-addressing table; a cell emptied by removals keeps its slot.
+  // One cell of an open-addressing table and its block of the pool: count entries from begin,
+  // room for capacity. A cell emptied by removals keeps its slot and its block.
   struct Slot {
     uint64_t key = NoKey;
-    int32_t head = None;
+    uint32_t begin = 0;
+    uint32_t count = 0;
+    uint32_t capacity = 0;
   };
 
   struct CellRange {
@@ -234,38 +221,59 @@ class SphereGrid {
     return slot;
   }
 
-  void Link(int32_t index) {
+  // Puts entry in its cell's block; a full block moves to the end of the pool at twice the room.
+  void File(const Entry& entry) {
     // At most half the slots in use, counting cells emptied by removals.
-    if (2 * (usedSlots + 1) > slots.size()) {
-      Refile(cellSize);
+    if (2 * (cells.size() + 1) > slots.size()) {
+      Refile(cellSize, entry);
       return;
     }
-    Entry& entry = entries[static_cast<size_t>(index)];
     const uint64_t key = KeyOf(entry.sphere.center);
-    Slot& slot = slots[FindSlot(key)];
+    const size_t at = FindSlot(key);
+    Slot& slot = slots[at];
     if (slot.key == NoKey) {
       slot.key = key;
-      ++usedSlots;
+      cells.push_back(static_cast<uint32_t>(at));
     }
-    entry.next = slot.head;
-    slot.head = index;
+    if (slot.count == slot.capacity) {
+      // What the cells leave behind as they grow is less than the room they have.
+      const uint32_t capacity = slot.capacity == 0 ? 2 : 2 * slot.capacity;
+      const auto begin = static_cast<uint32_t>(pool.size());
+      pool.resize(pool.size() + capacity);
+      std::copy(pool.begin() + slot.begin, pool.begin() + slot.begin + slot.count,
+                pool.begin() + begin);
+      slot.begin = begin;
+      slot.capacity = capacity;
+    }
+    pool[slot.begin + slot.count++] = entry;
   }
 
-  // Files every entry again, into a table twice as large as the entries need.
-  void Refile(double newCellSize) {
+  // Files every entry again, and added, into a table twice as large as the entries need and a
+  // pool without the blocks left behind.
+  void Refile(double newCellSize, const Entry& added) {
+    std::vector<Entry> all;
+    all.reserve(stored);
+    for (const uint32_t cell : cells) {
+      const Slot& slot = slots[cell];
+      all.insert(all.end(), pool.begin() + slot.begin, pool.begin() + slot.begin + slot.count);
+    }
+    all.push_back(added);
     SetCellSize(newCellSize);
-    slots.assign(SlotsFor(entries.size()), Slot{});
-    usedSlots = 0;
-    for (size_t k = 0; k < entries.size(); ++k) Link(static_cast<int32_t>(k));
+    slots.assign(SlotsFor(all.size()), Slot{});
+    cells.clear();
+    pool.clear();
+    pool.reserve(2 * all.size());
+    for (const Entry& entry : all) File(entry);
   }
 
   double cellSize = 0.0;
   double cellsPerUnit = 0.0;
   double largestRadius = 0.0;  // of every finite sphere stored so far, removed ones included
   double suitedRadius = 0.0;   // the largest radius the cells were last sized for
-  std::vector<Entry> entries;
   std::vector<Slot> slots;
-  size_t usedSlots = 0;
-  size_t nextReview = 64;  // the entry count at which crowding is looked at again
+  std::vector<uint32_t> cells;  // the slots in use, in the order their cells were first filed
+  std::vector<Entry> pool;      // the cells' blocks, and those they left when they grew
+  size_t stored = 0;            // finite spheres in the blocks
+  size_t nextReview = 64;       // the stored count at which crowding is looked at again
   std::vector<Entry> unbounded;  // spheres with a coordinate or radius that is not finite
 };
