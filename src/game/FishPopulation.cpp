@@ -109,9 +109,14 @@ class FishPlacementGrid {
 
   bool Touches(const ModelInstance& instance) const {
     const ContactShape probe(instance);
-    return grid.AnyOverlap(probe.sphere(), [&](uint32_t place, const BoundingSphere&) {
-      return Collide(probe, shapes[place]);
-    });
+    return grid.AnyOverlap(
+        probe.sphere(),
+        [&](uint32_t place, const BoundingSphere&) { return Collide(probe, shapes[place]); },
+        [&](uint32_t place) {
+          const char* shape = reinterpret_cast<const char*>(&shapes[place]);
+          __builtin_prefetch(shape);
+          __builtin_prefetch(shape + sizeof(ContactShape) - 1);
+        });
   }
 
  private:

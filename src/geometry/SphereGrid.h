@@ -50,10 +50,12 @@ class SphereGrid {
     }
     if (stored >= nextReview) {
       nextReview = 2 * stored;
-      // Crowded cells make every probe try many far spheres: halve them, down to half the
-      // largest radius, where a probe looks through at most 9 along each axis.
+      // Crowded cells make every probe try many far spheres: halve them, down to the largest
+      // diameter, where a probe no larger looks through at most 3 along each axis. Smaller
+      // cells would hold fewer far spheres, but a probe would look up many more of them, each
+      // a cache miss among many fish, where reading on through a block is not.
       const bool crowded = static_cast<double>(stored) > 16.0 * static_cast<double>(cells.size());
-      if (crowded && cellSize * 0.5 >= 0.5 * largestRadius) {
+      if (crowded && cellSize * 0.5 >= 2.0 * largestRadius) {
         Refile(cellSize * 0.5, {id, sphere});
         return;
       }
@@ -93,9 +95,17 @@ class SphereGrid {
     return AnyOverlapAmong(probe, [](const Id&) { return true; }, visit);
   }
 
+  // The same, with ahead(id) called for entries a few places before they are looked at, so that
+  // it can prefetch what visit will read of them.
+  template <class Visit, class Ahead>
+  bool AnyOverlap(const BoundingSphere& probe, Visit&& visit, Ahead&& ahead) const {
+    return AnyOverlapAmong(probe, [](const Id&) { return true; }, visit, ahead);
+  }
+
   // The same over the stored spheres whose id passes wanted(id), asked before their sphere is.
-  template <class Wanted, class Visit>
-  bool AnyOverlapAmong(const BoundingSphere& probe, Wanted&& wanted, Visit&& visit) const {
+  template <class Wanted, class Visit, class Ahead = void (*)(const Id&)>
+  bool AnyOverlapAmong(const BoundingSphere& probe, Wanted&& wanted, Visit&& visit,
+                       Ahead&& ahead = [](const Id&) {}) const {
     const auto tryEntry = [&](const Entry& entry) {
       return wanted(entry.id) && Overlaps(probe, entry.sphere) && visit(entry.id, entry.sphere);
     };
@@ -104,8 +114,11 @@ class SphereGrid {
     if (stored == 0) return false;
     const auto tryBlock = [&](const Slot& slot) {
       const Entry* block = pool.data() + slot.begin;
-      for (uint32_t k = 0; k < slot.count; ++k)
+      for (uint32_t k = 0; k < std::min(slot.count, AheadBy); ++k) ahead(block[k].id);
+      for (uint32_t k = 0; k < slot.count; ++k) {
+        if (k + AheadBy < slot.count) ahead(block[k + AheadBy].id);
         if (tryEntry(block[k])) return true;
+      }
       return false;
     };
     CellRange range;
@@ -146,6 +159,7 @@ class SphereGrid {
 
  private:
   static constexpr uint64_t NoKey = spherecells::NoKey;
+  static constexpr uint32_t AheadBy = 4;
 
   struct Entry {
     Id id;

@@ -93,7 +93,7 @@ TEST(SphereGridTest, FindsExactlyTheSpheresAScanFindsThroughInsertsRemovalsAndOd
   const auto randomSphere = [&] { return spheres.Random(); };
   const std::vector<BoundingSphere> odd = OddSpheres::Odd();
 
-  // Spread out, and so crowded that the grid halves its cells more than once.
+  // Spread out, and so crowded that the grid halves its cells.
   for (float spread : {60.0f, 8.0f}) {
     for (bool sized : {false, true}) {
       SCOPED_TRACE(testing::Message()
