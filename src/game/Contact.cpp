@@ -31,9 +31,6 @@ void ContactShape::Complete() const {
   // The ellipsoid inscribed in the box: the box centre, the half-extents as semi-axes.
   semiAxes = fish->box.HalfExtents();
   centre = fish->box.Centre();
-  // A copy, so that a const instance can still have its matrix built.
-  Transform placing = fish->transform;
-  worldCentre = placing.TransformPoint(centre);
   Transform inverse;
   inverse.InverseOf(fish->transform);
   const float* matrix = inverse.GetMatrix();
@@ -54,9 +51,10 @@ bool Collide(const ContactShape& a, const ContactShape& b) {
   if (!Overlaps(a.worldSphere, b.worldSphere)) return false;
   a.Complete();
   b.Complete();
-  // b's centre inside a's ellipsoid settles it before b's side is worked out.
-  const float insideA = InsideFraction(a.toModel, a.centre, a.semiAxes, b.worldCentre);
+  // b's centre (its sphere's: the box centre carried into the world) inside a's ellipsoid
+  // settles it before b's side is worked out.
+  const float insideA = InsideFraction(a.toModel, a.centre, a.semiAxes, b.worldSphere.center);
   if (insideA > 1.0f) return true;
-  const float insideB = InsideFraction(b.toModel, b.centre, b.semiAxes, a.worldCentre);
+  const float insideB = InsideFraction(b.toModel, b.centre, b.semiAxes, a.worldSphere.center);
   return insideA + insideB > 1.0f;
 }

@@ -24,13 +24,12 @@ class ContactShape {
 
   const ModelInstance* fish;
   BoundingSphere worldSphere;
-  // Worked out on first need: the ellipsoid in model space, its centre in the world, and the
-  // inverse transform's matrix without its constant bottom row (columns of three, translation
-  // last), which is all the test reads of it.
+  // Worked out on first need: the ellipsoid in model space (its centre in the world is the
+  // sphere's), and the inverse transform's matrix without its constant bottom row (columns of
+  // three, translation last), which is all the test reads of it.
   mutable bool complete = false;
   mutable Vec3 centre;
   mutable Vec3 semiAxes;
-  mutable Vec3 worldCentre;
   mutable float toModel[12];
 };
 
