@@ -251,10 +251,29 @@ std::vector<TexCoord> ReadFileTexCoords(const ByteView& file, uint64_t offset, s
   };
   const uint8_t* block = count > 0 ? file.Block(offset, FileTexCoordBytes * count) : nullptr;
   if (decoding == Decoding::Fast && block) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four texture coordinates, eight numbers, at a time: widened to 32 bits as their sign
+    // says, converted and scaled as the loop below does.
+    static_assert(sizeof(TexCoord) == 2 * sizeof(float), "a TexCoord is its two floats");
+    const __m128 scales = _mm_setr_ps(scale.u, scale.v, scale.u, scale.v);
+    const __m128i zero = _mm_setzero_si128();
+    auto* const out = reinterpret_cast<float*>(texCoords.data());
+    for (; i + 4 <= count; i += 4) {
+      const __m128i words =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + FileTexCoordBytes * i));
+      const __m128i low = scale.isSigned ? _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16)
+                                         : _mm_unpacklo_epi16(words, zero);
+      const __m128i high = scale.isSigned ? _mm_srai_epi32(_mm_unpackhi_epi16(words, words), 16)
+                                          : _mm_unpackhi_epi16(words, zero);
+      _mm_storeu_ps(out + 2 * i, _mm_mul_ps(_mm_cvtepi32_ps(low), scales));
+      _mm_storeu_ps(out + 2 * i + 4, _mm_mul_ps(_mm_cvtepi32_ps(high), scales));
+    }
+#endif
     const auto u16 = [block](size_t at) {
       return static_cast<uint16_t>(block[at] | block[at + 1] << 8);
     };
-    for (size_t i = 0; i < count; ++i)
+    for (; i < count; ++i)
       texCoords[i] = {number(u16(FileTexCoordBytes * i)) * scale.u,
                       number(u16(FileTexCoordBytes * i + 2)) * scale.v};
     return texCoords;
