@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/VideoDriver.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -46,9 +48,7 @@ void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon
   // SDL's X11 box takes the running video driver's data for its own; when SDL fell back to a
   // driver that shows nothing (the X server refused the game, say) that reads another driver's
   // data and crashes. Without a video part running the box opens the display itself.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_VIDEO) && !OnRealWindowSystem()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // No parent window: the box must also show when the window failed or is gone. When it cannot
   // show at all, the line above has said it.
   SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), nullptr);
@@ -56,6 +56,11 @@ void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon
 
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) {
   return std::exchange(CurrentSink(), std::move(sink));
+}
+
+bool OnRealWindowSystem() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
 }  // namespace platform

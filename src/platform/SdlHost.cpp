@@ -3,24 +3,18 @@
 #include "platform/GamepadMap.h"
 #include "platform/Host.h"
 #include "platform/KeyMap.h"
+#include "platform/VideoDriver.h"
 
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 #include <deque>
+#include <string>
 
 namespace platform {
 namespace {
 
 SDL_Window* AsWindow(WindowHandle window) { return static_cast<SDL_Window*>(window); }
-
-// Without a display SDL falls back to drivers that show nothing ("offscreen", "dummy"), where
-// the game would wait for a focus that never comes: only X11 and Wayland count.
-bool OnRealWindowSystem() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
-}
 
 class SdlHost final : public Host {
  public:
@@ -70,17 +64,17 @@ class SdlHost final : public Host {
   void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
   WindowHandle CreateWindow(const WindowRequest& request) override {
+    // On a driver that shows nothing the game would wait for a focus that never comes.
     if (!OnRealWindowSystem()) {
       const char* driver = SDL_GetCurrentVideoDriver();
       // With DISPLAY set, the X server named there could not be reached (not running, refusing
       // this user, or resetting).
       const char* display = SDL_getenv("DISPLAY");
-      if (display && *display)
-        std::fprintf(stderr, "guppex: no window system to open the window on (video driver %s); "
-                     "the X display %s could not be reached\n", driver ? driver : "none", display);
-      else
-        std::fprintf(stderr, "guppex: no window system to open the window on (video driver %s); "
-                     "set DISPLAY or WAYLAND_DISPLAY\n", driver ? driver : "none");
+      const std::string why = display && *display
+                                  ? std::string("the X display ") + display + " could not be reached"
+                                  : std::string("set DISPLAY or WAYLAND_DISPLAY");
+      std::fprintf(stderr, "guppex: no window system to open the window on (video driver %s); %s\n",
+                   driver ? driver : "none", why.c_str());
       return nullptr;
     }
     // The pixel format belongs to the window on X11, so it is fixed here: 8 bits each of red,
