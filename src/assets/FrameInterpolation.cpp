@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 #endif
 
 void LerpFloatsScalar(const float* a, const float* b, float t, float* dest, size_t count) {
@@ -63,27 +64,21 @@ struct FourVertices {
   __m128 v[6];
 };
 
-// Normalize on four normals given as one register per axis, with the scalar twin's result to
-// the bit: the same operations in the same order, each exactly rounded as the scalar ones are
-// (x² + y² first, then + z², the square root, its reciprocal and three products); a zero length
-// keeps the normal as it is.
-inline void NormalizeExactly(__m128& x, __m128& y, __m128& z) {
-  const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
-  const __m128 length = _mm_sqrt_ps(squared);
-  const __m128 scaled = _mm_cmpneq_ps(length, _mm_setzero_ps());  // a NaN length scales too
-  const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), length);
-  const auto unit = [&](__m128 axis) {
-    return _mm_or_ps(_mm_and_ps(scaled, _mm_mul_ps(axis, inverse)), _mm_andnot_ps(scaled, axis));
-  };
-  x = unit(x);
-  y = unit(y);
-  z = unit(z);
+// The way of a group of vertices with a zero, subnormal, overflowing or NaN squared length
+// among its normals, which the scalar twin scales into range first: the group, count vertices
+// in six registers as they lie in memory, goes out of them, through the scalar twin and back.
+// Rare: degenerate triangles, or opposite normals blended half-way.
+void NormalizeGroupByScalarTwin(void* registers, size_t count) {
+  alignas(64) float group[16 * FloatsPerVertex];
+  const size_t bytes = count * FloatsPerVertex * sizeof(float);
+  std::memcpy(group, registers, bytes);
+  NormalizeNormalsScalar(group, count);
+  std::memcpy(registers, group, bytes);
 }
 
 // The blended normals of four vertices made unit length. Where all four squared lengths are
 // ordinary numbers, by the reciprocal square root estimate and one Newton step, within 5e-7 of
-// the scalar result per component; zero, subnormal, overflowing or NaN lengths take the exact
-// path.
+// the scalar result per component; else by the scalar twin.
 inline __attribute__((always_inline)) void NormalizeFour(FourVertices& four) {
   __m128* v = four.v;
   // Normals to one register per axis: x0 x1 x2 x3, and so on.
@@ -98,19 +93,18 @@ inline __attribute__((always_inline)) void NormalizeFour(FourVertices& four) {
   const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
   const __m128 ordinary = _mm_and_ps(_mm_cmpge_ps(squared, _mm_set1_ps(FLT_MIN)),
                                      _mm_cmple_ps(squared, _mm_set1_ps(FLT_MAX)));
-  if (_mm_movemask_ps(ordinary) == 0xF) {
-    const __m128 estimate = _mm_rsqrt_ps(squared);
-    // y' = y (1.5 - 0.5 s y²)
-    const __m128 inverse = _mm_mul_ps(
-        estimate, _mm_sub_ps(_mm_set1_ps(1.5f),
-                             _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), squared),
-                                        _mm_mul_ps(estimate, estimate))));
-    x = _mm_mul_ps(x, inverse);
-    y = _mm_mul_ps(y, inverse);
-    z = _mm_mul_ps(z, inverse);
-  } else {
-    NormalizeExactly(x, y, z);
+  if (_mm_movemask_ps(ordinary) != 0xF) {
+    NormalizeGroupByScalarTwin(v, 4);
+    return;
   }
+  const __m128 estimate = _mm_rsqrt_ps(squared);
+  // y' = y (1.5 - 0.5 s y²)
+  const __m128 inverse = _mm_mul_ps(
+      estimate, _mm_sub_ps(_mm_set1_ps(1.5f), _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), squared),
+                                                         _mm_mul_ps(estimate, estimate))));
+  x = _mm_mul_ps(x, inverse);
+  y = _mm_mul_ps(y, inverse);
+  z = _mm_mul_ps(z, inverse);
 
   // And back into place, the positions untouched.
   const __m128 uxy01 = _mm_unpacklo_ps(x, y);  // x0 y0 x1 y1
@@ -244,9 +238,14 @@ GUPPEX_AVX inline __attribute__((always_inline)) void ScaleEight(__m256 inverse,
   v[5] = TimesPicked(v[5], last, _mm256_setr_epi32(0, 0, 3, 3, 3, 0, 0, 0));
 }
 
+// Clears the upper halves of the registers before code without AVX runs: the tails here and
+// the caller's. The compiler does not do it itself at the end of these functions, and
+// without it the caller's own SSE code runs ten times slower on some processors.
+GUPPEX_AVX inline void LeaveAvx() { _mm256_zeroupper(); }
+
 // Eight vertices in place, as in memory, the normals made unit length: where all eight squared
 // lengths are ordinary numbers by the estimate and one Newton step as the four-wide path does
-// it, else exactly, a zero length leaving its normal as it is.
+// it, else by the scalar twin.
 GUPPEX_AVX inline __attribute__((always_inline)) void NormalizeEight(__m256* v) {
   __m256 xy0145, z0145, xy2367, z2367;
   GatherFour(v, xy0145, z0145);
@@ -260,29 +259,18 @@ GUPPEX_AVX inline __attribute__((always_inline)) void NormalizeEight(__m256* v) 
   const __m256 ordinary =
       _mm256_and_ps(_mm256_cmp_ps(squared, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ),
                     _mm256_cmp_ps(squared, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ));
-  __m256 inverse;
-  if (_mm256_movemask_ps(ordinary) == 0xFF) {
-    const __m256 estimate = _mm256_rsqrt_ps(squared);
-    inverse = _mm256_mul_ps(
-        estimate, _mm256_sub_ps(_mm256_set1_ps(1.5f),
-                                _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), squared),
-                                              _mm256_mul_ps(estimate, estimate))));
-  } else {
-    // The scalar twin's steps: the square root, its reciprocal; a NaN length scales too, a
-    // zero one gets the factor 1.
-    const __m256 length = _mm256_sqrt_ps(squared);
-    const __m256 scaled = _mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_NEQ_UQ);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    inverse = _mm256_or_ps(_mm256_and_ps(scaled, _mm256_div_ps(one, length)),
-                           _mm256_andnot_ps(scaled, one));
+  if (_mm256_movemask_ps(ordinary) != 0xFF) {
+    LeaveAvx();
+    NormalizeGroupByScalarTwin(v, 8);
+    return;
   }
+  const __m256 estimate = _mm256_rsqrt_ps(squared);
+  const __m256 inverse = _mm256_mul_ps(
+      estimate, _mm256_sub_ps(_mm256_set1_ps(1.5f),
+                              _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), squared),
+                                            _mm256_mul_ps(estimate, estimate))));
   ScaleEight(inverse, v);
 }
-
-// Clears the upper halves of the registers before code without AVX runs: the tails here and
-// the caller's. The compiler does not do it itself at the end of these functions, and
-// without it the caller's own SSE code runs ten times slower on some processors.
-GUPPEX_AVX inline void LeaveAvx() { _mm256_zeroupper(); }
 
 GUPPEX_AVX void LerpFloatsAvx(const float* a, const float* b, float t, float* dest, size_t count) {
   const __m256 weight = _mm256_set1_ps(t);
@@ -397,29 +385,8 @@ constexpr SixteenLayout MakeSixteenLayout() {
 
 constexpr SixteenLayout Sixteen = MakeSixteenLayout();
 
-// The inverse lengths of sixteen normals given their squared lengths, as the four- and
-// eight-wide paths work them out: by the estimate and one Newton step where all are ordinary
-// numbers, else exactly, with 1 where the length is zero.
-GUPPEX_AVX512 inline __attribute__((always_inline)) __m512 InverseLengths(__m512 squared) {
-  const __mmask16 ordinary = static_cast<__mmask16>(
-      _mm512_cmp_ps_mask(squared, _mm512_set1_ps(FLT_MIN), _CMP_GE_OQ) &
-      _mm512_cmp_ps_mask(squared, _mm512_set1_ps(FLT_MAX), _CMP_LE_OQ));
-  if (ordinary == 0xFFFF) {
-    // The zero-masked forms, as the plain ones leave GCC warning about their undefined source.
-    const __m512 estimate = _mm512_maskz_rsqrt14_ps(0xFFFF, squared);
-    return _mm512_mul_ps(
-        estimate, _mm512_sub_ps(_mm512_set1_ps(1.5f),
-                                _mm512_mul_ps(_mm512_mul_ps(_mm512_set1_ps(0.5f), squared),
-                                              _mm512_mul_ps(estimate, estimate))));
-  }
-  const __m512 length = _mm512_maskz_sqrt_ps(0xFFFF, squared);
-  // A NaN length scales too.
-  const __mmask16 scaled = _mm512_cmp_ps_mask(length, _mm512_setzero_ps(), _CMP_NEQ_UQ);
-  const __m512 one = _mm512_set1_ps(1.0f);
-  return _mm512_mask_div_ps(one, scaled, one, length);
-}
-
-// Sixteen vertices in place, the normals made unit length.
+// Sixteen vertices in place, the normals made unit length: by the estimate where all sixteen
+// squared lengths are ordinary numbers, else by the scalar twin.
 GUPPEX_AVX512 inline __attribute__((always_inline)) void NormalizeSixteen(__m512* v) {
   __m512 axes[3];
 #pragma GCC unroll 3
@@ -434,7 +401,21 @@ GUPPEX_AVX512 inline __attribute__((always_inline)) void NormalizeSixteen(__m512
   const __m512 squared = _mm512_add_ps(
       _mm512_add_ps(_mm512_mul_ps(axes[0], axes[0]), _mm512_mul_ps(axes[1], axes[1])),
       _mm512_mul_ps(axes[2], axes[2]));
-  const __m512 inverse = InverseLengths(squared);
+  const __mmask16 ordinary = static_cast<__mmask16>(
+      _mm512_cmp_ps_mask(squared, _mm512_set1_ps(FLT_MIN), _CMP_GE_OQ) &
+      _mm512_cmp_ps_mask(squared, _mm512_set1_ps(FLT_MAX), _CMP_LE_OQ));
+  if (ordinary != 0xFFFF) {
+    LeaveAvx();
+    NormalizeGroupByScalarTwin(v, 16);
+    return;
+  }
+  // The estimate and one Newton step, as the four- and eight-wide paths work them out; the
+  // zero-masked form, as the plain one leaves GCC warning about its undefined source.
+  const __m512 estimate = _mm512_maskz_rsqrt14_ps(0xFFFF, squared);
+  const __m512 inverse = _mm512_mul_ps(
+      estimate, _mm512_sub_ps(_mm512_set1_ps(1.5f),
+                              _mm512_mul_ps(_mm512_mul_ps(_mm512_set1_ps(0.5f), squared),
+                                            _mm512_mul_ps(estimate, estimate))));
   const __m512 one = _mm512_set1_ps(1.0f);
 #pragma GCC unroll 6
   for (int r = 0; r < 6; ++r) {

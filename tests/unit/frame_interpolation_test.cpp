@@ -44,6 +44,7 @@ std::vector<float> AwkwardVertices(size_t count, uint32_t seed) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float special[][3] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}, {1e-20f, 0.0f, 0.0f},
                               {3e-23f, -2e-23f, 1e-23f}, {1e19f, 1e19f, 0.0f}, {3e38f, 0.0f, 1.0f},
+                              {1e-30f, 0.0f, -2e-30f}, {0.0f, 1e-42f, 0.0f},
                               {inf, 0.0f, 0.0f}, {nan, 1.0f, 0.0f}, {0.0f, 0.0f, -5.0f}};
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> value(-3.0f, 3.0f);
@@ -51,7 +52,7 @@ std::vector<float> AwkwardVertices(size_t count, uint32_t seed) {
   for (size_t v = 0; v < count; ++v) {
     float* vertex = vertices.data() + v * FloatsPerVertex;
     for (int k = 0; k < FloatsPerVertex; ++k) vertex[k] = value(random);
-    if (random() % 16 == 0) std::copy(special[v % 9], special[v % 9] + 3, vertex);
+    if (random() % 16 == 0) std::copy(special[v % 11], special[v % 11] + 3, vertex);
   }
   return vertices;
 }
@@ -86,7 +87,24 @@ TEST(NormalizeNormals, TheFourWidePathStaysWithinAMillionthOfTheScalarTwin) {
     scalar.erase(scalar.begin());
     ExpectCloseVertices(wide, scalar);
   }
-  // The scalar twin itself: unit length, direction kept, zero left alone.
+  // The scalar twin itself: every finite normal but zero comes out unit length, however short
+  // or long it went in.
+  const std::vector<float> awkward = AwkwardVertices(1027, 1027);
+  std::vector<float> unit = awkward;
+  NormalizeNormalsScalar(unit.data(), 1027);
+  for (size_t v = 0; v < 1027; ++v) {
+    const float* in = awkward.data() + v * FloatsPerVertex;
+    const float* out = unit.data() + v * FloatsPerVertex;
+    if (!(std::isfinite(in[0]) && std::isfinite(in[1]) && std::isfinite(in[2]))) continue;
+    const double length = std::sqrt(double(out[0]) * out[0] + double(out[1]) * out[1] +
+                                    double(out[2]) * out[2]);
+    if (in[0] == 0 && in[1] == 0 && in[2] == 0) {
+      EXPECT_EQ(length, 0.0) << v;
+    } else {
+      EXPECT_NEAR(length, 1.0, 1e-6) << v << ": " << in[0] << ", " << in[1] << ", " << in[2];
+    }
+  }
+  // Unit length, direction kept, zero left alone.
   float vertices[2 * FloatsPerVertex] = {3.0f, 0.0f, -4.0f, 7.0f, 8.0f, 9.0f,
                                          0.0f, 0.0f, 0.0f,  1.0f, 2.0f, 3.0f};
   NormalizeNormalsScalar(vertices, 2);

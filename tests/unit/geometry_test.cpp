@@ -291,12 +291,25 @@ TEST(Normalize, ScalesToUnitLengthAndLeavesZeroAlone) {
       {{0, 0, 0}, {0, 0, 0}},
       {{3, 0, 4}, {0.6f, 0, 0.8f}},
       {{0, -2, 0}, {0, -1, 0}},
+      {{-0.0f, 0, -0.0f}, {0, 0, 0}},
+      // Squared lengths that are subnormal, vanish or overflow in single precision.
+      {{2e-22f, 0, 0}, {1, 0, 0}},
+      {{3e-23f, -4e-23f, 0}, {0.6f, -0.8f, 0}},
+      {{0, 1e-40f, 0}, {0, 1, 0}},
+      {{3e-30f, 0, 4e-30f}, {0.6f, 0, 0.8f}},
+      {{3e38f, 0, -3e38f}, {0.70710678f, 0, -0.70710678f}},
+      {{1e20f, 1e-20f, 0}, {1, 0, 0}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.in.x << ", " << c.in.y << ", " << c.in.z);
     Vec3 v = c.in;
     Normalize(v);
-    ExpectNear(v, c.out);
+    ExpectNear(v, c.out, 1e-6f);
   }
+  // Not a number stays so.
+  Vec3 v{std::nanf(""), 1, 0};
+  Normalize(v);
+  EXPECT_TRUE(std::isnan(v.x));
 }
 
 TEST(NormalizePlane, ScalesAllFourTermsAndLeavesDegenerateAlone) {
