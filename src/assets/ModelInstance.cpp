@@ -103,8 +103,14 @@ void ModelInstance::StepProtection() {
     visible = !visible;
 }
 
-void ModelInstance::Draw(int renderMode) {
+void ModelInstance::Draw(int renderMode, const WindowMapping* window, bool cullBack) {
   if (!visible) return;
+  if (window) {
+    PrepareClientVertices();
+    SubmitCovering(renderMode, *window, cullBack);
+    return;
+  }
+  handedOver_ = static_cast<size_t>(model->triangleCount);
   if (renderMode == BufferObjects)
     PrepareBufferObject();
   else
@@ -148,25 +154,30 @@ void ModelInstance::PrepareClientVertices() {
   model->AppendExtraVertices(vertices.get());
 }
 
-void ModelInstance::Submit(int renderMode) const {
-  const bool textured = texture != 0;
+void ModelInstance::BindSkin(bool textured) const {
   if (textured)
     glBindTexture(GL_TEXTURE_2D, texture);
   else
     glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void ModelInstance::Submit(int renderMode) const {
+  const bool textured = texture != 0;
+  BindSkin(textured);
   if (renderMode == BufferObjects)
     SubmitBufferObjects(textured);
   else if (renderMode == VertexArrays)
     SubmitArrays(textured);
   else
-    SubmitImmediate(textured);
+    SubmitImmediate(textured, model->indices.get(), 3 * static_cast<size_t>(model->triangleCount));
 }
 
-void ModelInstance::SubmitImmediate(bool textured) const {
+void ModelInstance::SubmitImmediate(bool textured, const uint16_t* corners,
+                                    size_t cornerCount) const {
   // The skin stays bound afterwards in this mode.
   glBegin(GL_TRIANGLES);
-  for (int corner = 0; corner < 3 * model->triangleCount; ++corner) {
-    const int index = model->indices[corner];
+  for (size_t corner = 0; corner < cornerCount; ++corner) {
+    const int index = corners[corner];
     if (textured) glTexCoord2fv(model->texCoords.get() + 2 * index);
     const float* vertex = vertices.get() + index * FloatsPerVertex;
     glNormal3fv(vertex);
@@ -215,5 +226,49 @@ void ModelInstance::SubmitBufferObjects(bool textured) const {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, model->GetIndexBuffer());
   glDrawElements(GL_TRIANGLES, 3 * model->triangleCount, GL_UNSIGNED_SHORT, BufferOffset(0));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  DisableArrays(textured);
+}
+
+void ModelInstance::SubmitCovering(int renderMode, const WindowMapping& window, bool cullBack) {
+  keptCorners_.clear();
+  KeepTrianglesThatMayCoverPixels(window, vertices.get() + 3, FloatsPerVertex,
+                                  model->DrawnVertexCount(), model->indices.get(),
+                                  model->triangleCount, cullBack, keptCorners_, coverageScratch_);
+  handedOver_ = keptCorners_.size() / 3;
+  const bool textured = texture != 0;
+  BindSkin(textured);
+  if (renderMode == ImmediateMode) {
+    SubmitImmediate(textured, keptCorners_.data(), keptCorners_.size());
+    return;
+  }
+  // The kept triangles' vertices in the order they are first met, so that the renderer
+  // transforms those and no others.
+  gatheredIndex_.assign(static_cast<size_t>(model->DrawnVertexCount()), -1);
+  gatheredVertices_.clear();
+  gatheredTexCoords_.clear();
+  for (uint16_t& corner : keptCorners_) {
+    int32_t& place = gatheredIndex_[corner];
+    if (place < 0) {
+      place = static_cast<int32_t>(gatheredVertices_.size() / FloatsPerVertex);
+      const float* vertex = vertices.get() + static_cast<size_t>(corner) * FloatsPerVertex;
+      gatheredVertices_.insert(gatheredVertices_.end(), vertex, vertex + FloatsPerVertex);
+      if (textured) {
+        const float* uv = model->texCoords.get() + 2 * static_cast<size_t>(corner);
+        gatheredTexCoords_.insert(gatheredTexCoords_.end(), uv, uv + 2);
+      }
+    }
+    corner = static_cast<uint16_t>(place);
+  }
+  // From the instance's arrays: no buffer object may be bound.
+  if (renderMode == BufferObjects) {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
+  if (textured) glTexCoordPointer(2, GL_FLOAT, 0, gatheredTexCoords_.data());
+  glNormalPointer(GL_FLOAT, VertexStride, gatheredVertices_.data());
+  glVertexPointer(3, GL_FLOAT, VertexStride, gatheredVertices_.data() + 3);
+  EnableArrays(textured);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(keptCorners_.size()), GL_UNSIGNED_SHORT,
+                 keptCorners_.data());
   DisableArrays(textured);
 }

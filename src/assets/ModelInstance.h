@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "assets/Model.h"
 #include "assets/SerialNumber.h"
 #include "geometry/BoundingBox.h"
+#include "geometry/PixelCoverage.h"
 #include "geometry/Transform.h"
 
 class ModelInstance {
@@ -35,6 +37,9 @@ class ModelInstance {
   ModelInstance(const ModelInstance&) = delete;
   ModelInstance& operator=(const ModelInstance&) = delete;
 
+  // How many triangles the last Draw handed over: all of the model's, or those kept.
+  size_t HandedOverTriangles() const { return handedOver_; }
+
   // True when the instance plays its model's frames: a rate other than 0 and more than one frame.
   bool IsAnimated() const;
 
@@ -45,8 +50,12 @@ class ModelInstance {
   // every 10 steps and is visible again when it ends.
   void StepProtection();
 
-  // Draws with the current GL state and modelview matrix in the given mode, if visible.
-  void Draw(int renderMode);
+  // Draws with the current GL state and modelview matrix in the given mode, if visible. Given
+  // where the model's coordinates land in the window, hands over only the triangles that may
+  // cover a pixel centre there (and face the viewer, with cullBack) and only their vertices,
+  // from the instance's own arrays in every mode: the same pixels for less of a software
+  // renderer's work.
+  void Draw(int renderMode, const WindowMapping* window = nullptr, bool cullBack = true);
 
   Model* model;
   float size;                   // the fish's size as configured, compared by the collisions
@@ -79,7 +88,19 @@ class ModelInstance {
   void PrepareBufferObject();
   void PrepareClientVertices();
   void Submit(int renderMode) const;
-  void SubmitImmediate(bool textured) const;
+  void BindSkin(bool textured) const;
+  void SubmitImmediate(bool textured, const uint16_t* corners, size_t cornerCount) const;
   void SubmitArrays(bool textured) const;
   void SubmitBufferObjects(bool textured) const;
+  // The triangles that may cover a pixel centre: their corners in keptCorners_, then, unless
+  // in immediate mode, their vertices gathered in order of first use and drawn from there.
+  void SubmitCovering(int renderMode, const WindowMapping& window, bool cullBack);
+
+  size_t handedOver_ = 0;
+  // Scratch space of SubmitCovering, kept between frames.
+  std::vector<uint16_t> keptCorners_;
+  CoverageScratch coverageScratch_;
+  std::vector<int32_t> gatheredIndex_;  // per drawn vertex: its place among the gathered, or -1
+  std::vector<float> gatheredVertices_;
+  std::vector<float> gatheredTexCoords_;
 };

@@ -94,6 +94,7 @@ Renderer::Renderer(int32_t targetWidth, int32_t targetHeight)
   SetFragmentConstants();
   LoadCausticImages();
   causticShift = 0.0f;
+  coverageCulling = RasterizesInSoftware(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
 Renderer::~Renderer() {
@@ -254,6 +255,16 @@ void Renderer::BeginRender(uint32_t elapsedMs, uint32_t nowMs) {
     BeginAfterimage(elapsedMs);
   else
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  instanceTriangles = handedOverTriangles = 0;
+  frameCoverageCulling_ = coverageCulling && frustumCulling && !wireframe;
+  if (frameCoverageCulling_) {
+    glGetFloatv(GL_PROJECTION_MATRIX, frameProjection_);
+    glGetIntegerv(GL_VIEWPORT, frameViewport_);
+    GLint cullMode = 0, frontFace = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+    frameCullsBack_ = glIsEnabled(GL_CULL_FACE) && cullMode == GL_BACK && frontFace == GL_CCW;
+  }
   // The modelview is the identity here, so this is taken in eye coordinates.
   glLightfv(GL_LIGHT1, GL_POSITION, lightPosition);
   AdvanceCaustics(nowMs);
@@ -343,6 +354,13 @@ bool Renderer::SphereInFrustum(const Vec3& center, float radius) const {
 
 bool Renderer::AnisotropyFreezes(const char* rendererName) {
   return rendererName && std::strstr(rendererName, "llvmpipe");
+}
+
+bool Renderer::RasterizesInSoftware(const char* rendererName) {
+  if (!rendererName) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (std::strstr(rendererName, name)) return true;
+  return false;
 }
 
 float Renderer::FogVisibility(float distance) {
@@ -437,7 +455,23 @@ void Renderer::DrawInstance(ModelInstance& instance, const Transform& world) {
     SetShaderTransform(composed);
     SetShaderTextured(instance.texture);
   }
-  instance.Draw(renderMode);
+  if (frameCoverageCulling_) {
+    WindowMapping window;
+    float viewObject[16];
+    MultiplyMatrices(viewMatrix, composed.GetMatrix(), viewObject);
+    MultiplyMatrices(frameProjection_, viewObject, window.objectToClip);
+    window.x = static_cast<float>(frameViewport_[0]);
+    window.y = static_cast<float>(frameViewport_[1]);
+    window.width = static_cast<float>(frameViewport_[2]);
+    window.height = static_cast<float>(frameViewport_[3]);
+    instance.Draw(renderMode, &window, frameCullsBack_);
+  } else {
+    instance.Draw(renderMode);
+  }
+  if (instance.visible) {
+    instanceTriangles += static_cast<size_t>(instance.model->triangleCount);
+    handedOverTriangles += instance.HandedOverTriangles();
+  }
   glPopMatrix();
 }
 

@@ -83,6 +83,11 @@ class Renderer {
   // texture anisotropically: the whole frame waits for that pixel.
   static bool AnisotropyFreezes(const char* rendererName);
 
+  // Whether the named OpenGL renderer draws on the processor (Mesa's llvmpipe, softpipe or
+  // its older software rasteriser; null counts as an unknown one): there each triangle handed
+  // over costs the drawing thread its vertex and setup work, whether it covers a pixel or not.
+  static bool RasterizesInSoftware(const char* rendererName);
+
   // The share of a colour the fog leaves at this distance from the eye, 1 at the eye.
   static float FogVisibility(float distance);
   // The distance from the eye at which the fog leaves visibility of a colour (in (0, 1]).
@@ -123,6 +128,16 @@ class Renderer {
   int32_t shadedFloorCells = 1;
   bool inFrame = false;
   bool frustumCulling = true;
+  // Whether DrawInstance hands over only the triangles that may cover a pixel centre (see
+  // PixelCoverage.h), which draws the same pixels: on where the renderer rasterizes in
+  // software, and in force only while frustum culling is (switching culling off hands over
+  // everything). Wireframe mode draws every triangle, as an outline shows even where a
+  // triangle covers no centre.
+  bool coverageCulling = false;
+  // In the frame drawn last (or being drawn): the triangles of the instances drawn, and how
+  // many of them were handed over.
+  size_t instanceTriangles = 0;
+  size_t handedOverTriangles = 0;
   GLuint causticTextures[CausticImageCount] = {};  // owned by the texture cache; 0 = missing
   int32_t causticFrame = -1;                       // image shown; -1 before the first frame
   uint32_t causticFrameTime = 0;                   // tick count of the last image change
@@ -165,4 +180,10 @@ class Renderer {
   // Whether BeginRender redirected this frame into the afterimage target, so that EndRender
   // undoes exactly what BeginRender did.
   bool afterimageInFrame_ = false;
+  // Taken when the frame begins, for coverage culling: the projection and viewport in force,
+  // and whether back faces are culled (GL_BACK of counter-clockwise fronts).
+  float frameProjection_[16] = {};
+  GLint frameViewport_[4] = {};
+  bool frameCullsBack_ = false;
+  bool frameCoverageCulling_ = false;
 };

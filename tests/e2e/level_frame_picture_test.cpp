@@ -166,4 +166,45 @@ TEST_F(LevelFramePicture, SandMovedByOneTexelIsNotTheSamePicture) {
   }
 }
 
+// Handing the renderer only the triangles that may cover a pixel centre must draw the very
+// same picture, to the bit, in every drawing mode, with and without the shaders, from every
+// side and as the fish swim and beat their tails; and it must leave out most of them.
+TEST_F(LevelFramePicture, OnlyTheTrianglesThatMayCoverAPixelDrawTheSamePicture) {
+  Renderer& renderer = *game_->renderer;
+  ASSERT_TRUE(renderer.coverageCulling);  // on by default on the software renderer
+  struct View {
+    float yaw, pitch;
+    int updates;  // 16 ms steps of the game before the view
+  };
+  const View views[] = {{0.0f, 0.0f, 0}, {35.0f, -20.0f, 30}, {-120.0f, 40.0f, 45},
+                        {170.0f, 75.0f, 20}, {-60.0f, -75.0f, 60}};
+  size_t handedOver = 0, all = 0;
+  for (const View& view : views) {
+    for (int i = 0; i < view.updates; ++i) game_->Update(16);
+    game_->yaw = view.yaw;
+    game_->pitch = view.pitch;
+    for (int mode : {ModelInstance::ImmediateMode, ModelInstance::VertexArrays,
+                     ModelInstance::BufferObjects}) {
+      for (bool shaders : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "yaw " << view.yaw << ", pitch " << view.pitch
+                                          << ", mode " << mode << ", shaders " << shaders);
+        renderer.renderMode = mode;
+        renderer.shadersEnabled = shaders;
+        renderer.coverageCulling = false;
+        const Picture every = Draw();
+        EXPECT_EQ(renderer.handedOverTriangles, renderer.instanceTriangles);
+        renderer.coverageCulling = true;
+        const Picture covering = Draw();
+        size_t differing = 0;
+        for (size_t k = 0; k < every.size(); ++k) differing += every[k] != covering[k];
+        EXPECT_EQ(differing, 0u);
+        handedOver += renderer.handedOverTriangles;
+        all += renderer.instanceTriangles;
+      }
+    }
+  }
+  EXPECT_GT(all, 0u);
+  EXPECT_LT(handedOver, all / 2);
+}
+
 }  // namespace

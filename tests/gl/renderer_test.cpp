@@ -315,6 +315,54 @@ TEST_F(RendererTest, InstanceInViewIsDrawnAndOneOutsideIsCulledUnlessCullingIsOf
   }
 }
 
+TEST_F(RendererTest, OnASoftwareRendererOnlyTrianglesThatMayCoverAPixelAreHandedOver) {
+  struct Case {
+    const char* renderer;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      {nullptr, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Renderer::RasterizesInSoftware(c.renderer), c.software)
+        << (c.renderer ? c.renderer : "null");
+
+  // The suite's renderer is llvmpipe. A speck of a fish around a pixel corner in the middle of
+  // the window covers no pixel centre: none of its triangles go, but with the culling off or in
+  // wireframe mode, where the outline shows.
+  MakeRenderer();
+  ASSERT_TRUE(renderer->coverageCulling);
+  ModelInstance& speck = AddFish(0, 0, 0, 1e-4f);
+  ModelInstance& near = AddFish(0, 0, 0, 3.0f);
+  struct Draw {
+    const char* what;
+    ModelInstance* fish;
+    bool culling, wireframe;
+    GLuint primitives;
+  };
+  const Draw draws[] = {
+      {"speck", &speck, true, false, 0},
+      {"speck, culling off", &speck, false, false, 2},
+      {"speck in wireframe", &speck, true, true, 2},
+      {"near fish", &near, true, false, 2},
+  };
+  for (const Draw& d : draws) {
+    renderer->coverageCulling = d.culling;
+    if (d.wireframe) renderer->ToggleWireframe();
+    renderer->BeginRender(16, now);
+    EXPECT_EQ(PrimitivesOf(*d.fish, Transform{}), d.primitives) << d.what;
+    EXPECT_EQ(renderer->instanceTriangles, 2u) << d.what;
+    EXPECT_EQ(renderer->handedOverTriangles, d.primitives) << d.what;
+    renderer->EndRender();
+    if (d.wireframe) renderer->ToggleWireframe();
+  }
+}
+
 TEST_F(RendererTest, FishInFrontOfTheCameraShowsInItsPixelsOnly) {
   MakeRenderer();
   ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
