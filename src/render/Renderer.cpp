@@ -495,6 +495,9 @@ void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
   floor.Draw(pair ? shadedFloorCells : OceanFloor::FixedFunctionCells);
   if (pair) pair->SetParameter1f(pair->fragmentParams->causticFactor, FishCausticFactor);
   glPopMatrix();
+  // The floor covers the window: sent on now, a software renderer's drawing threads fill it
+  // while this thread works through the fish.
+  glFlush();
 }
 
 void Renderer::EndRender() {
@@ -507,8 +510,9 @@ void Renderer::EndRender() {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
-  // No glFlush here or anywhere else inside the frame: the swap sends the frame on, and on a
-  // software renderer every flush ends a batch that its drawing threads must meet for.
+  // No glFlush here: the swap sends the rest of the frame on (the floor went on its own, see
+  // DrawFloor), and on a software renderer every flush ends a batch that its drawing threads
+  // must meet for.
   if (afterimageInFrame_) EndAfterimage();
 }
 
