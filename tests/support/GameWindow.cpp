@@ -2,9 +2,13 @@
 
 #include "support/Process.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -24,13 +28,72 @@ std::string CropToPixel(int x, int y) {
   return " -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
 }
 
-// The process id a window names as its owner (_NET_WM_PID), or 0 when it names none.
-pid_t WindowOwner(const std::string& window) {
-  const std::string text =
-      CommandOutput("timeout 10 xprop -id " + window + " _NET_WM_PID 2>/dev/null");
-  const size_t equals = text.find(" = ");
-  if (equals == std::string::npos) return 0;
-  return static_cast<pid_t>(std::atol(text.c_str() + equals + 3));
+// Talks to the X server directly for what must not wait on a program started for it: the
+// owner checks and the keys. Errors (a window that has just closed) are noted, not fatal.
+class XConnection {
+ public:
+  XConnection() : display_(XOpenDisplay(nullptr)) {
+    if (display_) previous_ = XSetErrorHandler(NoteError);
+    failed_ = false;
+  }
+  ~XConnection() {
+    if (!display_) return;
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+    XCloseDisplay(display_);
+  }
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+
+  Display* display() const { return display_; }
+  // Whether a request since the connection opened (or since the last call) was refused.
+  bool Failed() {
+    XSync(display_, False);
+    const bool failed = failed_;
+    failed_ = false;
+    return failed;
+  }
+
+  // The process id the window names as its owner (_NET_WM_PID): 0 when it names none, nothing
+  // when the window is gone or the server could not be asked.
+  std::optional<pid_t> OwnerOf(Window window) {
+    if (!display_) return std::nullopt;
+    const Atom property = XInternAtom(display_, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display_, window, property, 0, 1, False, XA_CARDINAL,
+                                          &type, &format, &count, &after, &data);
+    std::optional<pid_t> owner;
+    if (status == Success && !Failed()) {
+      owner = 0;
+      if (type == XA_CARDINAL && format == 32 && count == 1 && data)
+        owner = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data) XFree(data);
+    return owner;
+  }
+
+ private:
+  static int NoteError(Display*, XErrorEvent*) {
+    failed_ = true;
+    return 0;
+  }
+
+  Display* display_;
+  XErrorHandler previous_ = nullptr;
+  static inline bool failed_ = false;
+};
+
+Window WindowId(const std::string& window) {
+  return static_cast<Window>(std::strtoul(window.c_str(), nullptr, 0));
+}
+
+// The process id a window names as its owner, as XConnection::OwnerOf gives it.
+std::optional<pid_t> WindowOwner(const std::string& window) {
+  XConnection x;
+  return x.OwnerOf(WindowId(window));
 }
 
 // Takes a window when `owner` is 0 or the window names it as its owner.
@@ -38,10 +101,42 @@ std::function<bool(const std::string&)> OwnedBy(pid_t owner) {
   return [owner](const std::string& id) { return owner == 0 || WindowOwner(id) == owner; };
 }
 
-bool Xdotool(const std::string& action, const std::string& window, const std::string& key,
+// Sends the key's press, release or both to the window, with the server held for this
+// connection alone from the owner check to the send: no other program can close the window and
+// make a new one under its id in between, as a key sent by a program started after the check
+// could find on a busy machine (and end another test's game).
+bool SendKey(const std::string& window, const std::string& key, bool press, bool release,
              pid_t owner) {
-  if (!OwnedBy(owner)(window)) return false;
-  return std::system(("timeout 10 xdotool " + action + " --window " + window + " " + key).c_str()) == 0;
+  XConnection x;
+  Display* display = x.display();
+  if (!display) return false;
+  const KeySym symbol = XStringToKeysym(key.c_str());
+  const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+  if (code == 0) return false;
+  const Window id = WindowId(window);
+  XGrabServer(display);
+  bool sent = owner == 0 || x.OwnerOf(id) == owner;
+  if (sent) {
+    XKeyEvent event{};
+    event.display = display;
+    event.window = id;
+    event.root = DefaultRootWindow(display);
+    event.subwindow = None;
+    event.time = CurrentTime;
+    event.x = event.y = event.x_root = event.y_root = 1;
+    event.same_screen = True;
+    event.keycode = code;
+    if (press) {
+      event.type = KeyPress;
+      sent = XSendEvent(display, id, True, KeyPressMask, reinterpret_cast<XEvent*>(&event)) != 0;
+    }
+    if (sent && release) {
+      event.type = KeyRelease;
+      sent = XSendEvent(display, id, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event)) != 0;
+    }
+  }
+  XUngrabServer(display);
+  return sent && !x.Failed();
 }
 
 // Windows called `name`, of that size (any when width is 0), whose owner passes `takes`.
@@ -106,7 +201,7 @@ std::string WaitForWindow(const std::string& name, int width, int height, int ti
 std::string WaitForBox(const std::string& caption, int timeoutMs,
                        const std::vector<std::string>& ignored) {
   return WaitForWindowWhere(caption, 0, 0, timeoutMs, ignored,
-                            [](const std::string& id) { return WindowOwner(id) == 0; });
+                            [](const std::string& id) { return WindowOwner(id) == pid_t{0}; });
 }
 
 std::string WindowPixel(const std::string& window, int x, int y) {
@@ -129,15 +224,15 @@ std::string ScreenshotPixel(const std::string& picture, int x, int y) {
 }
 
 bool PressKey(const std::string& window, const std::string& key, pid_t owner) {
-  return Xdotool("key", window, key, owner);
+  return SendKey(window, key, true, true, owner);
 }
 
 bool HoldKey(const std::string& window, const std::string& key, pid_t owner) {
-  return Xdotool("keydown", window, key, owner);
+  return SendKey(window, key, true, false, owner);
 }
 
 bool ReleaseKey(const std::string& window, const std::string& key, pid_t owner) {
-  return Xdotool("keyup", window, key, owner);
+  return SendKey(window, key, false, true, owner);
 }
 
 }  // namespace testsupport
