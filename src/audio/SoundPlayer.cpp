@@ -109,11 +109,13 @@ void SoundPlayer::PauseMusic() {
   if (!MusicIsPlaying()) {
     return;
   }
-  const double seconds = Mix_GetMusicPosition(music.get());
-  savedPosition = seconds > 0.0 ? static_cast<int32_t>(seconds * 1000.0) : 0;
   // Pausing the mixer's music, rather than halting it, keeps what was decoded but not yet
   // heard, so a resume goes on at the very frame where the music fell silent.
   Mix_PauseMusic();
+  // Taken once the mixer has stopped: read before, the mixer could decode and play on in
+  // between, and the remembered position fall behind what was heard.
+  const double seconds = Mix_GetMusicPosition(music.get());
+  savedPosition = seconds > 0.0 ? static_cast<int32_t>(seconds * 1000.0) : 0;
 }
 
 void SoundPlayer::ResumeMusic() {
