@@ -227,8 +227,11 @@ class SdlHost final : public Host {
         return true;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        // SDL's own auto-repeat is dropped; the held-key array ignores repeats anyway.
-        if (event.key.windowID != id || event.key.repeat) return false;
+        // SDL's own auto-repeat is dropped; the held-key array ignores repeats anyway. A key
+        // that came while no window had the keyboard (id 0: the first moments of a new window,
+        // before the focus reached it) is the game's window's, its only one.
+        if ((event.key.windowID != id && event.key.windowID != 0) || event.key.repeat)
+          return false;
         const uint32_t key = VirtualKeyFromSdl(event.key.keysym.sym);
         if (key == 0) return false;
         message.type = event.type == SDL_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp;
