@@ -202,15 +202,23 @@ void DisableArrays(bool textured) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// Draws cornerCount corners from client arrays: drawn vertices (normal, position) and, when
+// textured, their texture coordinates.
+void DrawClientArrays(bool textured, const float* drawn, const float* texCoords,
+                      const uint16_t* corners, size_t cornerCount) {
+  if (textured) glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+  glNormalPointer(GL_FLOAT, VertexStride, drawn);
+  glVertexPointer(3, GL_FLOAT, VertexStride, drawn + 3);
+  EnableArrays(textured);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cornerCount), GL_UNSIGNED_SHORT, corners);
+  DisableArrays(textured);
+}
+
 }  // namespace
 
 void ModelInstance::SubmitArrays(bool textured) const {
-  if (textured) glTexCoordPointer(2, GL_FLOAT, 0, model->texCoords.get());
-  glNormalPointer(GL_FLOAT, VertexStride, vertices.get());
-  glVertexPointer(3, GL_FLOAT, VertexStride, vertices.get() + 3);
-  EnableArrays(textured);
-  glDrawElements(GL_TRIANGLES, 3 * model->triangleCount, GL_UNSIGNED_SHORT, model->indices.get());
-  DisableArrays(textured);
+  DrawClientArrays(textured, vertices.get(), model->texCoords.get(), model->indices.get(),
+                   3 * static_cast<size_t>(model->triangleCount));
 }
 
 void ModelInstance::SubmitBufferObjects(bool textured) const {
@@ -264,11 +272,6 @@ void ModelInstance::SubmitCovering(int renderMode, const WindowMapping& window, 
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   }
-  if (textured) glTexCoordPointer(2, GL_FLOAT, 0, gatheredTexCoords_.data());
-  glNormalPointer(GL_FLOAT, VertexStride, gatheredVertices_.data());
-  glVertexPointer(3, GL_FLOAT, VertexStride, gatheredVertices_.data() + 3);
-  EnableArrays(textured);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(keptCorners_.size()), GL_UNSIGNED_SHORT,
-                 keptCorners_.data());
-  DisableArrays(textured);
+  DrawClientArrays(textured, gatheredVertices_.data(), gatheredTexCoords_.data(),
+                   keptCorners_.data(), keptCorners_.size());
 }
