@@ -3,6 +3,7 @@
 #include "app/Entry.h"
 #include "game/Guppex.h"
 #include "game/Timedemo.h"
+#include "platform/HeapTuning.h"
 
 #include <cstdio>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+  platform::TuneHeapForFrames();
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
     std::fprintf(stderr, "guppex: %s (guppex --help lists the options)\n", line.error.c_str());
