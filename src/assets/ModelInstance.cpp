@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "assets/FrameInterpolation.h"
 
@@ -106,8 +107,8 @@ void ModelInstance::StepProtection() {
 void ModelInstance::Draw(int renderMode, const WindowMapping* window, bool cullBack) {
   if (!visible) return;
   if (window) {
-    PrepareClientVertices();
-    SubmitCovering(renderMode, *window, cullBack);
+    PrepareCovering(renderMode, *window, cullBack);
+    DrawPrepared(renderMode);
     return;
   }
   handedOver_ = static_cast<size_t>(model->triangleCount);
@@ -237,20 +238,18 @@ void ModelInstance::SubmitBufferObjects(bool textured) const {
   DisableArrays(textured);
 }
 
-void ModelInstance::SubmitCovering(int renderMode, const WindowMapping& window, bool cullBack) {
+void ModelInstance::PrepareCovering(int renderMode, const WindowMapping& window, bool cullBack) {
+  PrepareClientVertices();
   keptCorners_.clear();
   KeepTrianglesThatMayCoverPixels(window, vertices.get() + 3, FloatsPerVertex,
                                   model->DrawnVertexCount(), model->indices.get(),
                                   model->triangleCount, cullBack, keptCorners_, coverageScratch_);
   handedOver_ = keptCorners_.size() / 3;
-  const bool textured = texture != 0;
-  BindSkin(textured);
-  if (renderMode == ImmediateMode) {
-    SubmitImmediate(textured, keptCorners_.data(), keptCorners_.size());
-    return;
-  }
+  gatheredFor_ = renderMode;
+  if (renderMode == ImmediateMode) return;
   // The kept triangles' vertices in the order they are first met, so that the renderer
   // transforms those and no others.
+  const bool textured = texture != 0;
   gatheredIndex_.assign(static_cast<size_t>(model->DrawnVertexCount()), -1);
   gatheredVertices_.clear();
   gatheredTexCoords_.clear();
@@ -266,6 +265,18 @@ void ModelInstance::SubmitCovering(int renderMode, const WindowMapping& window, 
       }
     }
     corner = static_cast<uint16_t>(place);
+  }
+}
+
+void ModelInstance::DrawPrepared(int renderMode) const {
+  if (!visible) return;
+  if (renderMode != gatheredFor_)
+    throw std::logic_error("DrawPrepared() in another mode than PrepareCovering() was given.");
+  const bool textured = texture != 0;
+  BindSkin(textured);
+  if (renderMode == ImmediateMode) {
+    SubmitImmediate(textured, keptCorners_.data(), keptCorners_.size());
+    return;
   }
   // From the instance's arrays: no buffer object may be bound.
   if (renderMode == BufferObjects) {

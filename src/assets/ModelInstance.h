@@ -57,6 +57,13 @@ class ModelInstance {
   // renderer's work.
   void Draw(int renderMode, const WindowMapping* window = nullptr, bool cullBack = true);
 
+  // Draw with a window mapping in two halves. The first works out the drawn vertices and the
+  // triangles to hand over, touching nothing but this instance (different instances may be
+  // prepared on different threads at once); the second hands them to GL, in the same mode,
+  // if the instance is visible.
+  void PrepareCovering(int renderMode, const WindowMapping& window, bool cullBack);
+  void DrawPrepared(int renderMode) const;
+
   Model* model;
   float size;                   // the fish's size as configured, compared by the collisions
   int16_t turnTime = 0;         // milliseconds left of an evasive turn; 0 = not turning
@@ -92,12 +99,12 @@ class ModelInstance {
   void SubmitImmediate(bool textured, const uint16_t* corners, size_t cornerCount) const;
   void SubmitArrays(bool textured) const;
   void SubmitBufferObjects(bool textured) const;
-  // The triangles that may cover a pixel centre: their corners in keptCorners_, then, unless
-  // in immediate mode, their vertices gathered in order of first use and drawn from there.
-  void SubmitCovering(int renderMode, const WindowMapping& window, bool cullBack);
 
   size_t handedOver_ = 0;
-  // Scratch space of SubmitCovering, kept between frames.
+  // What PrepareCovering leaves for DrawPrepared, kept between frames: the kept triangles'
+  // corners, and unless in immediate mode (the mode they were gathered for) their vertices
+  // gathered in order of first use, which the corners then number.
+  int gatheredFor_ = -1;
   std::vector<uint16_t> keptCorners_;
   CoverageScratch coverageScratch_;
   std::vector<int32_t> gatheredIndex_;  // per drawn vertex: its place among the gathered, or -1

@@ -171,9 +171,11 @@ void Guppex::Draw() {
   const Transform view = Zoomed(turn);
 
   renderer->DrawFloor(*oceanFloor(), view);
+  drawnInstances_.clear();
   for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish)
-    renderer->DrawInstance(*fish, view);
-  if (progress.player) renderer->DrawInstance(*progress.player, view);
+    drawnInstances_.push_back(fish.get());
+  if (progress.player) drawnInstances_.push_back(progress.player.get());
+  renderer->DrawInstances(drawnInstances_.data(), drawnInstances_.size(), view);
   renderer->EndRender();
 
   hud->Draw();

@@ -23,6 +23,7 @@ class VictoryScreen;
 class GameOverScreen;
 class DemoPilot;
 class DemoReport;
+class ModelInstance;
 
 // The player's rotation for a heading (yaw, degrees, positive turns left) and a pitch (degrees,
 // positive raises the nose): pitch about +X, then yaw about +Y; scale 1, no translation.
@@ -126,4 +127,6 @@ class Guppex : public GLApplication {
   int32_t renderModeCount_ = 2;
   bool anisotropySupported_ = false;
   std::optional<int32_t> maxAnisotropy_;
+  // The fish and the player as Draw hands them to the renderer, kept between frames.
+  std::vector<ModelInstance*> drawnInstances_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "assets/TextureCache.h"
 #include "geometry/BoundingSphere.h"
 #include "platform/GLExtensions.h"
+#include "platform/WorkerPool.h"
 #include "render/MatrixProduct.h"
 #include "render/OceanFloor.h"
 #include "render/ShaderPair.h"
@@ -440,39 +442,94 @@ float Renderer::ScreenShare(const ModelInstance& instance, const Transform& worl
   return static_cast<float>(count) / static_cast<float>(covered.size());
 }
 
-void Renderer::DrawInstance(ModelInstance& instance, const Transform& world) {
-  RequireOpenFrame();
-  Transform composed = Compose(world, instance.transform);
+bool Renderer::PlaceInstance(ModelInstance& instance, const Transform& world,
+                             PlacedInstance& placed) {
+  placed.instance = &instance;
+  placed.composed = Compose(world, instance.transform);
   if (frustumCulling) {
-    const BoundingSphere sphere = BoundingSphere::FromBox(instance.box).TransformedBy(composed);
-    if (!SphereInFrustum(sphere.center, sphere.radius)) return;
-  }
-  BindShadersIfEnabled();
-  glPushMatrix();
-  glLoadMatrixf(viewMatrix);
-  glMultMatrixf(composed.GetMatrix());
-  if (boundPair != NoPairBound) {
-    SetShaderTransform(composed);
-    SetShaderTextured(instance.texture);
+    const BoundingSphere sphere =
+        BoundingSphere::FromBox(instance.box).TransformedBy(placed.composed);
+    if (!SphereInFrustum(sphere.center, sphere.radius)) return false;
   }
   if (frameCoverageCulling_) {
-    WindowMapping window;
+    WindowMapping& window = placed.window;
     float viewObject[16];
-    MultiplyMatrices(viewMatrix, composed.GetMatrix(), viewObject);
+    MultiplyMatrices(viewMatrix, placed.composed.GetMatrix(), viewObject);
     MultiplyMatrices(frameProjection_, viewObject, window.objectToClip);
     window.x = static_cast<float>(frameViewport_[0]);
     window.y = static_cast<float>(frameViewport_[1]);
     window.width = static_cast<float>(frameViewport_[2]);
     window.height = static_cast<float>(frameViewport_[3]);
-    instance.Draw(renderMode, &window, frameCullsBack_);
-  } else {
-    instance.Draw(renderMode);
   }
+  return true;
+}
+
+void Renderer::DrawPlaced(PlacedInstance& placed, bool prepared) {
+  ModelInstance& instance = *placed.instance;
+  BindShadersIfEnabled();
+  glPushMatrix();
+  glLoadMatrixf(viewMatrix);
+  glMultMatrixf(placed.composed.GetMatrix());
+  if (boundPair != NoPairBound) {
+    SetShaderTransform(placed.composed);
+    SetShaderTextured(instance.texture);
+  }
+  if (prepared)
+    instance.DrawPrepared(renderMode);
+  else if (frameCoverageCulling_)
+    instance.Draw(renderMode, &placed.window, frameCullsBack_);
+  else
+    instance.Draw(renderMode);
   if (instance.visible) {
     instanceTriangles += static_cast<size_t>(instance.model->triangleCount);
     handedOverTriangles += instance.HandedOverTriangles();
   }
   glPopMatrix();
+}
+
+void Renderer::DrawInstance(ModelInstance& instance, const Transform& world) {
+  RequireOpenFrame();
+  PlacedInstance placed;
+  if (PlaceInstance(instance, world, placed)) DrawPlaced(placed, false);
+}
+
+void Renderer::DrawInstances(ModelInstance* const* instances, size_t count,
+                             const Transform& world) {
+  RequireOpenFrame();
+  placed_.clear();
+  for (size_t i = 0; i < count; ++i) {
+    PlacedInstance placed;
+    if (PlaceInstance(*instances[i], world, placed)) placed_.push_back(placed);
+  }
+  // With coverage culling most of an instance's cost is its own arithmetic (blending the
+  // frames, finding the triangles to hand over), which the workers share out, ahead of this
+  // thread handing the instances to GL one by one and in order, as DrawInstance does.
+  if (!frameCoverageCulling_ || placed_.size() < 2) {
+    for (PlacedInstance& placed : placed_) DrawPlaced(placed, false);
+    return;
+  }
+  if (!preparers_)
+    preparers_ = std::make_unique<platform::WorkerPool>(
+        platform::WorkerPool::WorkersForThisMachine(MostPreparingWorkers));
+  const std::function<void(size_t)> prepare = [this](size_t i) {
+    PlacedInstance& placed = placed_[i];
+    if (placed.instance->visible)
+      placed.instance->PrepareCovering(renderMode, placed.window, frameCullsBack_);
+  };
+  preparers_->Start(placed_.size(), prepare);
+  try {
+    // One whose preparation failed is left out; Finish tells why.
+    for (size_t i = 0; i < placed_.size(); ++i)
+      if (preparers_->WaitFor(i)) DrawPlaced(placed_[i], true);
+  } catch (...) {
+    try {
+      preparers_->Finish();
+    } catch (...) {
+      // The first failure is the one on its way out.
+    }
+    throw;
+  }
+  preparers_->Finish();
 }
 
 void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {

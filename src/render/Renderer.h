@@ -5,7 +5,8 @@
 // that leaves fading trails. The world moves, not the camera: every draw call brings the world
 // transform that carries the player's steering.
 //
-// A frame is BeginRender, DrawFloor once, DrawInstance per fish and for the player, EndRender.
+// A frame is BeginRender, DrawFloor once, DrawInstance per fish and for the player (or
+// DrawInstances for them all), EndRender.
 // The game writes lightPosition and the player's state (protection, lives) every frame,
 // causticShift every update and the four render options from its key commands; everything
 // else is the renderer's own.
@@ -15,7 +16,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "geometry/PixelCoverage.h"
 #include "geometry/Plane.h"
 #include "geometry/Transform.h"
 #include "geometry/Vec3.h"
@@ -23,6 +26,9 @@
 class ModelInstance;
 class OceanFloor;
 class ShaderPair;
+namespace platform {
+class WorkerPool;
+}
 
 // How instances send their geometry: 0 immediate mode, 1 vertex arrays, 2 buffer objects.
 using RenderMode = int32_t;
@@ -59,6 +65,12 @@ class Renderer {
   // Draws instance placed under world unless culling finds it outside the view; throws
   // std::runtime_error when no frame is open.
   void DrawInstance(ModelInstance& instance, const Transform& world);
+
+  // Draws count instances (none named twice) under world, each as DrawInstance would and in
+  // their order, with the same pixels; with coverage culling in force their vertices and the
+  // triangles to hand over are worked out on several threads first. Throws std::runtime_error
+  // when no frame is open.
+  void DrawInstances(ModelInstance* const* instances, size_t count, const Transform& world);
 
   // Closes the frame: unbinds shaders and the caustic image and lays the afterimage over the
   // window. Does nothing when no frame is open.
@@ -170,6 +182,25 @@ class Renderer {
   // than 0, with texturing on (wireframe turns it off), is sampled.
   void SetShaderTextured(GLuint texture);
   void RequireOpenFrame() const;
+
+  // An instance as it is drawn this frame: its placement under the world and, with coverage
+  // culling, where its coordinates land in the window.
+  struct PlacedInstance {
+    ModelInstance* instance = nullptr;
+    Transform composed;
+    WindowMapping window;
+  };
+  // Fills placed for instance under world; false when frustum culling leaves it out.
+  bool PlaceInstance(ModelInstance& instance, const Transform& world, PlacedInstance& placed);
+  // Hands a placed instance to GL: prepared when PrepareCovering has been run for it.
+  void DrawPlaced(PlacedInstance& placed, bool prepared);
+
+  // At most this many threads beside the game's prepare the instances. Three keep ahead of the
+  // game's thread handing them over (seven were no faster on 15 processors), and a software
+  // renderer's own drawing threads need the rest.
+  static constexpr int MostPreparingWorkers = 3;
+  std::unique_ptr<platform::WorkerPool> preparers_;  // started on the first frame that needs it
+  std::vector<PlacedInstance> placed_;               // DrawInstances's list, kept between frames
 
   // The afterimage target's size in pixels, the screen's.
   int32_t targetWidth_ = 0;

@@ -363,6 +363,48 @@ TEST_F(RendererTest, OnASoftwareRendererOnlyTrianglesThatMayCoverAPixelAreHanded
   }
 }
 
+TEST_F(RendererTest, InstancesDrawnTogetherShowWhatDrawingThemOneByOneShows) {
+  // Squares that overlap at different depths (the later drawn hides the earlier where nearer),
+  // one out of view, one hidden by its blinking and a speck that covers no pixel centre: in
+  // every mode, with the coverage culling (worked out on the workers)
+  // and without, the frames match to the byte and hand over as many triangles.
+  MakeRenderer();
+  ASSERT_TRUE(renderer->coverageCulling);
+  std::vector<ModelInstance*> drawn = {&AddFish(-2, 0, 0, 3.0f),  &AddFish(1, 1, -2, 4.0f),
+                                       &AddFish(0, -3, 2, 0.5f),  &AddFish(100, 0, 0, 1.0f),
+                                       &AddFish(3, 3, 1, 2.0f),   &AddFish(0.3f, 0.2f, 1, 1e-4f),
+                                       &AddFish(-4, 4, 0.5f, 2.5f)};
+  drawn[4]->visible = false;
+  const auto picture = [] {
+    std::vector<uint8_t> pixels(size_t(Side) * Side * 4);
+    glFinish();
+    glReadPixels(0, 0, Side, Side, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  for (int mode : {ModelInstance::ImmediateMode, ModelInstance::VertexArrays,
+                   ModelInstance::BufferObjects}) {
+    for (bool culling : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << ", coverage culling " << culling);
+      renderer->renderMode = mode;
+      renderer->coverageCulling = culling;
+      Frame(16, drawn);
+      const std::vector<uint8_t> oneByOne = picture();
+      const size_t handedOver = renderer->handedOverTriangles;
+      const size_t triangles = renderer->instanceTriangles;
+      now += 16;
+      renderer->BeginRender(16, now);
+      renderer->DrawInstances(drawn.data(), drawn.size(), Transform{});
+      renderer->EndRender();
+      EXPECT_TRUE(picture() == oneByOne);
+      EXPECT_EQ(renderer->handedOverTriangles, handedOver);
+      EXPECT_EQ(renderer->instanceTriangles, triangles);
+      // Five in view and visible, two triangles each; the speck's go with the culling.
+      EXPECT_EQ(triangles, 10u);
+      EXPECT_EQ(handedOver, culling ? 8u : 10u);
+    }
+  }
+}
+
 TEST_F(RendererTest, FishInFrontOfTheCameraShowsInItsPixelsOnly) {
   MakeRenderer();
   ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
@@ -450,6 +492,8 @@ TEST_F(RendererTest, DrawingOutsideAFrameIsAnErrorAndFrameCallsDoNotNest) {
     EXPECT_STREQ(error.what(), "BeginRender() not invoked yet.");
   }
   EXPECT_THROW(renderer->DrawFloor(floor, Transform{}), std::runtime_error);
+  ModelInstance* list[] = {&instance, &instance};
+  EXPECT_THROW(renderer->DrawInstances(list, 2, Transform{}), std::runtime_error);
 
   renderer->EndRender();
   EXPECT_FALSE(renderer->inFrame);
