@@ -149,3 +149,21 @@ static void BM_PlaceFishPerFish100kTo1k(benchmark::State& state) {
   state.counters["ratio_same_ring"] = manyOnRing / fewOnRing;
 }
 BENCHMARK(BM_PlaceFishPerFish100kTo1k)->Unit(benchmark::kMillisecond);
+
+// Placement's cost per try (a place drawn) with 100,000 fish over that with 1,000, on the
+// game's ring: counter ratio. A fish takes at most nine tries, so this is what the time per
+// fish grows by beyond the rule's own tries.
+static void BM_PlaceFishPerTry100kTo1k(benchmark::State& state) {
+  Scene scene;
+  double few = 0.0, many = 0.0;
+  for (auto _ : state) {
+    for (int k = 0; k < 10; ++k) {
+      double tries = 0.0;
+      few += PlacementSecondsPerFish(scene, 1000, false, &tries) / tries / 10.0;
+    }
+    double tries = 0.0;
+    many += PlacementSecondsPerFish(scene, 100000, false, &tries) / tries;
+  }
+  state.counters["ratio"] = many / few;
+}
+BENCHMARK(BM_PlaceFishPerTry100kTo1k)->Unit(benchmark::kMillisecond);

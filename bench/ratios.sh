@@ -90,6 +90,8 @@ bench_figures=(
 # gives the figure of one with AVX alone; a path this processor cannot run has no benchmark here
 # and prints as missing.
 counter_figures=(
+  "placing fish per try on the game's ring, 100000 fish / 1000 fish|BM_PlaceFishPerTry100kTo1k"
+  "placing fish per fish, equally crowded, 100000 fish / 1000 fish|BM_PlaceFishPerFish100kTo1k"
   "loading every generated model / reading its bytes|BM_LoadDataModelsOverReadingThem"
   "frame interpolation speed / memcpy speed, SSE path|BM_InterpolationSpeedOverMemcpy/sse"
   "frame interpolation speed / memcpy speed, AVX path|BM_InterpolationSpeedOverMemcpy/avx"
