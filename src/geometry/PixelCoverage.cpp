@@ -61,8 +61,8 @@ bool InsideWidened(const Edges& edges, float sign, float px, float py) {
 constexpr int64_t MostCentresTested = 16;
 
 // Whether a pixel centre of the given columns and rows lies in the triangle widened by the
-// margin; area is twice its signed area, whose sign the margin cannot turn.
-bool CoversACentre(const WindowVertex* c, float area, int32_t firstColumn,
+// margin, its corners taken in the order that sign says (+1 counter-clockwise, -1 clockwise).
+bool CoversACentre(const WindowVertex* c, float sign, int32_t firstColumn,
                    int32_t lastColumn, int32_t firstRow, int32_t lastRow) {
   Edges edges;
   for (int e = 0; e < 3; ++e) {
@@ -74,7 +74,6 @@ bool CoversACentre(const WindowVertex* c, float area, int32_t firstColumn,
     edges.uy[e] = b.y - a.y;
     edges.slack[e] = CoverageMargin * (std::fabs(edges.ux[e]) + std::fabs(edges.uy[e]));
   }
-  const float sign = area >= 0.0f ? 1.0f : -1.0f;
   for (int32_t row = firstRow; row <= lastRow; ++row) {
     const float py = static_cast<float>(row) + 0.5f;
     for (int32_t column = firstColumn; column <= lastColumn; ++column) {
@@ -109,13 +108,16 @@ bool MayCoverPixels(const WindowVertex* c, bool cullBack, int32_t columns, int32
   const bool facesAway = cullBack & (area < -tolerance);
   const bool noCentre = (firstColumn > lastColumn) | (firstRow > lastRow);
   const int64_t centres = int64_t{lastColumn - firstColumn + 1} * (lastRow - firstRow + 1);
-  // A triangle whose turn the margin leaves in doubt is thin or tiny; it is kept rather than
-  // tried both ways round.
-  const bool untested =
-      (centres > MostCentresTested) | std::isnan(area) | (std::fabs(area) <= tolerance);
+  const bool untested = (centres > MostCentresTested) | std::isnan(area);
   if (facesAway | noCentre) return false;
   if (untested) return true;
-  return CoversACentre(c, area, firstColumn, lastColumn, firstRow, lastRow);
+  // A triangle whose turn the margin leaves in doubt (thin or tiny, and never culled as facing
+  // away) may be drawn either way round: it is kept if it covers a centre either way.
+  if (std::fabs(area) <= tolerance)
+    return CoversACentre(c, 1.0f, firstColumn, lastColumn, firstRow, lastRow) ||
+           CoversACentre(c, -1.0f, firstColumn, lastColumn, firstRow, lastRow);
+  return CoversACentre(c, area >= 0.0f ? 1.0f : -1.0f, firstColumn, lastColumn, firstRow,
+                       lastRow);
 }
 
 }  // namespace

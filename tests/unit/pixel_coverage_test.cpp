@@ -78,6 +78,17 @@ TEST(PixelCoverage, KeepsWhatMayCoverACentreAndLeavesOutWhatCannot) {
       {"a line through a row of centres, no area",
        {{0.0f, 3.5f}, {6.0f, 3.5f}, {12.0f, 3.5f}},
        true},
+      {"a line between two rows of centres, no area",
+       {{0.0f, 3.9f}, {6.0f, 3.9f}, {12.0f, 3.9f}},
+       false},
+      // Too small for the margin to leave its turn certain: tried both ways round, and never
+      // culled as facing away.
+      {"a mote around a pixel corner", {{2.9f, 2.9f}, {2.901f, 2.9f}, {2.9f, 2.901f}}, false},
+      {"a mote around a pixel corner, turned away",
+       {{2.9f, 2.9f}, {2.9f, 2.901f}, {2.901f, 2.9f}},
+       false},
+      {"a mote on a centre", {{2.5f, 2.5f}, {2.501f, 2.5f}, {2.5f, 2.501f}}, true},
+      {"a mote on a centre, turned away", {{2.5f, 2.5f}, {2.5f, 2.501f}, {2.501f, 2.5f}}, true},
       {"a large triangle", {{1.0f, 1.0f}, {11.0f, 1.0f}, {6.0f, 9.0f}}, true},
       {"left of the window", {{-5.0f, 1.0f}, {-0.6f, 1.0f}, {-3.0f, 9.0f}}, false},
       {"above the window", {{1.0f, 10.6f}, {11.0f, 10.6f}, {6.0f, 19.0f}}, false},
