@@ -32,9 +32,8 @@ int WorkerPool::WorkersForThisMachine(int most) {
 }
 
 void WorkerPool::ForEach(size_t count, const std::function<void(size_t)>& work) {
+  // Finish takes whatever is left along with the workers.
   Start(count, work);
-  // Whatever is left to take, the caller takes along with the workers.
-  TakeWork(loop_);
   Finish();
 }
 
