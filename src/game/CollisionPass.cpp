@@ -8,6 +8,7 @@
 #include "assets/ModelInstance.h"
 #include "audio/SoundPlayer.h"
 #include "game/Contact.h"
+#include "game/Eating.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 #include "geometry/SpherePairs.h"
@@ -128,7 +129,7 @@ void SettleMeetings(GameProgress& progress, FishPopulation& population) {
   for (size_t i = 0; i < count; ++i) {
     ModelInstance& f = *fish[i];
     if (meetings.PlayerMeets(*progress.player, i)) {
-      if (f.size < progress.player->size) {
+      if (CanEat(progress.player->size, f.size)) {
         eaten[i] = 1;
         PlayerEats(progress, f);
         meetings.PlayerChanged(*progress.player);
@@ -140,9 +141,9 @@ void SettleMeetings(GameProgress& progress, FishPopulation& population) {
     const int j = meetings.FirstAfter(i);
     if (j < 0) continue;
     ModelInstance& g = *fish[static_cast<size_t>(j)];
-    if (f.size > g.size)
+    if (CanEat(f.size, g.size))
       eaten[static_cast<size_t>(j)] = 1;
-    else if (g.size > f.size)
+    else if (CanEat(g.size, f.size))
       eaten[i] = 1;
     TurnAwayIfEven(f, g);
     TurnAwayIfEven(g, f);

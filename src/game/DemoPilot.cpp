@@ -1,6 +1,7 @@
 #include "game/DemoPilot.h"
 
 #include "assets/ModelInstance.h"
+#include "game/Eating.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 #include "game/Guppex.h"
@@ -121,7 +122,7 @@ PilotKeys DemoPilot::Steer(const Guppex& game, uint32_t elapsedMs) {
   Vec3 escape{};
   std::vector<Vec3> predators;
   for (const std::unique_ptr<ModelInstance>& fish : population.fish) {
-    if (fish->size < player.size) continue;
+    if (CanEat(player.size, fish->size)) continue;
     const Vec3 at = Position(*fish);
     predators.push_back(at);
     if (protectedNow) continue;
@@ -147,7 +148,7 @@ PilotKeys DemoPilot::Steer(const Guppex& game, uint32_t elapsedMs) {
   const ModelInstance* chased = nullptr;  // the fish of target_, if it is still there
   float bestCost = 0.0f, currentCost = -1.0f;
   for (const std::unique_ptr<ModelInstance>& fish : population.fish) {
-    if (fish->size >= player.size) continue;
+    if (!CanEat(player.size, fish->size)) continue;
     const bool skipped = std::any_of(givenUp_.begin(), givenUp_.end(),
                                      [&](const GivenUp& entry) { return entry.fish == fish->serial; });
     if (skipped) continue;
