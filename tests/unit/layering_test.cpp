@@ -17,6 +17,9 @@ const std::map<std::string, int> kLayerRank = {
     {"platform", 0}, {"geometry", 0}, {"assets", 1}, {"config", 2},
     {"audio", 3},    {"app", 4},      {"render", 5}, {"game", 6},
 };
+// The files directly in src, the program's entry point, stand above every layer: they put the
+// whole game together.
+constexpr int kProgramRank = 7;
 
 // The first path part of every #include "folder/..." line.
 std::vector<std::string> IncludedFolders(const std::string& content) {
@@ -39,17 +42,19 @@ TEST(Layers, EveryFolderIncludesOnlyFromTheLayersBelowIt) {
     if (!entry.is_regular_file()) continue;
     const std::filesystem::path relative = std::filesystem::relative(entry.path(), source);
     const std::string layer = relative.begin()->string();
-    // The program's entry point puts the whole game together.
-    if (relative == std::filesystem::path("app/main.cpp")) continue;
-    const auto rank = kLayerRank.find(layer);
-    ASSERT_NE(rank, kLayerRank.end()) << "a folder outside the layers: " << layer;
+    int rank = kProgramRank;
+    if (relative.has_parent_path()) {
+      const auto found = kLayerRank.find(layer);
+      ASSERT_NE(found, kLayerRank.end()) << "a folder outside the layers: " << layer;
+      rank = found->second;
+    }
     ++files;
     const platform::WholeFile file = platform::ReadWholeFile(entry.path().string());
     ASSERT_EQ(file.result, platform::FileRead::Done) << relative;
     for (const std::string& used : IncludedFolders(file.bytes)) {
       const auto usedRank = kLayerRank.find(used);
       if (usedRank == kLayerRank.end() || used == layer) continue;
-      EXPECT_LT(usedRank->second, rank->second) << relative << " includes from " << used;
+      EXPECT_LT(usedRank->second, rank) << relative << " includes from " << used;
     }
   }
   EXPECT_GT(files, 50);

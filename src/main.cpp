@@ -1,3 +1,5 @@
+// The game's entry point, above every layer of src: it reads the command line and hands the
+// application shell (app) the game object (game) to run, so the shell needs nothing of the game.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Entry.h"
