@@ -78,6 +78,7 @@ FishDesign Neon() {
   skin.pectoral = Membrane(0xd8e0e6, 0xe8eef2, 0xf4f8fa, 0.5f, 0.25f);
   skin.iris = Hex(0x60c8e8);
   d.skins = {skin};
+  d.picture = PictureLook{0.26f, 0x2a70c8, 0xf0f0f8, 0x80c0e0};
   return d;
 }
 
@@ -112,6 +113,7 @@ FishDesign Sprat() {
   skin.pectoral = Membrane(0xc8d2d8, 0xdce4e8, 0xe8eef0, 0.7f, 0.45f);
   skin.iris = Hex(0xd0d8e0);
   d.skins = {skin};
+  d.picture = PictureLook{0.26f, 0x5a7890, 0xe8eef2, 0xa0b0c0};
   return d;
 }
 
@@ -155,10 +157,13 @@ FishDesign Guppy() {
   d.eye = {0.1f, 0.38f, 0.036f};
   d.swim = {12, 0.1f, 0.12f, 0.8f, 2.5f};
   d.detail = {25.0f, 0.6f, 0.2f};
-  d.skins = {GuppySkin("guppy", 0x7e7a3a, 0xe8a040, 0xf6e8c8, 0x3aa8e8, 0xf05a20, 0xff8a30,
-                       0xffd060, 0x181010),
+  // The pictures show the gold form: its belly, and its blue patch as the fins' colour.
+  constexpr uint32_t belly = 0xf6e8c8, patch = 0x3aa8e8;
+  d.skins = {GuppySkin("guppy", 0x7e7a3a, 0xe8a040, belly, patch, 0xf05a20, 0xff8a30, 0xffd060,
+                       0x181010),
              GuppySkin("guppy_blue", 0x24606a, 0x48bcc8, 0xe2f0ec, 0xf0e060, 0x2048c8, 0x3a7cf0,
                        0xf0f060, 0x081030)};
+  d.picture = PictureLook{0.36f, 0xd88a30, belly, patch};
   return d;
 }
 
@@ -178,20 +183,22 @@ FishDesign Perch() {
   d.eye = {0.09f, 0.36f, 0.035f};
   d.swim = {12, 0.08f, 0.1f, 0.9f, 2.0f};
   d.detail = {45.0f, 0.7f, 0.25f};
+  constexpr uint32_t belly = 0xf0ead0, bars = 0x262c14, analFin = 0xe85a20;
   SkinDesign skin;
   skin.name = "perch";
   skin.body = [](const BodyTexel& t) {
-    Colour c = Countershade(t.f, Hex(0x46561e), Hex(0xb4ae3c), Hex(0xf0ead0), 0.3f, 0.7f);
-    c = Mix(c, Hex(0x262c14), 0.85f * Bars(t, 7, 0.22f, 0.86f, 0.06f, 0.72f));
+    Colour c = Countershade(t.f, Hex(0x46561e), Hex(0xb4ae3c), Hex(belly), 0.3f, 0.7f);
+    c = Mix(c, Hex(bars), 0.85f * Bars(t, 7, 0.22f, 0.86f, 0.06f, 0.72f));
     return Shade(c, 1.0f + 0.07f * BodyNoise(t, 5, 9u));
   };
   skin.caudal = Solid(0x8a7a3a, 0xd0782a, 0x5a3a1a);
   skin.dorsal = Membrane(0x6a7040, 0x8a8a58, 0x2a2a18, 1.0f, 0.85f);
   skin.dorsal.rays = 0.45f;
-  skin.anal = Solid(0xe85a20, 0xf07a30, 0xf0a060);
+  skin.anal = Solid(analFin, 0xf07a30, 0xf0a060);
   skin.pectoral = Membrane(0xc89a40, 0xe0b060, 0xe8c880, 0.9f, 0.6f);
   skin.iris = Hex(0xe0a020);
   d.skins = {skin};
+  d.picture = PictureLook{0.36f, 0x6a7a26, belly, analFin, bars, 5};
   return d;
 }
 
@@ -241,30 +248,32 @@ FishDesign Angelfish() {
   d.eye = {0.14f, 0.38f, 0.035f};
   d.swim = {12, 0.06f, 0.12f, 0.7f, 2.5f};
   d.detail = {50.0f, 0.5f, 0.2f};
+  constexpr uint32_t blue = 0x2a40b0, gold = 0xf0d020, face = 0xe8e4c0, tail = 0xf0b020;
   SkinDesign skin;
   skin.name = "angelfish";
   skin.format = writers::DdsFormat::Dxt5;
   skin.body = [](const BodyTexel& t) {
     // Emperor colours: thin gold stripes slanting over deep blue, a dark mask through the eye
     // and a pale face.
-    Colour c = Mix(Hex(0x1a2a8a), Hex(0x2a40b0), SmoothStep(0.2f, 0.8f, t.f));
+    Colour c = Mix(Hex(0x1a2a8a), Hex(blue), SmoothStep(0.2f, 0.8f, t.f));
     const float slant = t.s * 1.1f + t.f * t.aspect * 1.6f;
     const float stripe = SmoothStep(0.72f, 0.9f, std::fabs(std::sin(kTau * 7.0f * slant)));
-    c = Mix(c, Hex(0xf0d020), stripe * SmoothStep(0.2f, 0.26f, t.s));
-    c = Mix(c, Hex(0xe8e4c0), 1.0f - SmoothStep(0.06f, 0.09f, t.s));
+    c = Mix(c, Hex(gold), stripe * SmoothStep(0.2f, 0.26f, t.s));
+    c = Mix(c, Hex(face), 1.0f - SmoothStep(0.06f, 0.09f, t.s));
     return Mix(c, Hex(0x0c0c20), Band(t.s, 0.13f, 0.035f, 0.01f) * Band(t.f, 0.45f, 0.42f, 0.05f));
   };
-  skin.caudal = Solid(0xf0b020, 0xf8c830, 0xf0e070, 0.06f);
+  skin.caudal = Solid(tail, 0xf8c830, 0xf0e070, 0.06f);
   skin.dorsal = Solid(0x1e2e90, 0x2a3cb0, 0x60c0f0, 0.1f);
   skin.dorsal.pattern = [](float along, float out, const Colour& base) {
     const float line =
         SmoothStep(0.75f, 0.92f, std::fabs(std::sin(kTau * (5.0f * along + 2.0f * out))));
-    return Mix(base, Hex(0xf0d020), line);
+    return Mix(base, Hex(gold), line);
   };
   skin.anal = Solid(0x101a60, 0x1a2a80, 0x50b0f0, 0.12f);
   skin.pectoral = Membrane(0xf0c030, 0xf0d060, 0xf8e890, 0.9f, 0.6f);
   skin.iris = Hex(0xf0d040);
   d.skins = {skin};
+  d.picture = PictureLook{0.8f, blue, face, tail, gold, 5};
   return d;
 }
 
@@ -284,24 +293,26 @@ FishDesign Barracuda() {
   d.eye = {0.1f, 0.36f, 0.022f};
   d.swim = {12, 0.07f, 0.1f, 0.8f, 2.2f};
   d.detail = {70.0f, 0.5f, 0.2f};
+  constexpr uint32_t back = 0x34485a, belly = 0xf0f2f4, chevrons = 0x202a34, tail = 0x4a5460;
   SkinDesign skin;
   skin.name = "barracuda";
   skin.body = [](const BodyTexel& t) {
-    Colour c = Countershade(t.f, Hex(0x34485a), Hex(0xbcc8d0), Hex(0xf0f2f4), 0.28f, 0.7f);
+    Colour c = Countershade(t.f, Hex(back), Hex(0xbcc8d0), Hex(belly), 0.28f, 0.7f);
     // Dark chevrons on the upper flank, pointing forward.
     const float chevron = t.s + 0.5f * std::fabs(t.f - 0.18f);
     const float bars = SmoothStep(0.55f, 0.8f, std::sin(kTau * 16.0f * chevron)) *
                        SmoothStep(0.18f, 0.25f, t.s) * (1.0f - SmoothStep(0.36f, 0.46f, t.f));
-    c = Mix(c, Hex(0x202a34), 0.75f * bars);
+    c = Mix(c, Hex(chevrons), 0.75f * bars);
     return Mix(c, Hex(0x101418),
                Spots(t, 22.0f, 0.2f, 41u, 0.45f, 0.8f) * SmoothStep(0.6f, 0.7f, t.s));
   };
-  skin.caudal = Solid(0x4a5460, 0x6a7480, 0x101418, 0.14f);
+  skin.caudal = Solid(tail, 0x6a7480, 0x101418, 0.14f);
   skin.dorsal = Solid(0x3a4450, 0x5a6470, 0x20262e);
   skin.anal = Solid(0x8a9098, 0xa8aeb4, 0x40464e);
   skin.pectoral = Membrane(0x9aa2aa, 0xb4bac0, 0xc8ccd0, 0.9f, 0.6f);
   skin.iris = Hex(0xd0c890);
   d.skins = {skin};
+  d.picture = PictureLook{0.24f, back, belly, tail, chevrons, 9, 0.3f, 0.4f};
   return d;
 }
 
@@ -355,19 +366,20 @@ FishDesign Shark() {
   d.gillSlits = 5;
   d.swim = {12, 0.07f, 0.08f, 0.75f, 2.4f};
   d.detail = {0.0f, 0.0f, 0.35f};
+  constexpr uint32_t back = 0x4a6272, belly = 0xeef2f4, fin = 0x587080;
   SkinDesign skin;
   skin.name = "shark";
   skin.body = [](const BodyTexel& t) {
-    const Colour c =
-        Countershade(t.f, Hex(0x4a6272), Hex(0x7890a0), Hex(0xeef2f4), 0.34f, 0.6f, 0.04f);
+    const Colour c = Countershade(t.f, Hex(back), Hex(0x7890a0), Hex(belly), 0.34f, 0.6f, 0.04f);
     return Shade(c, 1.0f + 0.04f * BodyNoise(t, 10, 61u));
   };
-  skin.caudal = Solid(0x587080, 0x607888, 0x101418, 0.18f);
+  skin.caudal = Solid(fin, 0x607888, 0x101418, 0.18f);
   skin.dorsal = Solid(0x506878, 0x587080, 0x101418, 0.2f);
   skin.anal = Solid(0x6a8090, 0x7890a0, 0x101418, 0.2f);
-  skin.pectoral = Solid(0x587080, 0x6a8292, 0x101418, 0.22f);
+  skin.pectoral = Solid(fin, 0x6a8292, 0x101418, 0.22f);
   skin.iris = Hex(0x303028);
   d.skins = {skin};
+  d.picture = PictureLook{0.32f, back, belly, fin, 0, 0, 0.35f, 0.9f};
   return d;
 }
 
@@ -400,6 +412,7 @@ FishDesign Swordfish() {
   skin.pectoral = Solid(0x30304a, 0x3a3a58, 0x181828);
   skin.iris = Hex(0x4060a0);
   d.skins = {skin};
+  d.picture = PictureLook{0.22f, 0x2a2a6a, 0xd8dce8, 0x3a3a7a, 0, 0, 0.4f, 0.9f};
   return d;
 }
 
@@ -441,6 +454,7 @@ FishDesign Grouper() {
   skin.pectoral = Membrane(0xd04030, 0xe05a3a, 0xf07a50, 1.0f, 0.8f);
   skin.iris = Hex(0x40a0e0);
   d.skins = {skin};
+  d.picture = PictureLook{0.42f, 0xb03a2a, 0xf0c0a0, 0xc04a30};
   return d;
 }
 

@@ -7,7 +7,9 @@
 #include "fish/SkinLayout.h"
 #include "pictures/Canvas.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,19 @@ struct SurfaceDetail {
   float grain = 0.3f;             // fine noise of the detail texture, 0..1
 };
 
+// The kind as the intro pictures and the victory screen draw it: a side view in flat colours
+// (0xRRGGBB), after its skin and its body.
+struct PictureLook {
+  float depth = 0.44f;  // body height per length
+  uint32_t back = 0;
+  uint32_t belly = 0;
+  uint32_t fin = 0;
+  uint32_t stripe = 0;  // the vertical bars' colour, when it has any
+  int stripes = 0;
+  float snout = 0.0f;         // as FishLook::snout
+  float dorsalHeight = 0.3f;  // as FishLook::dorsalHeight
+};
+
 struct FishDesign {
   std::string name;  // the fish file is Models\<name>.xml
   bool md2 = false;  // the model is an MD2 file instead of GPXF
@@ -139,6 +154,7 @@ struct FishDesign {
   SwimCycle swim;
   SurfaceDetail detail;
   std::vector<SkinDesign> skins;  // the first is the one drawn
+  std::optional<PictureLook> picture;  // none: the pictures draw it as a goldfish
   // Nose to tail tip in model units.
   float Length() const { return size * kLengthPerSize; }
 };

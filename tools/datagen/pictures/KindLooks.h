@@ -1,6 +1,7 @@
 #pragma once
-// The game's fish kinds as the pictures draw them: colours and build after the kinds' own skins
-// and bodies, so that a picture shows the fish the player knows from the game.
+// The game's fish kinds as the pictures draw them, in the colours and build their designs give
+// (FishDesign::picture, after the kinds' own skins and bodies), so that a picture shows the fish
+// the player knows from the game.
 
 #include "pictures/FishArt.h"
 
@@ -9,7 +10,7 @@
 namespace datagen {
 
 // The look of the kind (its file name without ".xml") with its body centred at (x, y), length
-// pixels long, facing right; a goldfish for a kind without a look of its own.
+// pixels long, facing right; a goldfish for a kind without a picture look of its own.
 FishLook KindLook(const std::string& kind, float x, float y, float length);
 
 }  // namespace datagen
