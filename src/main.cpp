@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Entry.h"
+#include "config/ScoreTable.h"
 #include "game/Guppex.h"
 #include "game/Timedemo.h"
 #include "platform/HeapTuning.h"
@@ -27,6 +28,20 @@ int main(int argc, char** argv) {
     std::printf("guppex %s\n", GuppexVersion());
     return 0;
   }
+  if (line.options.showScores) {
+    const ScoreStore store = ScoreStore::InDataFolder();
+    if (!store.file().Usable()) {
+      std::fprintf(stderr, "guppex: no scores are kept: no home folder is known\n");
+      return 1;
+    }
+    std::string problem;
+    const ScoreTable table = store.Read(&problem);
+    if (!problem.empty()) std::fprintf(stderr, "guppex: %s\n", problem.c_str());
+    const std::string& path = store.file().path();
+    std::fputs((line.options.scoresJson ? ScoresJson(table, path) : ScoresText(table, path)).c_str(),
+               stdout);
+    return 0;
+  }
   EnterDataFolder(GUPPEX_DATA_FROM_BIN);
   const LaunchOptions options = line.options;
   return RunApplication([options]() -> std::unique_ptr<GLApplication> {
@@ -38,6 +53,7 @@ int main(int argc, char** argv) {
       game = std::make_unique<Guppex>();
       if (options.demo) game->StartDemo(options.report);
       if (options.report && !options.demo) game->StartReport();
+      game->scoreStore = std::make_unique<ScoreStore>(ScoreStore::InDataFolder());
     }
     game->windowSize = options.windowSize;
     game->startKeys = options.optionKeys;

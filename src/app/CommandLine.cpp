@@ -95,6 +95,10 @@ const OptionRow kOptions[] = {
     {"--report", Takes::Nothing, nullptr,
      "print each level's figures as a JSON line on standard output", &LaunchOptions::report,
      nullptr},
+    {"--scores", Takes::Nothing, nullptr, "print the best games kept and exit",
+     &LaunchOptions::showScores, nullptr},
+    {"--json", Takes::Nothing, nullptr, "with --scores: print them as one JSON line",
+     &LaunchOptions::scoresJson, nullptr},
     {"--timedemo", Takes::OptionalValue, "FRAMES",
      "play FRAMES frames (600) of level 1 by script, print their timings as JSON", nullptr,
      ApplyTimedemo},
@@ -161,6 +165,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return line;
     }
   }
+  if (line.options.scoresJson && !line.options.showScores)
+    line.error = "option '--json' goes with '--scores'";
   return line;
 }
 

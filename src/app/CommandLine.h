@@ -16,6 +16,8 @@ struct LaunchOptions {
   bool showVersion = false;
   bool demo = false;    // the game plays itself until a key is pressed
   bool report = false;  // each level's figures as JSON lines on standard output
+  bool showScores = false;  // print the best games and exit
+  bool scoresJson = false;  // with showScores: as one JSON line
   int timedemoFrames = 0;                 // --timedemo: frames to time; 0 = play
   std::optional<WindowSize> windowSize;   // --size: in place of game.config's size
   std::vector<uint32_t> optionKeys;       // --option: virtual keys pressed at the start, in order

@@ -147,7 +147,7 @@ int BitmapFont::Width(const std::string& text) const {
   return width;
 }
 
-const char* const TextOverlay::kHelpLines[11] = {
+const char* const TextOverlay::kHelpLines[12] = {
     "F12: Switches throught the available anisotropy levels.",
     "F11: Toggle shaders.",
     "F8:  Toggle frustum culling.",
@@ -156,6 +156,7 @@ const char* const TextOverlay::kHelpLines[11] = {
     "F4:  Switches texture quality: Nearest Texel | Bilinear Interpolated Texel",
     "F3:  Toggle wire frame mode.",
     "P:   Pauses and resumes the game (also the Pause key).",
+    "F2:  Starts a new game on the victory and game-over screens.",
     "F1:  Displays this help.",
     "============",
     "COMMAND LIST",

@@ -44,7 +44,7 @@ class TextOverlay {
   void Draw();
 
   // The command list in the order it is printed, bottom line first, 16 pixels apart from y 50.
-  static const char* const kHelpLines[11];
+  static const char* const kHelpLines[12];
   // The pause notice, centred in the window over the darkened scene, top line first.
   static const char* const kPauseLines[2];
 

@@ -59,6 +59,7 @@ float Guppex::Steer(uint32_t elapsedMs) {
 }
 
 void Guppex::Update(uint32_t elapsedMs) {
+  demoPlayed_ = demoPlayed_ || pilot != nullptr;
   if (pilot) pilot->Drive(*this, elapsedMs);
   Step(elapsedMs);
   if (report) report->Measure(*this, elapsedMs);
@@ -70,7 +71,10 @@ void Guppex::Step(uint32_t elapsedMs) {
   GameProgress& progress = gameProgress();
   if (progress.lives < 1) {
     // Game over freezes everything but the game-over screen's fade-in.
-    if (!gameOverScreen) gameOverScreen = std::make_unique<GameOverScreen>(window.get());
+    if (!gameOverScreen) {
+      gameOverScreen = std::make_unique<GameOverScreen>(window.get());
+      gameOverScreen->finalScore = EndOfGame(false);
+    }
     for (int i = 0; i < steps; ++i) gameOverScreen->FadeStep();
     return;
   }
@@ -169,7 +173,10 @@ void Guppex::StepLevelTransitions(bool levelDone) {
       StepNextLevelScreen();
       return;
     }
-    if (!victoryScreen) victoryScreen = std::make_unique<VictoryScreen>(window.get());
+    if (!victoryScreen) {
+      victoryScreen = std::make_unique<VictoryScreen>(window.get());
+      victoryScreen->finalScore = EndOfGame(true);
+    }
     victoryScreen->FadeStep();
     return;
   }

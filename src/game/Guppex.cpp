@@ -6,6 +6,7 @@
 #include "assets/TextureCache.h"
 #include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
+#include "config/ScoreTable.h"
 #include "game/DemoPilot.h"
 #include "game/DemoReport.h"
 #include "game/FishPopulation.h"
@@ -16,6 +17,8 @@
 #include "platform/Host.h"
 #include "platform/VirtualKeys.h"
 #include "platform/GLExtensions.h"
+#include "platform/CalendarTime.h"
+#include "platform/KeptFile.h"
 #include "render/OceanFloor.h"
 #include "render/Renderer.h"
 #include "render/SwapControl.h"
@@ -23,6 +26,7 @@
 #include <IL/il.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -152,6 +156,35 @@ void Guppex::StartNewGame() {
   progress.floorReady = false;
   startScreen = std::make_unique<StartScreen>(window.get());
   startLevel(gameSettings()->levels.front().get(), progress);
+  demoPlayed_ = pilot != nullptr;
+}
+
+FinalScore Guppex::EndOfGame(bool cleared) {
+  const GameProgress& progress = gameProgress();
+  FinalScore game;
+  game.score = std::max<int64_t>(0, DigitFont::Figure(progress.totalScore));
+  game.level = std::max<int32_t>(1, progress.levelNumber);
+  game.cleared = cleared;
+  if (!scoreStore) return game;
+  if (demoPlayed_) {
+    std::string problem;
+    game.table = scoreStore->Read(&problem);
+    if (!problem.empty()) std::fprintf(stderr, "guppex: %s\n", problem.c_str());
+    return game;
+  }
+  const ScoreEntry entry{game.score, game.level, cleared, platform::CalendarSeconds(),
+                         platform::AccountName()};
+  ScoreStore::Added added = scoreStore->Add(entry);
+  game.table = std::move(added.table);
+  game.rank = added.rank;
+  game.kept = added.kept;
+  // Once a run: a folder that cannot be written stays so.
+  static bool warned = false;
+  if (!added.kept && !warned) {
+    warned = true;
+    std::fprintf(stderr, "guppex: scores are not kept: %s\n", added.problem.c_str());
+  }
+  return game;
 }
 
 void Guppex::Draw() {
@@ -208,6 +241,9 @@ void Guppex::OnKeyDown(uint32_t virtualKey) {
       return;
     case vk::Function(1):
       if (TextOverlay* overlay = textOverlay()) overlay->helpVisible = !overlay->helpVisible;
+      return;
+    case vk::Function(2):
+      if (victoryScreen || gameOverScreen) StartNewGame();
       return;
     case vk::Function(3):
       Announce("Wireframe", renderer->ToggleWireframe());

@@ -24,6 +24,8 @@ class GameOverScreen;
 class DemoPilot;
 class DemoReport;
 class ModelInstance;
+class ScoreStore;
+struct FinalScore;
 
 // The player's rotation for a heading (yaw, degrees, positive turns left) and a pitch (degrees,
 // positive raises the nose): pitch about +X, then yaw about +Y; scale 1, no translation.
@@ -76,7 +78,8 @@ class Guppex : public GLApplication {
   bool InDemo() const { return pilot != nullptr; }
 
   // Back to the start screen over level 1 of a new game: the end screens gone, the lives,
-  // scores and level count as at start-up, the player level and heading straight on.
+  // scores and level count as at start-up, the player level and heading straight on. F2 on the
+  // victory and game-over screens, and the demo a while after them.
   void StartNewGame();
 
   // The transform the scene is drawn under: the inverse of the player's orientation, scaled
@@ -101,6 +104,9 @@ class Guppex : public GLApplication {
   std::unique_ptr<StartScreen> startScreen;          // from Init until its fade-out ends
   std::unique_ptr<DemoPilot> pilot;                  // in demo mode only
   std::unique_ptr<DemoReport> report;                // with --report only
+  // The table the player's games go into when they end; none keeps nothing. A game the demo
+  // played any of is shown against the table but never written into it.
+  std::unique_ptr<ScoreStore> scoreStore;
 
  private:
   void ReadCapabilities();
@@ -120,6 +126,8 @@ class Guppex : public GLApplication {
   void StepLevelTransitions(bool levelDone);  // one step
   void StepNextLevelScreen();
   void StepStartScreen();  // one step
+  // The ended game's figures, put into the table when it is the player's own.
+  FinalScore EndOfGame(bool cleared);
 
   // Read at the first key press and kept: how many render modes F6 cycles through, and the
   // largest anisotropy (none without the extension; queried at the first F12 press).
@@ -129,4 +137,5 @@ class Guppex : public GLApplication {
   std::optional<int32_t> maxAnisotropy_;
   // The fish and the player as Draw hands them to the renderer, kept between frames.
   std::vector<ModelInstance*> drawnInstances_;
+  bool demoPlayed_ = false;  // the pilot has played in the current game
 };

@@ -1,6 +1,7 @@
 #include "game/Screens.h"
 
 #include "app/GLWindow.h"
+#include "app/TextOverlay.h"
 #include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
 #include "game/GameProgress.h"
@@ -9,6 +10,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -39,6 +42,26 @@ CachedPicture IntroPicture(LevelDesc* level) {
   return level->introPicture;
 }
 
+// The start screen's line of help, below the title picture.
+constexpr char kStartHelp[] =
+    "Enter: start   Arrows or W A S D: steer (Up dives)   P: pause   F1: help   Escape: quit";
+constexpr char kEndKeys[] = "F2: new game   Escape: quit";
+
+// Prints text in the colour with its left end on the baseline at (x, y) in window pixels; the
+// colour comes first, as a raster position takes the colour in force when it is set.
+void PrintAt(const BitmapFont& font, int x, int y, const std::string& text, float red,
+             float green, float blue, float alpha) {
+  glColor4f(red, green, blue, alpha);
+  glRasterPos2i(x, y);
+  font.Print(text);
+}
+
+// The text overlay's font, when the overlay has one with glyphs.
+const BitmapFont* OverlayFont() {
+  const TextOverlay* overlay = textOverlay();
+  return overlay && overlay->font && overlay->font->advance > 0 ? overlay->font.get() : nullptr;
+}
+
 // Moves the drawing position back over the figure just drawn and dy pixels up.
 void StepBack(int32_t drawn, float dy) {
   glTranslatef(static_cast<float>(-DigitFont::NumberWidth(drawn)), dy, 0.0f);
@@ -63,6 +86,16 @@ void StartScreen::Draw() const {
   DrawVeil(*window, 0.0f, 0.0f, 0.0f, alpha);
   glTranslatef(HalfWidth(*window) - 256.0f, HalfHeight(*window) - 256.0f, 0.0f);
   DrawPicture(picture.textureId(), 512.0f, 512.0f, 1.0f, alpha);
+  if (const BitmapFont* font = OverlayFont()) {
+    // The picture leaves no texture bound: the glyphs take the colour alone.
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    const std::string help = kStartHelp;
+    PrintAt(*font, (window->width - font->Width(help)) / 2, 16, help, 1.0f, 1.0f, 1.0f,
+            alpha / 0.8f);
+    glDisable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  }
   EndScreenSpace();
 }
 
@@ -144,7 +177,68 @@ void EndScreen::Draw() const {
   // The picture's left 85 % stretched over 872 x 542 pixels in the middle of the window.
   glTranslatef(HalfWidth(*window) - 436.0f, HalfHeight(*window) - 271.0f, 0.0f);
   DrawPicture(picture.textureId(), 872.0f, 542.0f, 0.85f, alpha);
+
+  const BitmapFont* font = OverlayFont();
+  if (font) {
+    // A dark panel in the middle of the window holds the lines, the new game's in yellow.
+    int highlighted = -1;
+    const std::vector<std::string> lines = PanelLines(&highlighted);
+    constexpr int kLineHeight = 16;
+    constexpr int kMargin = 12;
+    int width = 0;
+    for (const std::string& line : lines) width = std::max(width, font->Width(line));
+    const int height = static_cast<int>(lines.size()) * kLineHeight;
+    const int left = (window->width - width) / 2;
+    const int top = (window->height + height) / 2;
+    // The picture leaves no texture bound: the panel and the glyphs take the colour alone.
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glTranslatef(static_cast<float>(left - kMargin),
+                 static_cast<float>(top - height - kMargin + 4), 0.0f);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.7f * alpha);
+    DrawQuad(static_cast<float>(width + 2 * kMargin), static_cast<float>(height + 2 * kMargin),
+             1.0f, false);
+    glLoadIdentity();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const bool isNew = static_cast<int>(i) == highlighted;
+      PrintAt(*font, left, top - static_cast<int>(i + 1) * kLineHeight + 4, lines[i], 1.0f,
+              1.0f, isNew ? 0.2f : 1.0f, alpha);
+    }
+    glDisable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  }
   EndScreenSpace();
+}
+
+std::vector<std::string> EndScreen::PanelLines(int* highlighted) const {
+  const FinalScore& game = finalScore;
+  std::vector<std::string> lines;
+  char text[160];
+  std::snprintf(text, sizeof text, "Final score: %lld   Level reached: %d%s",
+                static_cast<long long>(game.score), game.level, game.cleared ? " (cleared)" : "");
+  lines.push_back(text);
+  if (game.rank > 0) {
+    std::snprintf(text, sizeof text, "Number %d among the best %d games%s", game.rank,
+                  ScoreTableSize, game.kept ? "!" : " (not kept: see the terminal)");
+    lines.push_back(text);
+  }
+  *highlighted = -1;
+  if (!game.table.entries.empty()) {
+    lines.push_back("");
+    lines.push_back("Best games");
+    int rank = 0;
+    for (const ScoreEntry& entry : game.table.entries) {
+      ++rank;
+      if (rank == game.rank) *highlighted = static_cast<int>(lines.size());
+      std::snprintf(text, sizeof text, "%2d. %9lld  level %d %-7s  %.10s  ", rank,
+                    static_cast<long long>(entry.score), entry.level,
+                    entry.cleared ? "cleared" : "", IsoDate(entry.date).c_str());
+      lines.push_back(text + PrintableName(entry.name, true, 24));
+    }
+  }
+  lines.push_back("");
+  lines.push_back(kEndKeys);
+  return lines;
 }
 
 VictoryScreen::VictoryScreen(GLWindow* window)

@@ -4,9 +4,12 @@
 // The game runs one fade step per 1/60 s of game time; alphas change by 0.05 per step.
 
 #include "assets/CachedPicture.h"
+#include "config/ScoreTable.h"
 #include "game/DigitFont.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct GLWindow;
 
@@ -70,8 +73,19 @@ class NextLevelScreen {
   DigitFont digits;
 };
 
+// How the game that ended went, as the victory and game-over screens show it.
+struct FinalScore {
+  int64_t score = 0;
+  int32_t level = 0;      // the level reached
+  bool cleared = false;   // every level cleared
+  int rank = 0;           // the game's place in the table; 0 when not among the best ten
+  bool kept = false;      // the table with the game in it is in its file
+  ScoreTable table;       // the best games as far as they are known; empty without a store
+};
+
 // The victory and game-over screens: a coloured veil fading in to full opacity with one
-// picture over it, until the program ends.
+// picture over it, and the final score with the best games over that, until the player starts
+// a new game (F2) or leaves.
 class EndScreen {
  public:
   // Borrows the cached picture of picturePath and stops the music.
@@ -83,12 +97,18 @@ class EndScreen {
   // One fade step towards full opacity.
   void FadeStep();
 
-  // The veil over the whole window and the picture centred over it.
+  // The veil over the whole window, the picture centred over it and the final score's panel
+  // in the middle (with the text overlay's font; none without it).
   void Draw() const;
+
+  // The panel's lines, top first: the score and the level, the rank, the best games and the
+  // keys; highlighted is the index of the new game's line, or -1.
+  std::vector<std::string> PanelLines(int* highlighted) const;
 
   GLWindow* window;       // borrowed
   float alpha = 0.0f;
   CachedPicture picture;  // kept in the cache: the screen lives until the program ends
+  FinalScore finalScore;  // set by the game when the screen is made
 
  private:
   float veilRed_, veilGreen_, veilBlue_;
