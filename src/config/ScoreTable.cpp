@@ -304,8 +304,10 @@ ScoreTable ScoreStore::Read(std::string* problem) const {
 
 ScoreStore::Added ScoreStore::Add(const ScoreEntry& entry) const {
   Added added;
+  bool read = false;
   const platform::KeptFileResult result =
       file_.Change([&](const std::optional<std::string>& current) {
+        read = true;
         platform::KeptFileChange change;
         added.table = ScoreTable();
         if (current) {
@@ -320,5 +322,10 @@ ScoreStore::Added ScoreStore::Add(const ScoreEntry& entry) const {
       });
   added.kept = result.written;
   added.problem = result.problem;
+  if (!read) {
+    // The lock could not be had: the game still learns where it stands, as far as can be read.
+    added.table = Read(nullptr);
+    added.rank = AddScore(added.table, entry);
+  }
   return added;
 }

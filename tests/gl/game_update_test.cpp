@@ -10,6 +10,7 @@
 #include "assets/TextureCache.h"
 #include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
+#include "config/ScoreTable.h"
 #include "game/DemoPilot.h"
 #include "game/DemoReport.h"
 #include "game/DigitFont.h"
@@ -19,6 +20,7 @@
 #include "game/Screens.h"
 #include "platform/VirtualKeys.h"
 #include "platform/GLExtensions.h"
+#include "platform/KeptFile.h"
 #include "render/OceanFloor.h"
 #include "render/Renderer.h"
 #include "support/GameState.h"
@@ -476,6 +478,132 @@ TEST_F(GameTest, TheLevelClearKeysFinishTheLevelAndTheLastOneEndsInVictory) {
   Frames(30);
   EXPECT_EQ(progress().levelNumber, 2) << "Enter does nothing on the victory screen";
   EXPECT_GE(game->victoryScreen->alpha, 1.0f);
+}
+
+// Clears both levels with the level-clear keys, up to the victory screen.
+void ClearBothLevels(Guppex& game, const std::function<void(int)>& frames) {
+  for (int level = 0; level < 2; ++level) {
+    for (uint32_t key : Guppex::LevelClearKeys) game.keys[key] = 1;
+    frames(1);
+    for (uint32_t key : Guppex::LevelClearKeys) game.keys[key] = 0;
+    if (level == 0) {
+      game.OnKeyDown(vk::Return);
+      frames(40);
+    }
+  }
+}
+
+TEST_F(GameTest, TheEndScreensShowAndKeepTheScoreAndF2StartsANewGame) {
+  const testsupport::TempDir home;
+  game->scoreStore =
+      std::make_unique<ScoreStore>(platform::KeptFile(home.path().string(), "scores.xml"));
+  const int32_t livesAtStart = progress().lives;
+  StartPlaying();
+  progress().totalScore = 1234.7f;
+  ClearBothLevels(*game, [this](int frames) { Frames(frames); });
+  ASSERT_NE(game->victoryScreen, nullptr);
+  const FinalScore& won = game->victoryScreen->finalScore;
+  EXPECT_EQ(won.score, 1234);
+  EXPECT_EQ(won.level, 2);
+  EXPECT_TRUE(won.cleared);
+  EXPECT_EQ(won.rank, 1);
+  EXPECT_TRUE(won.kept);
+  std::string problem;
+  const ScoreTable kept = game->scoreStore->Read(&problem);
+  EXPECT_EQ(problem, "");
+  ASSERT_EQ(kept.entries.size(), 1u);
+  EXPECT_EQ(kept.entries[0].score, 1234);
+  EXPECT_EQ(kept.entries[0].name, platform::AccountName());
+
+  int highlighted = -1;
+  const std::vector<std::string> lines = game->victoryScreen->PanelLines(&highlighted);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines.front(), "Final score: 1234   Level reached: 2 (cleared)");
+  EXPECT_EQ(lines[1], "Number 1 among the best 10 games!");
+  ASSERT_GT(highlighted, 1);
+  EXPECT_EQ(lines[static_cast<size_t>(highlighted)].rfind(" 1.      1234  level 2 cleared", 0),
+            0u)
+      << lines[static_cast<size_t>(highlighted)];
+  EXPECT_EQ(lines.back(), "F2: new game   Escape: quit");
+
+  game->OnKeyDown(vk::Return);
+  Frames(2);
+  ASSERT_NE(game->victoryScreen, nullptr) << "Enter does nothing on the victory screen";
+  game->OnKeyDown(vk::Function(2));
+  EXPECT_EQ(game->victoryScreen, nullptr);
+  ASSERT_NE(game->startScreen, nullptr);
+  EXPECT_EQ(progress().levelNumber, 1);
+  EXPECT_EQ(progress().lives, livesAtStart);
+  EXPECT_EQ(progress().totalScore, 0.0f);
+
+  // The next game ends on the game-over screen, below the first in the table.
+  StartPlaying();
+  game->OnKeyDown(vk::Function(2));
+  EXPECT_EQ(game->startScreen, nullptr) << "F2 does nothing in play";
+  progress().totalScore = 99.0f;
+  progress().lives = 0;
+  Frames(1);
+  ASSERT_NE(game->gameOverScreen, nullptr);
+  const FinalScore& lost = game->gameOverScreen->finalScore;
+  EXPECT_EQ(lost.score, 99);
+  EXPECT_EQ(lost.level, 1);
+  EXPECT_FALSE(lost.cleared);
+  EXPECT_EQ(lost.rank, 2);
+  EXPECT_EQ(game->gameOverScreen->PanelLines(&highlighted).front(),
+            "Final score: 99   Level reached: 1");
+  EXPECT_EQ(highlighted, 5);
+  EXPECT_EQ(game->scoreStore->Read(nullptr).entries.size(), 2u);
+  game->OnKeyDown(vk::Function(2));
+  EXPECT_EQ(game->gameOverScreen, nullptr);
+  EXPECT_NE(game->startScreen, nullptr);
+}
+
+TEST_F(GameTest, TheEndScreenHighlightsTheNewGameInThePanel) {
+  const testsupport::TempDir home;
+  game->scoreStore =
+      std::make_unique<ScoreStore>(platform::KeptFile(home.path().string(), "scores.xml"));
+  StartPlaying();
+  progress().totalScore = 5000.0f;
+  progress().lives = 0;
+  Run(30, 100);
+  ASSERT_NE(game->gameOverScreen, nullptr);
+  ASSERT_GE(game->gameOverScreen->alpha, 1.0f);
+  testsupport::OffscreenTarget target(kWidth, kHeight);
+  game->Draw();
+  // Yellow letters (red and green, little blue) on one line of text only: the new game's.
+  int yellow = 0;
+  int lowest = kHeight, highest = -1;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const testsupport::Rgba pixel = target.ReadPixel(x, y);
+      if (pixel[0] > 200 && pixel[1] > 200 && pixel[2] < 120) {
+        ++yellow;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+      }
+    }
+  EXPECT_GT(yellow, 30);
+  EXPECT_LT(highest - lowest, 16);
+}
+
+TEST_F(GameTest, AGameTheDemoPlayedIsShownAgainstTheTableButNeverKept) {
+  const testsupport::TempDir home;
+  const ScoreStore store{platform::KeptFile(home.path().string(), "scores.xml")};
+  ASSERT_TRUE(store.Add({700, 2, false, 1714586649, "Ann"}).kept);
+  const std::string before = store.file().Read(nullptr).value_or("");
+  game->scoreStore = std::make_unique<ScoreStore>(store);
+  game->StartDemo(false);
+  Frames(1);
+  progress().totalScore = 800.0f;
+  progress().lives = 0;
+  Frames(1);
+  ASSERT_NE(game->gameOverScreen, nullptr);
+  const FinalScore& shown = game->gameOverScreen->finalScore;
+  EXPECT_EQ(shown.score, 800);
+  EXPECT_EQ(shown.rank, 0);
+  EXPECT_FALSE(shown.kept);
+  ASSERT_EQ(shown.table.entries.size(), 1u);
+  EXPECT_EQ(store.file().Read(nullptr).value_or(""), before);
 }
 
 TEST_F(GameTest, LosingTheLastLifeFreezesEverythingButTheGameOverFade) {
