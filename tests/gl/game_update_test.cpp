@@ -191,6 +191,21 @@ class GameTest : public testsupport::GlTest {
 
   void Hold(uint32_t key, bool held = true) { game->keys[key] = held ? 1 : 0; }
 
+  // The game keeps its scores in folder's guppex/scores.xml.
+  void KeepScoresIn(const testsupport::TempDir& folder) {
+    game->scoreStore =
+        std::make_unique<ScoreStore>(platform::KeptFile(folder.path().string(), "scores.xml"));
+  }
+
+  // Ends the game in play with score: the last life lost, then one frame; what the game-over
+  // screen shows, null when none came.
+  const FinalScore* LoseWith(float score) {
+    progress().totalScore = score;
+    progress().lives = 0;
+    Frames(1);
+    return game->gameOverScreen ? &game->gameOverScreen->finalScore : nullptr;
+  }
+
   static GameProgress& progress() { return gameProgress(); }
   static OceanFloor& floor() { return *oceanFloor(); }
 
@@ -495,8 +510,7 @@ void ClearBothLevels(Guppex& game, const std::function<void(int)>& frames) {
 
 TEST_F(GameTest, TheEndScreensShowAndKeepTheScoreAndF2StartsANewGame) {
   const testsupport::TempDir home;
-  game->scoreStore =
-      std::make_unique<ScoreStore>(platform::KeptFile(home.path().string(), "scores.xml"));
+  KeepScoresIn(home);
   const int32_t livesAtStart = progress().lives;
   StartPlaying();
   progress().totalScore = 1234.7f;
@@ -540,11 +554,9 @@ TEST_F(GameTest, TheEndScreensShowAndKeepTheScoreAndF2StartsANewGame) {
   StartPlaying();
   game->OnKeyDown(vk::Function(2));
   EXPECT_EQ(game->startScreen, nullptr) << "F2 does nothing in play";
-  progress().totalScore = 99.0f;
-  progress().lives = 0;
-  Frames(1);
-  ASSERT_NE(game->gameOverScreen, nullptr);
-  const FinalScore& lost = game->gameOverScreen->finalScore;
+  const FinalScore* ended = LoseWith(99.0f);
+  ASSERT_NE(ended, nullptr);
+  const FinalScore& lost = *ended;
   EXPECT_EQ(lost.score, 99);
   EXPECT_EQ(lost.level, 1);
   EXPECT_FALSE(lost.cleared);
@@ -560,13 +572,10 @@ TEST_F(GameTest, TheEndScreensShowAndKeepTheScoreAndF2StartsANewGame) {
 
 TEST_F(GameTest, TheEndScreenHighlightsTheNewGameInThePanel) {
   const testsupport::TempDir home;
-  game->scoreStore =
-      std::make_unique<ScoreStore>(platform::KeptFile(home.path().string(), "scores.xml"));
+  KeepScoresIn(home);
   StartPlaying();
-  progress().totalScore = 5000.0f;
-  progress().lives = 0;
+  ASSERT_NE(LoseWith(5000.0f), nullptr);
   Run(30, 100);
-  ASSERT_NE(game->gameOverScreen, nullptr);
   ASSERT_GE(game->gameOverScreen->alpha, 1.0f);
   testsupport::OffscreenTarget target(kWidth, kHeight);
   game->Draw();
@@ -594,11 +603,9 @@ TEST_F(GameTest, AGameTheDemoPlayedIsShownAgainstTheTableButNeverKept) {
   game->scoreStore = std::make_unique<ScoreStore>(store);
   game->StartDemo(false);
   Frames(1);
-  progress().totalScore = 800.0f;
-  progress().lives = 0;
-  Frames(1);
-  ASSERT_NE(game->gameOverScreen, nullptr);
-  const FinalScore& shown = game->gameOverScreen->finalScore;
+  const FinalScore* ended = LoseWith(800.0f);
+  ASSERT_NE(ended, nullptr);
+  const FinalScore& shown = *ended;
   EXPECT_EQ(shown.score, 800);
   EXPECT_EQ(shown.rank, 0);
   EXPECT_FALSE(shown.kept);
