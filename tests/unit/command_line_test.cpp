@@ -23,6 +23,7 @@ TEST(CommandLine, EachFlagSetsOnlyItselfAloneAndTogetherAndTakesNoValue) {
       {"--version", &LaunchOptions::showVersion},
       {"--demo", &LaunchOptions::demo},
       {"--report", &LaunchOptions::report},
+      {"--scores", &LaunchOptions::showScores},
   };
   for (const auto& [flag, field] : flags) {
     const CommandLine alone = ParseCommandLine({flag});
@@ -51,6 +52,8 @@ TEST(CommandLine, WhatCannotBeUsedIsRefusedWithOneLineNamingIt) {
       {{"--help", "--nope"}, "unknown option '--nope'"},
       {{"level1"}, "unexpected argument 'level1'"},
       {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--json"}, "option '--json' goes with '--scores'"},
+      {{"--demo", "--json"}, "option '--json' goes with '--scores'"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
@@ -63,7 +66,7 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
   const std::string help = CommandLineHelp();
   const std::pair<const char*, const char*> options[] = {
       {"--help", nullptr}, {"--version", nullptr}, {"--demo", nullptr},
-      {"--report", nullptr}, {"--timedemo", nullptr},
+      {"--report", nullptr}, {"--timedemo", nullptr}, {"--scores", nullptr},
       {"--size", "640x480"}, {"--option", "F3"}};
   for (const auto& [option, value] : options) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
@@ -72,6 +75,13 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
     EXPECT_EQ(ParseCommandLine(arguments).error, "") << option;
   }
   EXPECT_EQ(help.back(), '\n');
+  EXPECT_NE(help.find("--json"), std::string::npos);
+  for (const std::vector<std::string>& both :
+       {std::vector<std::string>{"--scores", "--json"}, {"--json", "--scores"}}) {
+    const CommandLine line = ParseCommandLine(both);
+    EXPECT_EQ(line.error, "");
+    EXPECT_TRUE(line.options.showScores && line.options.scoresJson);
+  }
 }
 
 TEST(CommandLine, VersionIsTheProjectsVersion) {
