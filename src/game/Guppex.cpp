@@ -1,5 +1,6 @@
 #include "game/Guppex.h"
 
+#include "app/RenderOptionKeys.h"
 #include "app/TextOverlay.h"
 #include "assets/ModelCache.h"
 #include "assets/ModelInstance.h"
@@ -53,11 +54,6 @@ Transform Zoomed(Transform turn) {
   turn.scale *= gameProgress().level->scaleFactor;
   turn.dirty |= Transform::ScaleChanged;
   return turn;
-}
-
-// Shows "<option>: enabled" or "<option>: disabled" as the status message.
-void Announce(const char* option, bool enabled) {
-  SetStatusMessage(std::string(option) + (enabled ? ": enabled" : ": disabled"));
 }
 
 }  // namespace
@@ -195,6 +191,10 @@ void Guppex::ReadCapabilities() {
 
 void Guppex::OnKeyDown(uint32_t virtualKey) {
   ReadCapabilities();
+  if (const RenderOptionKey* key = FindRenderOptionKey(virtualKey)) {
+    PressRenderOption(*key);
+    return;
+  }
   switch (virtualKey) {
     case vk::Return:
       OnEnter();
@@ -208,27 +208,6 @@ void Guppex::OnKeyDown(uint32_t virtualKey) {
       return;
     case vk::Function(1):
       if (TextOverlay* overlay = textOverlay()) overlay->helpVisible = !overlay->helpVisible;
-      return;
-    case vk::Function(3):
-      Announce("Wireframe", renderer->ToggleWireframe());
-      return;
-    case vk::Function(4):
-      CycleTextureQuality();
-      return;
-    case vk::Function(5):
-      CycleMipmapQuality();
-      return;
-    case vk::Function(6):
-      CycleRenderMode();
-      return;
-    case vk::Function(8):
-      Announce("Frustum culling", renderer->ToggleFrustumCulling());
-      return;
-    case vk::Function(11):
-      Announce("Shaders", renderer->ToggleShaders());
-      return;
-    case vk::Function(12):
-      StepAnisotropy();
       return;
     default:
       return;
@@ -259,29 +238,39 @@ void Guppex::TogglePause() {
   if (TextOverlay* overlay = textOverlay()) overlay->pauseNoticeVisible = paused;
 }
 
-void Guppex::CycleTextureQuality() {
-  static const char* const names[2] = {"Nearest Texel", "Bilinear Interpolated Texel"};
-  renderer->textureQuality = (renderer->textureQuality + 1) % 2;
-  renderer->ApplyTextureFilter();
-  SetStatusMessage(std::string("Texture quality: ") + names[renderer->textureQuality]);
+void Guppex::PressRenderOption(const RenderOptionKey& key) {
+  switch (key.action) {
+    case RenderOptionAction::Wireframe:
+      SetStatusMessage(RenderOptionStatus(key, renderer->ToggleWireframe()));
+      return;
+    case RenderOptionAction::TextureQuality:
+      renderer->textureQuality = (renderer->textureQuality + 1) % 2;
+      renderer->ApplyTextureFilter();
+      SetStatusMessage(RenderOptionStatus(key, renderer->textureQuality));
+      return;
+    case RenderOptionAction::MipmapQuality:
+      renderer->mipmapQuality = (renderer->mipmapQuality + 1) % 3;
+      renderer->ApplyTextureFilter();
+      SetStatusMessage(RenderOptionStatus(key, renderer->mipmapQuality));
+      return;
+    case RenderOptionAction::RenderMode:
+      // The filtering stays as it is: only the way geometry is sent changes.
+      renderer->renderMode = (renderer->renderMode + 1) % renderModeCount_;
+      SetStatusMessage(RenderOptionStatus(key, renderer->renderMode));
+      return;
+    case RenderOptionAction::FrustumCulling:
+      SetStatusMessage(RenderOptionStatus(key, renderer->ToggleFrustumCulling()));
+      return;
+    case RenderOptionAction::Shaders:
+      SetStatusMessage(RenderOptionStatus(key, renderer->ToggleShaders()));
+      return;
+    case RenderOptionAction::Anisotropy:
+      StepAnisotropy(key);
+      return;
+  }
 }
 
-void Guppex::CycleMipmapQuality() {
-  static const char* const names[3] = {"No MipMaps", "Nearest MipMap",
-                                       "Linear Interpolated MipMap"};
-  renderer->mipmapQuality = (renderer->mipmapQuality + 1) % 3;
-  renderer->ApplyTextureFilter();
-  SetStatusMessage(std::string("Mipmap quality: ") + names[renderer->mipmapQuality]);
-}
-
-void Guppex::CycleRenderMode() {
-  static const char* const names[3] = {"Immediate Mode", "Vertex Arrays", "VBOs"};
-  // The filtering stays as it is: only the way geometry is sent changes.
-  renderer->renderMode = (renderer->renderMode + 1) % renderModeCount_;
-  SetStatusMessage(std::string("Rendering mode: ") + names[renderer->renderMode]);
-}
-
-void Guppex::StepAnisotropy() {
+void Guppex::StepAnisotropy(const RenderOptionKey& key) {
   if (!anisotropySupported_) return;
   if (!maxAnisotropy_) {
     GLint maximum = 0;
@@ -293,7 +282,5 @@ void Guppex::StepAnisotropy() {
   if (level > *maxAnisotropy_) level = 1;
   renderer->anisotropyLevel = level;
   renderer->ApplyTextureFilter();
-  char text[256];
-  std::snprintf(text, sizeof text, "Anisotropy level set to: %d", level);
-  SetStatusMessage(text);
+  SetStatusMessage(RenderOptionStatus(key, level));
 }

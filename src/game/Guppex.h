@@ -16,6 +16,7 @@
 #include <vector>
 
 class Renderer;
+struct RenderOptionKey;
 class Hud;
 class StartScreen;
 class NextLevelScreen;
@@ -106,10 +107,8 @@ class Guppex : public GLApplication {
   void ReadCapabilities();
   void OnEnter();
   void TogglePause();
-  void CycleTextureQuality();
-  void CycleMipmapQuality();
-  void CycleRenderMode();
-  void StepAnisotropy();
+  void PressRenderOption(const RenderOptionKey& key);
+  void StepAnisotropy(const RenderOptionKey& key);
 
   void Step(uint32_t elapsedMs);
   bool LevelClearHeld() const;

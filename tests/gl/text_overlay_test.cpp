@@ -192,7 +192,7 @@ TEST_F(TextOverlayTest, HelpListAppearsWhileToggledOnAndVanishesWhenToggledOff) 
   const Picture shown = Draw(overlay);
   for (int line = 0; line < 11; ++line) {
     const int baseline = kHelpFirstBaseline + kHelpSpacing * line;
-    EXPECT_GT(shown.LitRows(baseline - 3, baseline + 12), 10) << TextOverlay::kHelpLines[line];
+    EXPECT_GT(shown.LitRows(baseline - 3, baseline + 12), 10) << TextOverlay::HelpLines()[line];
   }
   EXPECT_EQ(shown.LitRows(kMessageRows[0], kMessageRows[1]), 0);
   // The longest line, the mipmap one, runs far to the right; the rule is short.
