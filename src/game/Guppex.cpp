@@ -28,10 +28,6 @@
 #include <cstdio>
 #include <string>
 
-#ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
-#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
-#endif
-
 namespace {
 
 // The world's fog, which is also the colour the window is cleared to.
@@ -101,9 +97,9 @@ bool Guppex::Init() {
   renderer->SetCamera(CameraPosition);
   // Where anisotropic filtering freezes frames, the game starts without it; F12 still offers
   // every level.
-  if (Renderer::AnisotropyFreezes(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
-    renderer->anisotropyLevel = 1;
-    renderer->ApplyTextureFilter();
+  if (RenderOptions::AnisotropyFreezes(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+    renderer->options().anisotropyLevel = 1;
+    renderer->options().ApplyTextureFilter();
   }
   SetSwapInterval();
   hud = std::make_unique<Hud>(window.get());
@@ -152,17 +148,20 @@ void Guppex::StartNewGame() {
 
 void Guppex::Draw() {
   GameProgress& progress = gameProgress();
-  renderer->playerProtected = progress.player && progress.player->invulnerableUpdates > 0;
-  renderer->playerLives = progress.lives;
-  // A paused scene stands still: nothing fades or moves between the frames drawn.
-  renderer->BeginRender(paused ? 0 : lastElapsed, platform::host().GetTickCount());
-
   Transform turn = TurnedAgainst(yaw, pitch);
   const Vec3 light = turn.TransformVector(LightDirection);
-  renderer->lightPosition[0] = light.x;
-  renderer->lightPosition[1] = light.y;
-  renderer->lightPosition[2] = light.z;
-  renderer->lightPosition[3] = 0.0f;
+  FrameDescription frame;
+  // A paused scene stands still: nothing fades or moves between the frames drawn.
+  frame.elapsedMs = paused ? 0 : lastElapsed;
+  frame.nowMs = platform::host().GetTickCount();
+  frame.lightPosition[0] = light.x;
+  frame.lightPosition[1] = light.y;
+  frame.lightPosition[2] = light.z;
+  frame.lightPosition[3] = 0.0f;
+  frame.playerProtected = progress.player && progress.player->invulnerableUpdates > 0;
+  frame.playerLives = progress.lives;
+  frame.causticShift = causticShift;
+  renderer->BeginRender(frame);
   // The whole scene is drawn scaled about the player by the level's zoom: WorldView().
   const Transform view = Zoomed(turn);
 
@@ -182,17 +181,10 @@ void Guppex::Draw() {
   if (TextOverlay* overlay = textOverlay()) overlay->Draw();
 }
 
-void Guppex::ReadCapabilities() {
-  if (capabilitiesRead_) return;
-  capabilitiesRead_ = true;
-  renderModeCount_ = HasExtension("GL_ARB_vertex_buffer_object") ? 3 : 2;
-  anisotropySupported_ = HasExtension("GL_EXT_texture_filter_anisotropic");
-}
-
 void Guppex::OnKeyDown(uint32_t virtualKey) {
-  ReadCapabilities();
   if (const RenderOptionKey* key = FindRenderOptionKey(virtualKey)) {
-    PressRenderOption(*key);
+    const std::string status = renderer->options().Press(*key);
+    if (!status.empty()) SetStatusMessage(status);
     return;
   }
   switch (virtualKey) {
@@ -236,51 +228,4 @@ void Guppex::TogglePause() {
   if (startScreen || nextLevelScreen || victoryScreen || gameOverScreen) return;
   paused = !paused;
   if (TextOverlay* overlay = textOverlay()) overlay->pauseNoticeVisible = paused;
-}
-
-void Guppex::PressRenderOption(const RenderOptionKey& key) {
-  switch (key.action) {
-    case RenderOptionAction::Wireframe:
-      SetStatusMessage(RenderOptionStatus(key, renderer->ToggleWireframe()));
-      return;
-    case RenderOptionAction::TextureQuality:
-      renderer->textureQuality = (renderer->textureQuality + 1) % 2;
-      renderer->ApplyTextureFilter();
-      SetStatusMessage(RenderOptionStatus(key, renderer->textureQuality));
-      return;
-    case RenderOptionAction::MipmapQuality:
-      renderer->mipmapQuality = (renderer->mipmapQuality + 1) % 3;
-      renderer->ApplyTextureFilter();
-      SetStatusMessage(RenderOptionStatus(key, renderer->mipmapQuality));
-      return;
-    case RenderOptionAction::RenderMode:
-      // The filtering stays as it is: only the way geometry is sent changes.
-      renderer->renderMode = (renderer->renderMode + 1) % renderModeCount_;
-      SetStatusMessage(RenderOptionStatus(key, renderer->renderMode));
-      return;
-    case RenderOptionAction::FrustumCulling:
-      SetStatusMessage(RenderOptionStatus(key, renderer->ToggleFrustumCulling()));
-      return;
-    case RenderOptionAction::Shaders:
-      SetStatusMessage(RenderOptionStatus(key, renderer->ToggleShaders()));
-      return;
-    case RenderOptionAction::Anisotropy:
-      StepAnisotropy(key);
-      return;
-  }
-}
-
-void Guppex::StepAnisotropy(const RenderOptionKey& key) {
-  if (!anisotropySupported_) return;
-  if (!maxAnisotropy_) {
-    GLint maximum = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maximum);
-    maxAnisotropy_ = maximum;
-  }
-  if (*maxAnisotropy_ <= 1) return;
-  int32_t level = renderer->anisotropyLevel * 2;
-  if (level > *maxAnisotropy_) level = 1;
-  renderer->anisotropyLevel = level;
-  renderer->ApplyTextureFilter();
-  SetStatusMessage(RenderOptionStatus(key, level));
 }
