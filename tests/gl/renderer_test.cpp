@@ -683,6 +683,26 @@ TEST_F(RendererTest, ShadersDrawFishAndFloorWithTheirCausticFactorsWhileEnabled)
   EXPECT_EQ(renderer->boundPair(), Renderer::NoPairBound);
 }
 
+// The fixed-function light is loaded when the frame opens, from the frame's own description:
+// a frame whose light has just turned shows that light, not the one of the frame before.
+TEST_F(RendererTest, AFixedFunctionFrameIsLitByTheLightOfItsOwnDescription) {
+  MakeRenderer();
+  ASSERT_EQ(renderer->shaderPair(0), nullptr) << "no programs in this folder: fixed function";
+  ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
+  const float facing[4] = {0.0f, 0.0f, 1.0f, 0.0f};   // towards the camera, onto the square
+  const float grazing[4] = {1.0f, 0.0f, 0.0f, 0.0f};  // along the square: ambient light only
+  auto frameUnder = [&](const float* light) {
+    for (int i = 0; i < 4; ++i) frame.lightPosition[i] = light[i];
+    Frame(16, {&inFront});
+    return target->ReadPixel(Middle, Middle);
+  };
+  const Rgba lit = frameUnder(facing);
+  const Rgba dim = frameUnder(grazing);
+  EXPECT_FALSE(PixelNear(dim, lit, 20)) << "the light of the frame before";
+  EXPECT_TRUE(PixelNear(frameUnder(grazing), dim, 1));
+  EXPECT_TRUE(PixelNear(frameUnder(facing), lit, 1));
+}
+
 TEST_F(RendererTest, WithTheGamesShadersUntexturedDrawsShowTheirColourAsThoughTheirTextureWereWhite) {
   std::filesystem::create_directories(dir.path() / "Shaders");
   for (const char* name : {"PerPixelLighting_v.glsl", "PerPixelLighting_f.glsl"})
