@@ -27,7 +27,14 @@ install(FILES ${CMAKE_BINARY_DIR}/dist/guppex.metainfo.xml
 
 # The manual names the data folder where the package puts it.
 set(GUPPEX_DATA_FOLDER /usr/${GUPPEX_INSTALL_DATADIR})
-configure_file(${CMAKE_SOURCE_DIR}/dist/guppex.6 ${CMAKE_BINARY_DIR}/dist/guppex.6 @ONLY)
+# Its list of render-option keys comes from the game's own table (guppex-manual).
+configure_file(${CMAKE_SOURCE_DIR}/dist/guppex.6 ${CMAKE_BINARY_DIR}/dist/guppex.6.in @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/dist/guppex.6
+  COMMAND guppex-manual ${CMAKE_BINARY_DIR}/dist/guppex.6.in ${CMAKE_BINARY_DIR}/dist/guppex.6
+  DEPENDS guppex-manual ${CMAKE_BINARY_DIR}/dist/guppex.6.in
+  COMMENT "Filling in the manual page's render-option keys")
+add_custom_target(guppex_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/guppex.6)
 install(FILES ${CMAKE_BINARY_DIR}/dist/guppex.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # cpack -G DEB (or the "package" target): the libraries the package depends on are read off

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/RenderOptionKeys.h"
 #include "platform/VirtualKeys.h"
 
 #include <cctype>
@@ -24,16 +25,11 @@ std::optional<int> PositiveNumber(const std::string& text, int limit) {
   return value;
 }
 
-// The function keys that change a render option, as the game's key commands have them.
-constexpr int RenderOptionKeys[] = {3, 4, 5, 6, 8, 11, 12};
-
-std::optional<uint32_t> RenderOptionKey(const std::string& name) {
-  if (name.size() < 2 || (name[0] != 'F' && name[0] != 'f')) return std::nullopt;
+// The render-option key named "F<n>" or "f<n>", or null.
+const RenderOptionKey* NamedRenderOptionKey(const std::string& name) {
+  if (name.size() < 2 || (name[0] != 'F' && name[0] != 'f')) return nullptr;
   const std::optional<int> number = PositiveNumber(name.substr(1), 12);
-  if (!number) return std::nullopt;
-  for (const int key : RenderOptionKeys)
-    if (key == *number) return vk::Function(key);
-  return std::nullopt;
+  return number ? FindRenderOptionKey(vk::Function(*number)) : nullptr;
 }
 
 std::string ApplyTimedemo(LaunchOptions& options, const std::string* value) {
@@ -63,11 +59,11 @@ std::string ApplySize(LaunchOptions& options, const std::string* value) {
 }
 
 std::string ApplyOption(LaunchOptions& options, const std::string* value) {
-  const std::optional<uint32_t> key = RenderOptionKey(*value);
+  const RenderOptionKey* key = NamedRenderOptionKey(*value);
   if (!key)
-    return "option '--option' takes a render-option key (F3, F4, F5, F6, F8, F11 or F12), not '" +
-           *value + "'";
-  options.optionKeys.push_back(*key);
+    return "option '--option' takes a render-option key (" + RenderOptionKeyNames(" or ") +
+           "), not '" + *value + "'";
+  options.optionKeys.push_back(RenderOptionVirtualKey(*key));
   options.optionNames.push_back(*value);
   return "";
 }

@@ -1,5 +1,6 @@
 #include "app/TextOverlay.h"
 
+#include "app/RenderOptionKeys.h"
 #include "app/ScreenSpace.h"
 #include "platform/MessageBox.h"
 
@@ -147,20 +148,19 @@ int BitmapFont::Width(const std::string& text) const {
   return width;
 }
 
-const char* const TextOverlay::kHelpLines[12] = {
-    "F12: Switches throught the available anisotropy levels.",
-    "F11: Toggle shaders.",
-    "F8:  Toggle frustum culling.",
-    "F6:  Switches rendering mode: Immediate Mode | Vertex Arrays | VBOs",
-    "F5:  Switches mipmap quality: No MipMaps | Nearest MipMap | Linear Interpolated MipMap",
-    "F4:  Switches texture quality: Nearest Texel | Bilinear Interpolated Texel",
-    "F3:  Toggle wire frame mode.",
-    "P:   Pauses and resumes the game (also the Pause key).",
-    "F2:  Starts a new game on the victory and game-over screens.",
-    "F1:  Displays this help.",
-    "============",
-    "COMMAND LIST",
-};
+const std::vector<std::string>& TextOverlay::HelpLines() {
+  static const std::vector<std::string> lines = [] {
+    // Printed upwards: the render-option keys from F12 down, then the rest, the title on top.
+    std::vector<std::string> list;
+    for (size_t i = RenderOptionKeyCount; i-- > 0;) list.push_back(RenderOptionKeys[i].helpLine);
+    for (const char* line : {"P:   Pauses and resumes the game (also the Pause key).",
+                             "F2:  Starts a new game on the victory and game-over screens.",
+                             "F1:  Displays this help.", "============", "COMMAND LIST"})
+      list.push_back(line);
+    return list;
+  }();
+  return lines;
+}
 
 const char* const TextOverlay::kPauseLines[2] = {"Paused", "P: resume"};
 
@@ -218,7 +218,7 @@ void TextOverlay::Draw() {
   if (!message.empty()) PrintAt(*font, 5, 28, message);
   if (helpVisible) {
     int y = 50;
-    for (const char* line : kHelpLines) {
+    for (const std::string& line : HelpLines()) {
       PrintAt(*font, 5, y, line);
       y += 16;
     }

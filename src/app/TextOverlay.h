@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A monospaced bitmap font, about 12 pixels high, as 96 consecutive display lists: the list for
 // character code c (32 to 127) is listBase + c - 32.
@@ -44,7 +45,7 @@ class TextOverlay {
   void Draw();
 
   // The command list in the order it is printed, bottom line first, 16 pixels apart from y 50.
-  static const char* const kHelpLines[12];
+  static const std::vector<std::string>& HelpLines();
   // The pause notice, centred in the window over the darkened scene, top line first.
   static const char* const kPauseLines[2];
 

@@ -17,7 +17,7 @@ GLint MaxTextureSide() {
 }  // namespace
 
 bool DdsTexture::Load(const std::string& path) {
-  const platform::WholeFile file = platform::ReadWholeFile(path);
+  const platform::WholeFile file = platform::ReadWholeFile(path, platform::kSkinFileLimit);
   if (file.result != platform::FileRead::Done) return false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(file.bytes.data());
   const size_t size = file.bytes.size();

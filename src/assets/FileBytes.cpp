@@ -18,10 +18,12 @@ std::string PrintableText(const uint8_t* bytes, size_t size, size_t count) {
   return text;
 }
 
-std::optional<platform::ByteBuffer> ReadFileBytes(const std::string& path) {
+std::optional<platform::ByteBuffer> ReadFileBytes(const std::string& path, std::string* reason,
+                                                  const platform::FileLimit& limit) {
   platform::ByteBuffer bytes;
   int error = 0;
-  if (platform::ReadWholeFile(path, bytes, error) != platform::FileRead::Done) return std::nullopt;
+  if (platform::ReadWholeFile(path, bytes, error, limit, reason) != platform::FileRead::Done)
+    return std::nullopt;
   return bytes;
 }
 

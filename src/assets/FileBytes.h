@@ -15,9 +15,11 @@
 // Up to the first count bytes for a message: printable characters as they are, others as \xNN.
 std::string PrintableText(const uint8_t* bytes, size_t size, size_t count);
 
-// Every byte of the file at path (read by platform::ReadWholeFile); nullopt when it cannot be
-// opened or read.
-std::optional<platform::ByteBuffer> ReadFileBytes(const std::string& path);
+// Every byte of the file at path (read by platform::ReadWholeFile within limit, a model's by
+// default); nullopt when it cannot be opened or read, with the reason in `reason` when given.
+std::optional<platform::ByteBuffer> ReadFileBytes(
+    const std::string& path, std::string* reason = nullptr,
+    const platform::FileLimit& limit = platform::kModelFileLimit);
 
 class ByteView {
  public:

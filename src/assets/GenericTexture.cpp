@@ -45,7 +45,10 @@ GenericTexture::~GenericTexture() {
 bool GenericTexture::Load(const std::string& path) {
   ilGenImages(1, &imageId);
   ilBindImage(imageId);
-  if (!ilLoadImage(platform::NativePath(path).c_str())) return ReleaseImage(&imageId);
+  // The image library opens the file itself: only a regular file within the limit reaches it.
+  if (!platform::OpenRegularFile(path, platform::kPictureFileLimit).file ||
+      !ilLoadImage(platform::NativePath(path).c_str()))
+    return ReleaseImage(&imageId);
   const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
   const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
   const GLenum format = FormatForBytesPerPixel(ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL));

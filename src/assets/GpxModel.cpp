@@ -114,8 +114,9 @@ bool GpxModel::Load(const char* path, ModelRefusal* refusal) {
 }
 
 bool GpxModel::Load(const char* path, ModelRefusal* refusal, Decoding decoding) {
-  const std::optional<platform::ByteBuffer> bytes = ReadFileBytes(path);
-  if (!bytes) return RefuseModel(refusal, "the file cannot be read");
+  std::string unread;
+  const std::optional<platform::ByteBuffer> bytes = ReadFileBytes(path, &unread);
+  if (!bytes) return RefuseModel(refusal, "the file cannot be read: " + unread);
   const ByteView file(*bytes);
   const std::optional<Header> header = ReadHeader(file, refusal);
   if (!header) return false;

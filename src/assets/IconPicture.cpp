@@ -12,7 +12,8 @@ bool ReadIconPicture(const std::string& path, IconPicture& picture) {
   ILuint image = 0;
   ilGenImages(1, &image);
   ilBindImage(image);
-  const bool read = ilLoadImage(platform::NativePath(path).c_str()) &&
+  const bool read = platform::OpenRegularFile(path, platform::kPictureFileLimit).file &&
+                    ilLoadImage(platform::NativePath(path).c_str()) &&
                     ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE);
   const ILubyte* pixels = read ? ilGetData() : nullptr;
   if (pixels) {

@@ -226,8 +226,9 @@ bool MD2Model::Load(const char* path, ModelRefusal* refusal) {
 }
 
 bool MD2Model::Load(const char* path, ModelRefusal* refusal, Decoding decoding) {
-  const std::optional<platform::ByteBuffer> bytes = ReadFileBytes(path);
-  if (!bytes) return RefuseModel(refusal, "the file cannot be read");
+  std::string unread;
+  const std::optional<platform::ByteBuffer> bytes = ReadFileBytes(path, &unread);
+  if (!bytes) return RefuseModel(refusal, "the file cannot be read: " + unread);
   const ByteView file(*bytes);
   const std::optional<Header> header = ReadHeader(file, refusal);
   if (!header) return false;

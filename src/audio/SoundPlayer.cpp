@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -21,6 +22,52 @@ constexpr int kEffectChannel = 0;
 constexpr int kOutputRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kOutputFrames = 1024;
+
+// The line on standard error that says which sound did not open and why; the box only says
+// that one did not.
+void ReportUnopened(const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "guppex: %s: %s\n", path.c_str(), reason.c_str());
+}
+
+// The music file streamed from an open file that was checked to be a regular one within the
+// music limit; the stream closes the file when it is freed. Null, with the reason, otherwise.
+Mix_Music* OpenMusic(const std::string& path, std::string& reason) {
+  platform::OpenedFile opened = platform::OpenRegularFile(path, platform::kMusicFileLimit);
+  if (opened.result != platform::FileRead::Done) {
+    reason = opened.reason;
+    return nullptr;
+  }
+  SDL_RWops* source = SDL_RWFromFP(opened.file.get(), SDL_TRUE);
+  if (!source) {
+    reason = SDL_GetError();
+    return nullptr;
+  }
+  opened.file.release();
+  // The mixer closes the source itself when it refuses the file.
+  Mix_Music* music = Mix_LoadMUS_RW(source, 1);
+  if (!music) reason = Mix_GetError();
+  return music;
+}
+
+// The effect decoded whole from the file's bytes, read within the sound limit; the chunk keeps
+// its own copy of the samples. Null, with the reason, otherwise.
+Mix_Chunk* OpenEffect(const std::string& path, std::string& reason) {
+  const platform::WholeFile file = platform::ReadWholeFile(path, platform::kSoundFileLimit);
+  if (file.result != platform::FileRead::Done) {
+    reason = file.reason;
+    return nullptr;
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  if (!source) {
+    reason = SDL_GetError();
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+  if (!chunk) reason = Mix_GetError();
+  return chunk;
+}
+
+constexpr const char* kNoDevice = "there is no audio device";
 
 }  // namespace
 
@@ -86,11 +133,13 @@ bool SoundPlayer::EffectIsPlaying() const {
 
 void SoundPlayer::PlayMusic(const std::string& path) {
   StopMusic();
+  std::string reason = kNoDevice;
   if (HasDevice()) {
     // Mix_Music decodes as it plays: the file is streamed, never held whole.
-    music.reset(Mix_LoadMUS(platform::NativePath(path).c_str()));
+    music.reset(OpenMusic(path, reason));
   }
   if (!HasMusic()) {
+    ReportUnopened(path, reason);
     platform::ShowMessageBox("Guppex", kStreamError, platform::BoxIcon::Error);
     return;
   }
@@ -139,11 +188,13 @@ void SoundPlayer::PlayEffect(const std::string& path, float volume) {
     Mix_HaltChannel(kEffectChannel);
   }
   effect.reset();
+  std::string reason = kNoDevice;
   if (device) {
     // A chunk is decoded whole when loaded, so it starts at once whenever it is played.
-    effect.reset(Mix_LoadWAV(platform::NativePath(path).c_str()));
+    effect.reset(OpenEffect(path, reason));
   }
   if (!effect) {
+    ReportUnopened(path, reason);
     platform::ShowMessageBox("", kStreamError, platform::BoxIcon::Error);
     return;
   }

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <locale.h>
 #include <new>
@@ -71,10 +70,10 @@ bool IsCSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::string OpenFailureReason(int error) {
+std::string OpenFailureReason(int error, const std::string& reason) {
   if (error == ENOENT)
     return "file not found";
-  return std::strerror(error);
+  return reason;
 }
 
 }  // namespace
@@ -132,13 +131,13 @@ bool XmlDocument::Load(const std::string& path) {
   path_ = path;
   failure_.clear();
   document_.reset();
-  const platform::WholeFile file = platform::ReadWholeFile(path);
+  const platform::WholeFile file = platform::ReadWholeFile(path, platform::kXmlFileLimit);
   if (file.result == platform::FileRead::NotOpened) {
-    failure_ = path + " could not be opened: " + OpenFailureReason(file.error);
+    failure_ = path + " could not be opened: " + OpenFailureReason(file.error, file.reason);
     return false;
   }
-  if (file.result == platform::FileRead::NotRead) {
-    failure_ = path + " could not be read: " + std::strerror(file.error);
+  if (file.result != platform::FileRead::Done) {
+    failure_ = path + " could not be read: " + file.reason;
     return false;
   }
   return Parse(file.bytes);

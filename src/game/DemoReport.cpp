@@ -64,7 +64,7 @@ void DemoReport::Measure(const Guppex& game, uint32_t elapsedMs) {
     const Transform world = game.WorldView();
     int inSight = 0;
     for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish)
-      inSight += game.renderer->InSight(*fish, world, SightVisibility);
+      inSight += game.renderer->camera().InSight(*fish, world, SightVisibility);
     const double ms = elapsedMs;
     level_.seconds += ms / 1000.0;
     level_.inSightTime += inSight * ms;
@@ -73,7 +73,7 @@ void DemoReport::Measure(const Guppex& game, uint32_t elapsedMs) {
     level_.longestSparseMs = std::max(level_.longestSparseMs, level_.sparseMs);
     level_.shareDueMs += ms;
     if (level_.shareDueMs >= ShareIntervalMs || level_.shareTime == 0.0) {
-      level_.shareTime += game.renderer->ScreenShare(*progress.player, world) * level_.shareDueMs;
+      level_.shareTime += game.renderer->camera().ScreenShare(*progress.player, world) * level_.shareDueMs;
       level_.shareDueMs = 0.0;
     }
   }

@@ -115,7 +115,7 @@ void Guppex::Step(uint32_t elapsedMs) {
 
 void Guppex::MoveWorld(Transform& orientation, const Vec3& motion, uint32_t elapsedMs,
                        int steps) {
-  renderer->causticShift +=
+  causticShift +=
       -(CausticDrift * speedFactor * std::sqrt(motion.x * motion.x + motion.z * motion.z));
   for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish) {
     fish->transform.matrix[12] += motion.x;

@@ -1,5 +1,6 @@
 #include "game/Guppex.h"
 
+#include "app/RenderOptionKeys.h"
 #include "app/TextOverlay.h"
 #include "assets/ModelCache.h"
 #include "assets/ModelInstance.h"
@@ -31,10 +32,6 @@
 #include <cstdio>
 #include <string>
 
-#ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
-#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
-#endif
-
 namespace {
 
 // The world's fog, which is also the colour the window is cleared to.
@@ -57,11 +54,6 @@ Transform Zoomed(Transform turn) {
   turn.scale *= gameProgress().level->scaleFactor;
   turn.dirty |= Transform::ScaleChanged;
   return turn;
-}
-
-// Shows "<option>: enabled" or "<option>: disabled" as the status message.
-void Announce(const char* option, bool enabled) {
-  SetStatusMessage(std::string(option) + (enabled ? ": enabled" : ": disabled"));
 }
 
 }  // namespace
@@ -109,9 +101,9 @@ bool Guppex::Init() {
   renderer->SetCamera(CameraPosition);
   // Where anisotropic filtering freezes frames, the game starts without it; F12 still offers
   // every level.
-  if (Renderer::AnisotropyFreezes(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
-    renderer->anisotropyLevel = 1;
-    renderer->ApplyTextureFilter();
+  if (RenderOptions::AnisotropyFreezes(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+    renderer->options().anisotropyLevel = 1;
+    renderer->options().ApplyTextureFilter();
   }
   SetSwapInterval();
   hud = std::make_unique<Hud>(window.get());
@@ -189,17 +181,20 @@ FinalScore Guppex::EndOfGame(bool cleared) {
 
 void Guppex::Draw() {
   GameProgress& progress = gameProgress();
-  renderer->playerProtected = progress.player && progress.player->invulnerableUpdates > 0;
-  renderer->playerLives = progress.lives;
-  // A paused scene stands still: nothing fades or moves between the frames drawn.
-  renderer->BeginRender(paused ? 0 : lastElapsed, platform::host().GetTickCount());
-
   Transform turn = TurnedAgainst(yaw, pitch);
   const Vec3 light = turn.TransformVector(LightDirection);
-  renderer->lightPosition[0] = light.x;
-  renderer->lightPosition[1] = light.y;
-  renderer->lightPosition[2] = light.z;
-  renderer->lightPosition[3] = 0.0f;
+  FrameDescription frame;
+  // A paused scene stands still: nothing fades or moves between the frames drawn.
+  frame.elapsedMs = paused ? 0 : lastElapsed;
+  frame.nowMs = platform::host().GetTickCount();
+  frame.lightPosition[0] = light.x;
+  frame.lightPosition[1] = light.y;
+  frame.lightPosition[2] = light.z;
+  frame.lightPosition[3] = 0.0f;
+  frame.playerProtected = progress.player && progress.player->invulnerableUpdates > 0;
+  frame.playerLives = progress.lives;
+  frame.causticShift = causticShift;
+  renderer->BeginRender(frame);
   // The whole scene is drawn scaled about the player by the level's zoom: WorldView().
   const Transform view = Zoomed(turn);
 
@@ -219,15 +214,12 @@ void Guppex::Draw() {
   if (TextOverlay* overlay = textOverlay()) overlay->Draw();
 }
 
-void Guppex::ReadCapabilities() {
-  if (capabilitiesRead_) return;
-  capabilitiesRead_ = true;
-  renderModeCount_ = HasExtension("GL_ARB_vertex_buffer_object") ? 3 : 2;
-  anisotropySupported_ = HasExtension("GL_EXT_texture_filter_anisotropic");
-}
-
 void Guppex::OnKeyDown(uint32_t virtualKey) {
-  ReadCapabilities();
+  if (const RenderOptionKey* key = FindRenderOptionKey(virtualKey)) {
+    const std::string status = renderer->options().Press(*key);
+    if (!status.empty()) SetStatusMessage(status);
+    return;
+  }
   switch (virtualKey) {
     case vk::Return:
       OnEnter();
@@ -244,27 +236,6 @@ void Guppex::OnKeyDown(uint32_t virtualKey) {
       return;
     case vk::Function(2):
       if (victoryScreen || gameOverScreen) StartNewGame();
-      return;
-    case vk::Function(3):
-      Announce("Wireframe", renderer->ToggleWireframe());
-      return;
-    case vk::Function(4):
-      CycleTextureQuality();
-      return;
-    case vk::Function(5):
-      CycleMipmapQuality();
-      return;
-    case vk::Function(6):
-      CycleRenderMode();
-      return;
-    case vk::Function(8):
-      Announce("Frustum culling", renderer->ToggleFrustumCulling());
-      return;
-    case vk::Function(11):
-      Announce("Shaders", renderer->ToggleShaders());
-      return;
-    case vk::Function(12):
-      StepAnisotropy();
       return;
     default:
       return;
@@ -293,43 +264,4 @@ void Guppex::TogglePause() {
   if (startScreen || nextLevelScreen || victoryScreen || gameOverScreen) return;
   paused = !paused;
   if (TextOverlay* overlay = textOverlay()) overlay->pauseNoticeVisible = paused;
-}
-
-void Guppex::CycleTextureQuality() {
-  static const char* const names[2] = {"Nearest Texel", "Bilinear Interpolated Texel"};
-  renderer->textureQuality = (renderer->textureQuality + 1) % 2;
-  renderer->ApplyTextureFilter();
-  SetStatusMessage(std::string("Texture quality: ") + names[renderer->textureQuality]);
-}
-
-void Guppex::CycleMipmapQuality() {
-  static const char* const names[3] = {"No MipMaps", "Nearest MipMap",
-                                       "Linear Interpolated MipMap"};
-  renderer->mipmapQuality = (renderer->mipmapQuality + 1) % 3;
-  renderer->ApplyTextureFilter();
-  SetStatusMessage(std::string("Mipmap quality: ") + names[renderer->mipmapQuality]);
-}
-
-void Guppex::CycleRenderMode() {
-  static const char* const names[3] = {"Immediate Mode", "Vertex Arrays", "VBOs"};
-  // The filtering stays as it is: only the way geometry is sent changes.
-  renderer->renderMode = (renderer->renderMode + 1) % renderModeCount_;
-  SetStatusMessage(std::string("Rendering mode: ") + names[renderer->renderMode]);
-}
-
-void Guppex::StepAnisotropy() {
-  if (!anisotropySupported_) return;
-  if (!maxAnisotropy_) {
-    GLint maximum = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maximum);
-    maxAnisotropy_ = maximum;
-  }
-  if (*maxAnisotropy_ <= 1) return;
-  int32_t level = renderer->anisotropyLevel * 2;
-  if (level > *maxAnisotropy_) level = 1;
-  renderer->anisotropyLevel = level;
-  renderer->ApplyTextureFilter();
-  char text[256];
-  std::snprintf(text, sizeof text, "Anisotropy level set to: %d", level);
-  SetStatusMessage(text);
 }

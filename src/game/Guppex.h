@@ -92,6 +92,8 @@ class Guppex : public GLApplication {
   float pitch = 0.0f;           // degrees, kept in [-75, 75]
   uint32_t lastElapsed = 0;     // milliseconds the last Update received; Draw hands it on
   float speedFactor = DefaultSpeedFactor;
+  // How far the caustics have drifted with the world's motion; Draw hands it on.
+  float causticShift = 0.0f;
   FixedStepTicker ticker;       // the fixed steps due in each Update
   bool paused = false;  // only ever set during play, never while a screen is shown
   std::optional<WindowSize> windowSize;  // set before Run, from the command line
@@ -109,13 +111,8 @@ class Guppex : public GLApplication {
   std::unique_ptr<ScoreStore> scoreStore;
 
  private:
-  void ReadCapabilities();
   void OnEnter();
   void TogglePause();
-  void CycleTextureQuality();
-  void CycleMipmapQuality();
-  void CycleRenderMode();
-  void StepAnisotropy();
 
   void Step(uint32_t elapsedMs);
   bool LevelClearHeld() const;
@@ -129,12 +126,6 @@ class Guppex : public GLApplication {
   // The ended game's figures, put into the table when it is the player's own.
   FinalScore EndOfGame(bool cleared);
 
-  // Read at the first key press and kept: how many render modes F6 cycles through, and the
-  // largest anisotropy (none without the extension; queried at the first F12 press).
-  bool capabilitiesRead_ = false;
-  int32_t renderModeCount_ = 2;
-  bool anisotropySupported_ = false;
-  std::optional<int32_t> maxAnisotropy_;
   // The fish and the player as Draw hands them to the renderer, kept between frames.
   std::vector<ModelInstance*> drawnInstances_;
   bool demoPlayed_ = false;  // the pilot has played in the current game

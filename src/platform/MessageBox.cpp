@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 
+#include "platform/QuitSignals.h"
 #include "platform/VideoDriver.h"
 
 #include <SDL.h>
@@ -45,12 +46,15 @@ void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon
     CurrentSink()(caption, text, icon);
     return;
   }
+  // The game has been asked to end: a box would hold it up, and the line above has said it.
+  if (QuitSignalled()) return;
   // SDL's X11 box takes the running video driver's data for its own; when SDL fell back to a
   // driver that shows nothing (the X server refused the game, say) that reads another driver's
   // data and crashes. Without a video part running the box opens the display itself.
   if (SDL_WasInit(SDL_INIT_VIDEO) && !OnRealWindowSystem()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // No parent window: the box must also show when the window failed or is gone. When it cannot
   // show at all, the line above has said it.
+  const BoxProcessScope boxProcess;
   SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), nullptr);
 }
 

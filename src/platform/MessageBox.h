@@ -15,7 +15,8 @@ using MessageBoxSink =
     std::function<void(const std::string& caption, const std::string& text, BoxIcon icon)>;
 
 // Writes the box's line to standard error, then shows the modal box (or hands it to the
-// installed sink) and returns once it is closed.
+// installed sink) and returns once it is closed. Once a quit signal has come (QuitSignals.h),
+// the real box is not shown: the line alone says it.
 void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon icon);
 
 // The line written to standard error for a box, without its line end.

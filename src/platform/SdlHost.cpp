@@ -3,6 +3,7 @@
 #include "platform/GamepadMap.h"
 #include "platform/Host.h"
 #include "platform/KeyMap.h"
+#include "platform/QuitSignals.h"
 #include "platform/VideoDriver.h"
 
 #include <SDL.h>
@@ -27,6 +28,8 @@ class SdlHost final : public Host {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", className.c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return false;
+    // SDL's event part now turns SIGTERM and SIGINT into quit requests; SIGHUP joins them.
+    InstallQuitSignals();
     // Pads are a convenience: without controller support the keyboard still plays. Pads
     // already plugged in announce themselves as added, like those plugged in later.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);

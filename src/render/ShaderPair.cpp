@@ -26,9 +26,14 @@ bool HasShaderStage(const char* extension) {
   return epoxy_gl_version() >= 20 && HasExtension(extension);
 }
 
+// The program's text; nullopt, with the file and the reason on standard error, when it cannot
+// be read (the box only says that it could not).
 std::optional<std::string> ReadSource(const char* path) {
-  platform::WholeFile file = platform::ReadWholeFile(path);
-  if (file.result != platform::FileRead::Done) return std::nullopt;
+  platform::WholeFile file = platform::ReadWholeFile(path, platform::kShaderFileLimit);
+  if (file.result != platform::FileRead::Done) {
+    std::fprintf(stderr, "guppex: %s: %s\n", path, file.reason.c_str());
+    return std::nullopt;
+  }
   return std::move(file.bytes);
 }
 

@@ -4,6 +4,7 @@
 // Escape with exit code 0), or it shows one named box and exits with code 1; some rows show a
 // box that the game survives. Every row must end within its deadline without a sanitizer report.
 #include "support/GameWindow.h"
+#include "support/LinkedData.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -18,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -41,16 +44,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 // that any of them can be replaced without touching the original.
 class BrokenFolder {
  public:
-  BrokenFolder() {
-    const fs::path data = GUPPEX_DATA_DIR;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
-      const fs::path target = dir_.path() / fs::relative(entry.path(), data);
-      if (entry.is_directory())
-        fs::create_directories(target);
-      else
-        fs::create_symlink(entry.path(), target);
-    }
-  }
+  BrokenFolder() { testsupport::LinkEveryDataFile(GUPPEX_DATA_DIR, dir_.path()); }
 
   fs::path Path(const std::string& relative) const { return dir_.path() / relative; }
   std::string path() const { return dir_.path().string(); }
@@ -70,6 +64,16 @@ class BrokenFolder {
   // Another file's bytes in place of this one's.
   void CopyOver(const std::string& relative, const std::string& from) {
     WriteText(Path(relative), ReadText(Path(from)));
+  }
+  // A FIFO that nobody writes to where the file should be: opening it to read would wait.
+  void MakeFifo(const std::string& relative) {
+    fs::remove(Path(relative));
+    ASSERT_EQ(mkfifo(Path(relative).c_str(), 0600), 0) << relative;
+  }
+  // A link to a device (/dev/zero, /dev/urandom) that never runs out of bytes.
+  void LinkTo(const std::string& relative, const std::string& device) {
+    fs::remove(Path(relative));
+    fs::create_symlink(device, Path(relative));
   }
   void Write(const std::string& relative, const std::string& text) {
     WriteText(Path(relative), text);
@@ -208,6 +212,7 @@ struct Row {
   std::vector<std::string> boxes;  // each box's expected start, "caption: text"
   int exitCode;                    // 0: the game plays on and quits on Escape
   bool withoutFont = false;
+  const char* reason = nullptr;    // a line of standard error must hold this, when given
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
@@ -238,7 +243,7 @@ const Row kRows[] = {
     {"ConfigTruncated", [](BrokenFolder& f) { f.Truncate(kConfig); },
      {"Guppex: game.config is not well-formed XML: Start-end tags mismatch"}, 1},
     {"ConfigAFolder", [](BrokenFolder& f) { f.MakeFolder(kConfig); },
-     {"Guppex: game.config could not be read: Is a directory"}, 1},
+     {"Guppex: game.config could not be read: it is a folder, not a regular file"}, 1},
     {"ConfigAPicture", [](BrokenFolder& f) { f.CopyOver(kConfig, "Textures/sand.png"); },
      {"Guppex: game.config is not well-formed XML: No document element found"}, 1},
     {"ConfigWithoutLevels",
@@ -318,13 +323,15 @@ const Row kRows[] = {
     {"CausticTruncated", [](BrokenFolder& f) { f.Truncate("Models/Caustics/caust00.png"); }, {}, 0},
     // shaders
     {"FragmentShaderMissing", [](BrokenFolder& f) { f.Remove("Shaders/PerPixelLighting_f.glsl"); },
-     {"Pixel shader error: Shaders/PerPixelLighting_f.glsl: The file could not be read."}, 0},
+     {"Pixel shader error: Shaders/PerPixelLighting_f.glsl: The file could not be read."}, 0,
+     false, "guppex: Shaders/PerPixelLighting_f.glsl: No such file or directory"},
     {"VertexShaderBroken",
      [](BrokenFolder& f) { f.Write("Shaders/PerPixelLighting_v.glsl", "void main() { oops }\n"); },
      {"Vertex shader error: Shaders/PerPixelLighting_v.glsl: 0:1(20): error: syntax error"}, 0},
     // music and sounds
     {"MusicMissing", [](BrokenFolder& f) { f.Remove("Audio/music1.ogg"); },
-     {"Guppex: Could not open stream for playing."}, 0},
+     {"Guppex: Could not open stream for playing."}, 0, false,
+     "guppex: Audio\\music1.ogg: No such file or directory"},
     {"MusicTruncated", [](BrokenFolder& f) { f.Truncate("Audio/music1.ogg"); }, {}, 0},
     {"MusicAPicture", [](BrokenFolder& f) { f.CopyOver("Audio/music1.ogg", "Textures/sand.png"); },
      {"Guppex: Could not open stream for playing."}, 0},
@@ -334,6 +341,43 @@ const Row kRows[] = {
          f.Remove(std::string("Audio/") + sound + ".wav");
      },
      {}, 0},
+    // files that are no regular files, or never end
+    {"ConfigAFifo", [](BrokenFolder& f) { f.MakeFifo(kConfig); },
+     {"Guppex: game.config could not be read: it is a FIFO, not a regular file"}, 1},
+    {"PlayerFishFileAFifo", [](BrokenFolder& f) { f.MakeFifo(kPlayer); }, {kPlayerNotLoaded}, 1,
+     false, "Models\\guppy.xml could not be read: it is a FIFO, not a regular file"},
+    {"FishFileAFifo", [](BrokenFolder& f) { f.MakeFifo(kPrey); }, {}, 0, false,
+     "Models\\neon.xml could not be read: it is a FIFO, not a regular file"},
+    {"FishFileLinkedToDevZero", [](BrokenFolder& f) { f.LinkTo(kPrey, "/dev/zero"); }, {}, 0,
+     false, "Models\\neon.xml could not be read: it is a character device, not a regular file"},
+    {"ModelLinkedToDevZero", [](BrokenFolder& f) { f.LinkTo("Models/neon.gpx", "/dev/zero"); },
+     {}, 0},
+    {"SkinLinkedToDevUrandom",
+     [](BrokenFolder& f) { f.LinkTo("Models/Skins/neon.dds", "/dev/urandom"); }, {}, 0},
+    {"SkinAFifo", [](BrokenFolder& f) { f.MakeFifo("Models/Skins/guppy.dds"); }, {}, 0},
+    {"IntroPictureAFifo",
+     [](BrokenFolder& f) {
+       f.SetValue(kConfig, "introTexture", "Textures\\pipe.tif");
+       f.MakeFifo("Textures/pipe.tif");
+     },
+     {}, 0},
+    {"StartPictureAFifo", [](BrokenFolder& f) { f.MakeFifo("Textures/gamestart.tif"); }, {}, 0},
+    {"SandLinkedToDevZero", [](BrokenFolder& f) { f.LinkTo("Textures/sand.png", "/dev/zero"); },
+     {}, 0},
+    {"FragmentShaderAFifo", [](BrokenFolder& f) { f.MakeFifo("Shaders/PerPixelLighting_f.glsl"); },
+     {"Pixel shader error: Shaders/PerPixelLighting_f.glsl: The file could not be read."}, 0,
+     false, "guppex: Shaders/PerPixelLighting_f.glsl: it is a FIFO, not a regular file"},
+    {"VertexShaderLinkedToDevZero",
+     [](BrokenFolder& f) { f.LinkTo("Shaders/PerPixelLighting_v.glsl", "/dev/zero"); },
+     {"Vertex shader error: Shaders/PerPixelLighting_v.glsl: The file could not be read."}, 0,
+     false,
+     "guppex: Shaders/PerPixelLighting_v.glsl: it is a character device, not a regular file"},
+    {"MusicAFifo", [](BrokenFolder& f) { f.MakeFifo("Audio/music1.ogg"); },
+     {"Guppex: Could not open stream for playing."}, 0, false,
+     "guppex: Audio\\music1.ogg: it is a FIFO, not a regular file"},
+    {"MusicLinkedToDevUrandom", [](BrokenFolder& f) { f.LinkTo("Audio/music1.ogg", "/dev/urandom"); },
+     {"Guppex: Could not open stream for playing."}, 0, false,
+     "guppex: Audio\\music1.ogg: it is a character device, not a regular file"},
     // the font
     {"FontEmpty", [](BrokenFolder&) {}, {std::string("Font error: Cannot load the font ") + kFont + "."}, 0, true},
 };
@@ -354,6 +398,9 @@ TEST_P(BrokenData, EndsAsTheRowSays) {
   for (size_t i = 0; i < row.boxes.size(); ++i)
     EXPECT_EQ(ending.boxes[i].rfind(row.boxes[i], 0), 0u)
         << "box " << i << ": " << ending.boxes[i] << "\nexpected: " << row.boxes[i];
+  if (row.reason) {
+    EXPECT_NE(ending.errors.find(row.reason), std::string::npos) << ending.errors;
+  }
   EXPECT_EQ(ending.errors.find("Sanitizer"), std::string::npos) << ending.errors;
   EXPECT_EQ(ending.errors.find("runtime error"), std::string::npos) << ending.errors;
 }

@@ -64,11 +64,10 @@ uint32_t Word(const std::array<unsigned char, 128>& bytes, size_t offset) {
 
 DdsHeader ReadDdsHeader(const std::string& path) {
   DdsHeader header;
-  std::FILE* file = platform::OpenFile(path, "rb");
-  if (!file) return header;
+  const platform::OpenedFile opened = platform::OpenRegularFile(path, platform::kSkinFileLimit);
+  if (!opened.file) return header;
   std::array<unsigned char, 128> bytes{};
-  header.read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  std::fclose(file);
+  header.read = std::fread(bytes.data(), 1, bytes.size(), opened.file.get()) == bytes.size();
   header.height = Word(bytes, 12);
   header.width = Word(bytes, 16);
   header.mipCount = Word(bytes, 28);

@@ -119,7 +119,7 @@ TEST_F(LevelFramePicture, OneShadedFloorSquareDrawsTheSamePictureAsTheGrid) {
       {170.0f, 75.0f, -7.2f, 12.5f},
       {-60.0f, -75.0f, 0.05f, 0.95f},
   };
-  ASSERT_TRUE(game_->renderer->shadersEnabled);
+  ASSERT_TRUE(game_->renderer->options().shadersEnabled);
   OceanFloor& floor = *oceanFloor();
   for (const View& view : views) {
     SCOPED_TRACE(::testing::Message() << "yaw " << view.yaw << ", pitch " << view.pitch);
@@ -127,9 +127,9 @@ TEST_F(LevelFramePicture, OneShadedFloorSquareDrawsTheSamePictureAsTheGrid) {
     game_->pitch = view.pitch;
     floor.sOffset = view.sOffset;
     floor.tOffset = view.tOffset;
-    game_->renderer->shadedFloorCells = OceanFloor::FixedFunctionCells;
+    game_->renderer->options().shadedFloorCells = OceanFloor::FixedFunctionCells;
     const Picture grid = Draw();
-    game_->renderer->shadedFloorCells = 1;
+    game_->renderer->options().shadedFloorCells = 1;
     const Picture square = Draw();
     if (view.pitch <= 0.0f) {
       EXPECT_GT(SandPixels(grid), kWidth * kHeight / 8);
@@ -171,7 +171,7 @@ TEST_F(LevelFramePicture, SandMovedByOneTexelIsNotTheSamePicture) {
 // side and as the fish swim and beat their tails; and it must leave out most of them.
 TEST_F(LevelFramePicture, OnlyTheTrianglesThatMayCoverAPixelDrawTheSamePicture) {
   Renderer& renderer = *game_->renderer;
-  ASSERT_TRUE(renderer.coverageCulling);  // on by default on the software renderer
+  ASSERT_TRUE(renderer.options().coverageCulling);  // on by default on the software renderer
   struct View {
     float yaw, pitch;
     int updates;  // 16 ms steps of the game before the view
@@ -188,18 +188,18 @@ TEST_F(LevelFramePicture, OnlyTheTrianglesThatMayCoverAPixelDrawTheSamePicture) 
       for (bool shaders : {true, false}) {
         SCOPED_TRACE(::testing::Message() << "yaw " << view.yaw << ", pitch " << view.pitch
                                           << ", mode " << mode << ", shaders " << shaders);
-        renderer.renderMode = mode;
-        renderer.shadersEnabled = shaders;
-        renderer.coverageCulling = false;
+        renderer.options().renderMode = mode;
+        renderer.options().shadersEnabled = shaders;
+        renderer.options().coverageCulling = false;
         const Picture every = Draw();
-        EXPECT_EQ(renderer.handedOverTriangles, renderer.instanceTriangles);
-        renderer.coverageCulling = true;
+        EXPECT_EQ(renderer.drawQueue().handedOverTriangles(), renderer.drawQueue().instanceTriangles());
+        renderer.options().coverageCulling = true;
         const Picture covering = Draw();
         size_t differing = 0;
         for (size_t k = 0; k < every.size(); ++k) differing += every[k] != covering[k];
         EXPECT_EQ(differing, 0u);
-        handedOver += renderer.handedOverTriangles;
-        all += renderer.instanceTriangles;
+        handedOver += renderer.drawQueue().handedOverTriangles();
+        all += renderer.drawQueue().instanceTriangles();
       }
     }
   }

@@ -230,10 +230,10 @@ TEST_F(GameTest, InitStartsLevelOneUnderTheStartScreenWithRendererHudAndOverlay)
   EXPECT_EQ(fishPopulation().fish.size(), 4u);
   ASSERT_NE(progress().player, nullptr);
   EXPECT_EQ(progress().player->size, 2.0f);
-  EXPECT_EQ(game->renderer->eyePosition.y, 30.0f);
-  EXPECT_EQ(game->renderer->eyePosition.z, 60.0f);
-  EXPECT_EQ(game->renderer->fogColor[1], 0.375f);
-  EXPECT_EQ(game->renderer->fogColor[2], 0.5f);
+  EXPECT_EQ(game->renderer->camera().eyePosition.y, 30.0f);
+  EXPECT_EQ(game->renderer->camera().eyePosition.z, 60.0f);
+  EXPECT_EQ(game->renderer->lighting().fogColor()[1], 0.375f);
+  EXPECT_EQ(game->renderer->lighting().fogColor()[2], 0.5f);
   EXPECT_EQ(game->hooks.pauseMusic, &PauseGameMusic);
   EXPECT_EQ(game->hooks.resumeMusic, &ResumeGameMusic);
   EXPECT_EQ(game->hooks.setFrameRate, &SetOverlayFrameRate);
@@ -296,7 +296,7 @@ TEST_F(GameTest, TheWorldMovesPastThePlayerAlongItsNose) {
   StartPlaying();
   ModelInstance& fish = OnlyFishAt(30.0f, 0.0f, -100.0f);
   const float t = floor().tOffset;
-  const float shift = game->renderer->causticShift;
+  const float shift = game->causticShift;
 
   Run(1, 100);
 
@@ -306,7 +306,7 @@ TEST_F(GameTest, TheWorldMovesPastThePlayerAlongItsNose) {
   EXPECT_FLOAT_EQ(floor().tOffset, t + floor().textureUnitsPerWorldUnit * 10.0f);
   EXPECT_FLOAT_EQ(floor().sOffset, 0.0f);
   EXPECT_FLOAT_EQ(floor().depth, 150.0f);
-  EXPECT_FLOAT_EQ(game->renderer->causticShift, shift - 0.25f * 0.1f * 10.0f);
+  EXPECT_FLOAT_EQ(game->causticShift, shift - 0.25f * 0.1f * 10.0f);
 
   // Turned a quarter to the left, the nose points along -X and the world moves along +X; the
   // sand scrolls with it, its s running along +X.
@@ -758,11 +758,11 @@ TEST_F(GameTest, FunctionKeysCycleTheRenderOptionsWithTheirMessages) {
     EXPECT_EQ(textOverlay()->message, step.message);
     EXPECT_EQ(textOverlay()->countdown, 100);
   }
-  EXPECT_EQ(renderer.textureQuality, 1);
-  EXPECT_EQ(renderer.mipmapQuality, 2);
+  EXPECT_EQ(renderer.options().textureQuality, 1);
+  EXPECT_EQ(renderer.options().mipmapQuality, 2);
   EXPECT_EQ(textureFilterSettings().minFilter, static_cast<GLenum>(GL_LINEAR_MIPMAP_LINEAR));
 
-  renderer.renderMode = 0;
+  renderer.options().renderMode = 0;
   for (const char* mode : {"Rendering mode: Vertex Arrays", "Rendering mode: VBOs",
                            "Rendering mode: Immediate Mode"}) {
     game->OnKeyDown(vk::Function(6));
@@ -777,10 +777,10 @@ TEST_F(GameTest, FunctionKeysCycleTheRenderOptionsWithTheirMessages) {
 
 TEST_F(GameTest, WithoutBufferObjectsTheRenderModeCyclesThroughTwo) {
   SetExtensionStringForTesting("GL_EXT_texture_filter_anisotropic");
-  game->renderer->renderMode = 0;
+  game->renderer->options().renderMode = 0;
   for (int expected : {1, 0, 1}) {
     game->OnKeyDown(vk::Function(6));
-    EXPECT_EQ(game->renderer->renderMode, expected);
+    EXPECT_EQ(game->renderer->options().renderMode, expected);
   }
 }
 
@@ -788,10 +788,10 @@ TEST_F(GameTest, F12DoublesTheAnisotropyUpToTheMaximumThenStartsAtOne) {
   GLint maximum = 0;
   glGetIntegerv(0x84FF, &maximum);
   if (maximum != 16) GTEST_SKIP() << "the driver's maximum anisotropy is " << maximum;
-  game->renderer->anisotropyLevel = 8;
+  game->renderer->options().anisotropyLevel = 8;
   for (int level : {16, 1, 2, 4, 8}) {
     game->OnKeyDown(vk::Function(12));
-    EXPECT_EQ(game->renderer->anisotropyLevel, level);
+    EXPECT_EQ(game->renderer->options().anisotropyLevel, level);
     EXPECT_EQ(textOverlay()->message, "Anisotropy level set to: " + std::to_string(level));
     EXPECT_EQ(textureFilterSettings().anisotropy, level);
   }
@@ -800,8 +800,8 @@ TEST_F(GameTest, F12DoublesTheAnisotropyUpToTheMaximumThenStartsAtOne) {
 TEST_F(GameTest, OnTheSoftwareRendererTheGameStartsWithoutAnisotropicFiltering) {
   // The suite's renderer is llvmpipe, where anisotropic sampling can freeze a frame for seconds.
   const GLubyte* renderer = glGetString(GL_RENDERER);
-  ASSERT_TRUE(Renderer::AnisotropyFreezes(reinterpret_cast<const char*>(renderer)));
-  EXPECT_EQ(game->renderer->anisotropyLevel, 1);
+  ASSERT_TRUE(RenderOptions::AnisotropyFreezes(reinterpret_cast<const char*>(renderer)));
+  EXPECT_EQ(game->renderer->options().anisotropyLevel, 1);
   EXPECT_EQ(textureFilterSettings().anisotropy, 1);
   struct Case {
     const char* renderer;
@@ -815,15 +815,15 @@ TEST_F(GameTest, OnTheSoftwareRendererTheGameStartsWithoutAnisotropicFiltering) 
       {nullptr, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Renderer::AnisotropyFreezes(c.renderer), c.freezes)
+    EXPECT_EQ(RenderOptions::AnisotropyFreezes(c.renderer), c.freezes)
         << (c.renderer ? c.renderer : "null");
 }
 
 TEST_F(GameTest, WithoutTheAnisotropyExtensionF12DoesNothing) {
   SetExtensionStringForTesting("GL_ARB_vertex_buffer_object");
-  const int level = game->renderer->anisotropyLevel;
+  const int level = game->renderer->options().anisotropyLevel;
   game->OnKeyDown(vk::Function(12));
-  EXPECT_EQ(game->renderer->anisotropyLevel, level);
+  EXPECT_EQ(game->renderer->options().anisotropyLevel, level);
   EXPECT_EQ(textOverlay()->message, "");
 }
 
@@ -863,7 +863,7 @@ TEST_F(GameTest, EachFrameHandsTheRendererTheWorldsLightTurnedIntoThePlayersFram
     game->yaw = c.yaw;
     game->pitch = c.pitch;
     game->Draw();
-    const float* light = game->renderer->lightPosition;
+    const float* light = game->renderer->frame().lightPosition;
     EXPECT_EQ(light[3], 0.0f) << "a direction";
     // Turned back by the player's orientation, the light falls from (0, 2, 1) in the world.
     const Vec3 world =
@@ -876,27 +876,27 @@ TEST_F(GameTest, EachFrameHandsTheRendererTheWorldsLightTurnedIntoThePlayersFram
   game->yaw = 90.0f;
   game->pitch = 0.0f;
   game->Draw();
-  EXPECT_NEAR(game->renderer->lightPosition[0], -1.0f, 1e-5f);
-  EXPECT_NEAR(game->renderer->lightPosition[1], 2.0f, 1e-5f);
-  EXPECT_NEAR(game->renderer->lightPosition[2], 0.0f, 1e-5f);
+  EXPECT_NEAR(game->renderer->frame().lightPosition[0], -1.0f, 1e-5f);
+  EXPECT_NEAR(game->renderer->frame().lightPosition[1], 2.0f, 1e-5f);
+  EXPECT_NEAR(game->renderer->frame().lightPosition[2], 0.0f, 1e-5f);
 }
 
 TEST_F(GameTest, EachFrameHandsTheRendererThePlayersProtectionAndLives) {
   testsupport::OffscreenTarget target(kWidth, kHeight);
   game->Draw();
-  EXPECT_TRUE(game->renderer->playerProtected) << "a level starts protected";
-  EXPECT_EQ(game->renderer->playerLives, 3);
+  EXPECT_TRUE(game->renderer->frame().playerProtected) << "a level starts protected";
+  EXPECT_EQ(game->renderer->frame().playerLives, 3);
 
   progress().player->invulnerableUpdates = 1;
   progress().lives = 2;
   game->Draw();
-  EXPECT_TRUE(game->renderer->playerProtected);
-  EXPECT_EQ(game->renderer->playerLives, 2);
+  EXPECT_TRUE(game->renderer->frame().playerProtected);
+  EXPECT_EQ(game->renderer->frame().playerLives, 2);
 
   progress().player->invulnerableUpdates = 0;
   game->Draw();
-  EXPECT_FALSE(game->renderer->playerProtected);
-  EXPECT_EQ(game->renderer->playerLives, 2);
+  EXPECT_FALSE(game->renderer->frame().playerProtected);
+  EXPECT_EQ(game->renderer->frame().playerLives, 2);
 }
 
 TEST_F(GameTest, ShutdownFreesTheRendererTheHudAndTheFishBeforeEmptyingTheCaches) {
@@ -1085,7 +1085,7 @@ TEST_F(GameTest, TheReportWritesALineOfFiguresPerLevelAndOneAtTheEndOfTheGame) {
   EXPECT_EQ((*level)["leastInSight"].number, 1);
   EXPECT_NEAR((*level)["longestSparseSeconds"].number, 0.96, 0.05);
   EXPECT_EQ((*level)["meanPlayerShare"].number,
-            std::round(game->renderer->ScreenShare(*progress().player, game->WorldView()) * 1e4) /
+            std::round(game->renderer->camera().ScreenShare(*progress().player, game->WorldView()) * 1e4) /
                 1e4);
   EXPECT_GT((*level)["meanPlayerShare"].number, 0.0);
   EXPECT_TRUE((*level)["cleared"].flag);

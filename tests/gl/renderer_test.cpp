@@ -166,14 +166,21 @@ class RendererTest : public testsupport::GlTest {
   // One frame of elapsed milliseconds with the given fish, the clock moved on by as much.
   void Frame(uint32_t elapsedMs, const std::vector<ModelInstance*>& drawn) {
     now += elapsedMs;
-    renderer->BeginRender(elapsedMs, now);
+    Begin(elapsedMs, now);
     for (ModelInstance* instance : drawn) renderer->DrawInstance(*instance, Transform{});
     renderer->EndRender();
   }
 
+  // Opens a frame of elapsedMs at tick count nowMs, described by frame otherwise.
+  void Begin(uint32_t elapsedMs, uint32_t nowMs) {
+    frame.elapsedMs = elapsedMs;
+    frame.nowMs = nowMs;
+    renderer->BeginRender(frame);
+  }
+
   void ProtectPlayer(int32_t lives) {
-    renderer->playerProtected = true;
-    renderer->playerLives = lives;
+    frame.playerProtected = true;
+    frame.playerLives = lives;
   }
 
   testsupport::TempDir dir{true};
@@ -184,20 +191,21 @@ class RendererTest : public testsupport::GlTest {
   std::vector<std::unique_ptr<ModelInstance>> fish;
   GLWindow overlayWindow;
   std::unique_ptr<Renderer> renderer;
+  FrameDescription frame;  // what the next frame hands the renderer
 };
 
 TEST_F(RendererTest, StartsWithTheDriversBestModeAndDefaultOptions) {
   MakeRenderer();
-  EXPECT_EQ(renderer->renderMode, ModelInstance::BufferObjects);
-  EXPECT_FALSE(renderer->wireframe);
-  EXPECT_EQ(renderer->textureQuality, 1);
-  EXPECT_EQ(renderer->mipmapQuality, 2);
-  EXPECT_EQ(renderer->anisotropyLevel, 8);
-  EXPECT_TRUE(renderer->shadersEnabled);
-  EXPECT_TRUE(renderer->frustumCulling);
-  EXPECT_FALSE(renderer->inFrame);
-  EXPECT_EQ(renderer->boundPair, Renderer::NoPairBound);
-  EXPECT_EQ(renderer->causticFrame, -1);
+  EXPECT_EQ(renderer->options().renderMode, ModelInstance::BufferObjects);
+  EXPECT_FALSE(renderer->options().wireframe);
+  EXPECT_EQ(renderer->options().textureQuality, 1);
+  EXPECT_EQ(renderer->options().mipmapQuality, 2);
+  EXPECT_EQ(renderer->options().anisotropyLevel, 8);
+  EXPECT_TRUE(renderer->options().shadersEnabled);
+  EXPECT_TRUE(renderer->options().frustumCulling);
+  EXPECT_FALSE(renderer->inFrame());
+  EXPECT_EQ(renderer->boundPair(), Renderer::NoPairBound);
+  EXPECT_EQ(renderer->caustics().frame(), -1);
   EXPECT_EQ(textureFilterSettings().minFilter, GLenum(GL_LINEAR_MIPMAP_LINEAR));
   EXPECT_EQ(textureFilterSettings().magFilter, GLenum(GL_LINEAR));
   EXPECT_EQ(textureFilterSettings().anisotropy, 8);
@@ -224,20 +232,20 @@ TEST_F(RendererTest, StartsWithTheDriversBestModeAndDefaultOptions) {
 TEST_F(RendererTest, WithoutBufferObjectsStartsWithVertexArrays) {
   SetExtensionStringForTesting("GL_ARB_multitexture GL_EXT_framebuffer_object");
   MakeRenderer();
-  EXPECT_EQ(renderer->renderMode, ModelInstance::VertexArrays);
+  EXPECT_EQ(renderer->options().renderMode, ModelInstance::VertexArrays);
 }
 
 TEST_F(RendererTest, MissingShaderFilesLeaveFixedFunctionLightingAfterOneBox) {
   MakeRenderer();
-  EXPECT_EQ(renderer->shaderPairs[0], nullptr);
-  EXPECT_EQ(renderer->shaderPairs[1], nullptr);
+  EXPECT_EQ(renderer->shaderPair(0), nullptr);
+  EXPECT_EQ(renderer->shaderPair(1), nullptr);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].caption, "Vertex shader error");
-  EXPECT_TRUE(renderer->shadersEnabled);
+  EXPECT_TRUE(renderer->options().shadersEnabled);
 
   ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
   Frame(16, {&inFront});
-  EXPECT_EQ(renderer->boundPair, Renderer::NoPairBound);
+  EXPECT_EQ(renderer->boundPair(), Renderer::NoPairBound);
   EXPECT_FALSE(PixelNear(target->ReadPixel(Middle, Middle), FogPixel, 10));
 }
 
@@ -252,7 +260,7 @@ TEST_F(RendererTest, CameraPlanesBoundTheViewInWorldSpace) {
   };
   const char* names[6] = {"left", "right", "bottom", "top", "near", "far"};
   for (int i = 0; i < 6; ++i) {
-    const Plane& p = renderer->frustumPlanes[i];
+    const Plane& p = renderer->camera().frustumPlanes[i];
     EXPECT_NEAR(p.a, expected[i].a, 1e-4) << names[i];
     EXPECT_NEAR(p.b, expected[i].b, 1e-4) << names[i];
     EXPECT_NEAR(p.c, expected[i].c, 1e-4) << names[i];
@@ -265,15 +273,15 @@ TEST_F(RendererTest, CameraPlanesBoundTheViewInWorldSpace) {
   gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
   glGetFloatv(GL_MODELVIEW_MATRIX, view);
   glPopMatrix();
-  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(renderer->viewMatrix[i], view[i]) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(renderer->camera().viewMatrix[i], view[i]) << i;
 }
 
 TEST_F(RendererTest, SphereTouchingAPlaneFromOutsideIsKeptOnlyFartherIsCulled) {
   MakeRenderer();
-  for (Plane& p : renderer->frustumPlanes) p = {1.0f, 0.0f, 0.0f, 0.0f};  // keeps x >= 0
-  EXPECT_TRUE(renderer->SphereInFrustum({-2.0f, 0.0f, 0.0f}, 2.0f));
-  EXPECT_FALSE(renderer->SphereInFrustum({-2.0f, 0.0f, 0.0f}, 1.999f));
-  EXPECT_TRUE(renderer->SphereInFrustum({5.0f, 0.0f, 0.0f}, 0.0f));
+  for (Plane& p : renderer->camera().frustumPlanes) p = {1.0f, 0.0f, 0.0f, 0.0f};  // keeps x >= 0
+  EXPECT_TRUE(renderer->camera().SphereInFrustum({-2.0f, 0.0f, 0.0f}, 2.0f));
+  EXPECT_FALSE(renderer->camera().SphereInFrustum({-2.0f, 0.0f, 0.0f}, 1.999f));
+  EXPECT_TRUE(renderer->camera().SphereInFrustum({5.0f, 0.0f, 0.0f}, 0.0f));
 }
 
 TEST_F(RendererTest, FrameClearsToTheFogColour) {
@@ -281,7 +289,7 @@ TEST_F(RendererTest, FrameClearsToTheFogColour) {
   Frame(16, {});
   EXPECT_TRUE(PixelNear(target->ReadPixel(Middle, Middle), FogPixel));
   EXPECT_TRUE(PixelNear(target->ReadPixel(0, Side - 1), FogPixel));
-  EXPECT_FLOAT_EQ(renderer->fogColor[3], 1.0f);
+  EXPECT_FLOAT_EQ(renderer->lighting().fogColor()[3], 1.0f);
 }
 
 TEST_F(RendererTest, InstanceInViewIsDrawnAndOneOutsideIsCulledUnlessCullingIsOff) {
@@ -308,8 +316,8 @@ TEST_F(RendererTest, InstanceInViewIsDrawnAndOneOutsideIsCulledUnlessCullingIsOf
     ModelInstance& instance = AddFish(c.x, c.y, c.z, c.scale);
     Transform world;
     world.matrix[12] = c.worldX;
-    renderer->frustumCulling = c.culling;
-    renderer->BeginRender(16, now);
+    renderer->options().frustumCulling = c.culling;
+    Begin(16, now);
     EXPECT_EQ(PrimitivesOf(instance, world), c.primitives) << c.where;
     renderer->EndRender();
   }
@@ -329,14 +337,14 @@ TEST_F(RendererTest, OnASoftwareRendererOnlyTrianglesThatMayCoverAPixelAreHanded
       {nullptr, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Renderer::RasterizesInSoftware(c.renderer), c.software)
+    EXPECT_EQ(RenderOptions::RasterizesInSoftware(c.renderer), c.software)
         << (c.renderer ? c.renderer : "null");
 
   // The suite's renderer is llvmpipe. A speck of a fish around a pixel corner in the middle of
   // the window covers no pixel centre: none of its triangles go, but with the culling off or in
   // wireframe mode, where the outline shows.
   MakeRenderer();
-  ASSERT_TRUE(renderer->coverageCulling);
+  ASSERT_TRUE(renderer->options().coverageCulling);
   ModelInstance& speck = AddFish(0, 0, 0, 1e-4f);
   ModelInstance& near = AddFish(0, 0, 0, 3.0f);
   struct Draw {
@@ -352,14 +360,14 @@ TEST_F(RendererTest, OnASoftwareRendererOnlyTrianglesThatMayCoverAPixelAreHanded
       {"near fish", &near, true, false, 2},
   };
   for (const Draw& d : draws) {
-    renderer->coverageCulling = d.culling;
-    if (d.wireframe) renderer->ToggleWireframe();
-    renderer->BeginRender(16, now);
+    renderer->options().coverageCulling = d.culling;
+    if (d.wireframe) renderer->options().ToggleWireframe();
+    Begin(16, now);
     EXPECT_EQ(PrimitivesOf(*d.fish, Transform{}), d.primitives) << d.what;
-    EXPECT_EQ(renderer->instanceTriangles, 2u) << d.what;
-    EXPECT_EQ(renderer->handedOverTriangles, d.primitives) << d.what;
+    EXPECT_EQ(renderer->drawQueue().instanceTriangles(), 2u) << d.what;
+    EXPECT_EQ(renderer->drawQueue().handedOverTriangles(), d.primitives) << d.what;
     renderer->EndRender();
-    if (d.wireframe) renderer->ToggleWireframe();
+    if (d.wireframe) renderer->options().ToggleWireframe();
   }
 }
 
@@ -369,7 +377,7 @@ TEST_F(RendererTest, InstancesDrawnTogetherShowWhatDrawingThemOneByOneShows) {
   // every mode, with the coverage culling (worked out on the workers)
   // and without, the frames match to the byte and hand over as many triangles.
   MakeRenderer();
-  ASSERT_TRUE(renderer->coverageCulling);
+  ASSERT_TRUE(renderer->options().coverageCulling);
   std::vector<ModelInstance*> drawn = {&AddFish(-2, 0, 0, 3.0f),  &AddFish(1, 1, -2, 4.0f),
                                        &AddFish(0, -3, 2, 0.5f),  &AddFish(100, 0, 0, 1.0f),
                                        &AddFish(3, 3, 1, 2.0f),   &AddFish(0.3f, 0.2f, 1, 1e-4f),
@@ -385,19 +393,19 @@ TEST_F(RendererTest, InstancesDrawnTogetherShowWhatDrawingThemOneByOneShows) {
                    ModelInstance::BufferObjects}) {
     for (bool culling : {true, false}) {
       SCOPED_TRACE(::testing::Message() << "mode " << mode << ", coverage culling " << culling);
-      renderer->renderMode = mode;
-      renderer->coverageCulling = culling;
+      renderer->options().renderMode = mode;
+      renderer->options().coverageCulling = culling;
       Frame(16, drawn);
       const std::vector<uint8_t> oneByOne = picture();
-      const size_t handedOver = renderer->handedOverTriangles;
-      const size_t triangles = renderer->instanceTriangles;
+      const size_t handedOver = renderer->drawQueue().handedOverTriangles();
+      const size_t triangles = renderer->drawQueue().instanceTriangles();
       now += 16;
-      renderer->BeginRender(16, now);
+      Begin(16, now);
       renderer->DrawInstances(drawn.data(), drawn.size(), Transform{});
       renderer->EndRender();
       EXPECT_TRUE(picture() == oneByOne);
-      EXPECT_EQ(renderer->handedOverTriangles, handedOver);
-      EXPECT_EQ(renderer->instanceTriangles, triangles);
+      EXPECT_EQ(renderer->drawQueue().handedOverTriangles(), handedOver);
+      EXPECT_EQ(renderer->drawQueue().instanceTriangles(), triangles);
       // Five in view and visible, two triangles each; the speck's go with the culling.
       EXPECT_EQ(triangles, 10u);
       EXPECT_EQ(handedOver, culling ? 8u : 10u);
@@ -415,11 +423,11 @@ TEST_F(RendererTest, FishInFrontOfTheCameraShowsInItsPixelsOnly) {
 }
 
 TEST_F(RendererTest, FogDistanceIsWhereTheFogLeavesThatShareOfAColour) {
-  EXPECT_FLOAT_EQ(Renderer::FogVisibility(0.0f), 1.0f);
-  EXPECT_NEAR(Renderer::FogDistance(0.3f), 274.4f, 0.1f);
+  EXPECT_FLOAT_EQ(SceneLighting::FogVisibility(0.0f), 1.0f);
+  EXPECT_NEAR(SceneLighting::FogDistance(0.3f), 274.4f, 0.1f);
   for (float share : {0.05f, 0.3f, 0.9f})
-    EXPECT_NEAR(Renderer::FogVisibility(Renderer::FogDistance(share)), share, 1e-5f) << share;
-  EXPECT_GT(Renderer::FogVisibility(100.0f), Renderer::FogVisibility(200.0f));
+    EXPECT_NEAR(SceneLighting::FogVisibility(SceneLighting::FogDistance(share)), share, 1e-5f) << share;
+  EXPECT_GT(SceneLighting::FogVisibility(100.0f), SceneLighting::FogVisibility(200.0f));
 }
 
 TEST_F(RendererTest, InSightMeansInsideTheFrustumAndNearEnoughForTheFog) {
@@ -444,8 +452,8 @@ TEST_F(RendererTest, InSightMeansInsideTheFrustumAndNearEnoughForTheFog) {
     ModelInstance& instance = AddFish(c.x, 0, c.z);
     Transform world;
     world.matrix[12] = c.worldX;
-    renderer->frustumCulling = c.culling;
-    EXPECT_EQ(renderer->InSight(instance, world, 0.3f), c.inSight) << c.where;
+    renderer->options().frustumCulling = c.culling;
+    EXPECT_EQ(renderer->camera().InSight(instance, world, 0.3f), c.inSight) << c.where;
   }
 }
 
@@ -471,14 +479,14 @@ TEST_F(RendererTest, ScreenShareMatchesThePixelsTheFishCoversInTheFrame) {
       for (int x = 0; x < Side; ++x) covered += !PixelNear(target->ReadPixel(x, y), FogPixel, 10);
     const float drawn = static_cast<float>(covered) / (Side * Side);
     EXPECT_GT(drawn, 0.0f) << c.where;
-    EXPECT_NEAR(renderer->ScreenShare(instance, Transform{}), drawn, 0.01f + 0.05f * drawn)
+    EXPECT_NEAR(renderer->camera().ScreenShare(instance, Transform{}), drawn, 0.01f + 0.05f * drawn)
         << c.where;
   }
   glEnable(GL_LIGHTING);
   glEnable(GL_FOG);
   // Out of view or behind the eye: nothing.
-  EXPECT_EQ(renderer->ScreenShare(AddFish(0, 0, 30), Transform{}), 0.0f);
-  EXPECT_EQ(renderer->ScreenShare(AddFish(100, 0, 0), Transform{}), 0.0f);
+  EXPECT_EQ(renderer->camera().ScreenShare(AddFish(0, 0, 30), Transform{}), 0.0f);
+  EXPECT_EQ(renderer->camera().ScreenShare(AddFish(100, 0, 0), Transform{}), 0.0f);
 }
 
 TEST_F(RendererTest, DrawingOutsideAFrameIsAnErrorAndFrameCallsDoNotNest) {
@@ -496,14 +504,14 @@ TEST_F(RendererTest, DrawingOutsideAFrameIsAnErrorAndFrameCallsDoNotNest) {
   EXPECT_THROW(renderer->DrawInstances(list, 2, Transform{}), std::runtime_error);
 
   renderer->EndRender();
-  EXPECT_FALSE(renderer->inFrame);
-  renderer->BeginRender(16, now);
+  EXPECT_FALSE(renderer->inFrame());
+  Begin(16, now);
   now += 100;
-  renderer->BeginRender(100, now);
-  EXPECT_EQ(renderer->causticFrame, 0) << "the second BeginRender did nothing";
-  EXPECT_TRUE(renderer->inFrame);
+  Begin(100, now);
+  EXPECT_EQ(renderer->caustics().frame(), 0) << "the second BeginRender did nothing";
+  EXPECT_TRUE(renderer->inFrame());
   renderer->EndRender();
-  EXPECT_FALSE(renderer->inFrame);
+  EXPECT_FALSE(renderer->inFrame());
   EXPECT_THROW(renderer->DrawInstance(instance, Transform{}), std::runtime_error);
 }
 
@@ -514,9 +522,9 @@ TEST_F(RendererTest, CausticImagesLoadInOrderAndMissingOnesStayZero) {
     char path[64];
     std::snprintf(path, sizeof path, "Models\\Caustics\\caust%02d.png", i);
     ASSERT_EQ(textureCache().count(path), 1u) << path;
-    EXPECT_EQ(renderer->causticTextures[i], textureCache().at(path)->textureId) << path;
+    EXPECT_EQ(renderer->caustics().texture(i), textureCache().at(path)->textureId) << path;
   }
-  for (int i = 3; i < Renderer::CausticImageCount; ++i) EXPECT_EQ(renderer->causticTextures[i], 0u);
+  for (int i = 3; i < Caustics::ImageCount; ++i) EXPECT_EQ(renderer->caustics().texture(i), 0u);
 }
 
 TEST_F(RendererTest, CausticImageAdvancesOneStepOnceMoreThan40MsHavePassed) {
@@ -532,41 +540,41 @@ TEST_F(RendererTest, CausticImageAdvancesOneStepOnceMoreThan40MsHavePassed) {
       {"exactly 40 ms", {40, 40, 41}, {0, 0, 1}},
       {"a long pause steps once", {16, 5000, 5000}, {0, 1, 2}},
   };
-  WriteCausticImages(Renderer::CausticImageCount);
+  WriteCausticImages(Caustics::ImageCount);
   for (const Case& c : cases) {
     MakeRenderer();
     for (size_t i = 0; i < c.elapsed.size(); ++i) {
       Frame(c.elapsed[i], {});
-      EXPECT_EQ(renderer->causticFrame, c.frames[i]) << c.pace << ", frame " << i;
+      EXPECT_EQ(renderer->caustics().frame(), c.frames[i]) << c.pace << ", frame " << i;
     }
   }
 }
 
 TEST_F(RendererTest, CausticLoopWrapsAfter32ImagesAndAcrossTheTickCounter) {
   MakeRenderer();
-  for (int i = 0; i < Renderer::CausticImageCount; ++i) Frame(41, {});
-  EXPECT_EQ(renderer->causticFrame, 31);
+  for (int i = 0; i < Caustics::ImageCount; ++i) Frame(41, {});
+  EXPECT_EQ(renderer->caustics().frame(), 31);
   Frame(41, {});
-  EXPECT_EQ(renderer->causticFrame, 0);
+  EXPECT_EQ(renderer->caustics().frame(), 0);
 
   now = 0xFFFFFFF0u;
   Frame(41, {});
-  EXPECT_EQ(renderer->causticFrame, 1);
+  EXPECT_EQ(renderer->caustics().frame(), 1);
   Frame(32, {});  // the counter wraps to 0x10: 32 ms since the change
-  EXPECT_EQ(renderer->causticFrame, 1);
+  EXPECT_EQ(renderer->caustics().frame(), 1);
   Frame(16, {});
-  EXPECT_EQ(renderer->causticFrame, 2);
+  EXPECT_EQ(renderer->caustics().frame(), 2);
 }
 
 TEST_F(RendererTest, ShownCausticImageIsBoundOnUnit1DuringTheFrameOnly) {
-  WriteCausticImages(Renderer::CausticImageCount);
+  WriteCausticImages(Caustics::ImageCount);
   MakeRenderer();
   for (int frame = 0; frame < 2; ++frame) {
     now += 50;
-    renderer->BeginRender(50, now);
+    Begin(50, now);
     EXPECT_EQ(Integer(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
     glActiveTexture(GL_TEXTURE1);
-    EXPECT_EQ(GLuint(Integer(GL_TEXTURE_BINDING_2D)), renderer->causticTextures[frame]);
+    EXPECT_EQ(GLuint(Integer(GL_TEXTURE_BINDING_2D)), renderer->caustics().texture(frame));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "only the shaders read unit 1";
     glActiveTexture(GL_TEXTURE0);
     renderer->EndRender();
@@ -579,19 +587,19 @@ TEST_F(RendererTest, ShownCausticImageIsBoundOnUnit1DuringTheFrameOnly) {
 TEST_F(RendererTest, TogglesFlipTheirOptionAndReturnItWithoutAMessage) {
   MakeRenderer();
   struct Case {
-    bool (Renderer::*toggle)();
-    bool Renderer::*option;
+    bool (RenderOptions::*toggle)();
+    bool RenderOptions::*option;
   };
   const Case cases[] = {
-      {&Renderer::ToggleWireframe, &Renderer::wireframe},
-      {&Renderer::ToggleFrustumCulling, &Renderer::frustumCulling},
-      {&Renderer::ToggleShaders, &Renderer::shadersEnabled},
+      {&RenderOptions::ToggleWireframe, &RenderOptions::wireframe},
+      {&RenderOptions::ToggleFrustumCulling, &RenderOptions::frustumCulling},
+      {&RenderOptions::ToggleShaders, &RenderOptions::shadersEnabled},
   };
   for (const Case& c : cases) {
     for (int press = 0; press < 2; ++press) {
-      const bool before = (*renderer).*c.option;
-      EXPECT_EQ(((*renderer).*c.toggle)(), !before);
-      EXPECT_EQ((*renderer).*c.option, !before);
+      const bool before = renderer->options().*c.option;
+      EXPECT_EQ((renderer->options().*c.toggle)(), !before);
+      EXPECT_EQ(renderer->options().*c.option, !before);
     }
   }
   EXPECT_EQ(textOverlay()->message, "") << "announcing is the game's part";
@@ -600,11 +608,11 @@ TEST_F(RendererTest, TogglesFlipTheirOptionAndReturnItWithoutAMessage) {
 TEST_F(RendererTest, WireframeOutlinesFrontFacesWithoutTexturesUntilSwitchedOff) {
   MakeRenderer();
   GLint modes[2] = {};
-  renderer->ToggleWireframe();
+  renderer->options().ToggleWireframe();
   glGetIntegerv(GL_POLYGON_MODE, modes);
   EXPECT_EQ(modes[0], GL_LINE);
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-  renderer->ToggleWireframe();
+  renderer->options().ToggleWireframe();
   glGetIntegerv(GL_POLYGON_MODE, modes);
   EXPECT_EQ(modes[0], GL_FILL);
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
@@ -624,11 +632,11 @@ TEST_F(RendererTest, TextureFilterFollowsTextureAndMipmapQuality) {
       {1, 2, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
   };
   MakeRenderer();
-  renderer->anisotropyLevel = 4;
+  renderer->options().anisotropyLevel = 4;
   for (const Case& c : cases) {
-    renderer->textureQuality = c.texture;
-    renderer->mipmapQuality = c.mipmap;
-    renderer->ApplyTextureFilter();
+    renderer->options().textureQuality = c.texture;
+    renderer->options().mipmapQuality = c.mipmap;
+    renderer->options().ApplyTextureFilter();
     EXPECT_EQ(textureFilterSettings().minFilter, c.min) << c.texture << " " << c.mipmap;
     EXPECT_EQ(textureFilterSettings().magFilter, c.mag) << c.texture << " " << c.mipmap;
     EXPECT_EQ(textureFilterSettings().anisotropy, 4);
@@ -638,24 +646,24 @@ TEST_F(RendererTest, TextureFilterFollowsTextureAndMipmapQuality) {
 TEST_F(RendererTest, ShadersDrawFishAndFloorWithTheirCausticFactorsWhileEnabled) {
   WriteProbeShaders();
   MakeRenderer();
-  ASSERT_NE(renderer->shaderPairs[0], nullptr);
+  ASSERT_NE(renderer->shaderPair(0), nullptr);
   EXPECT_TRUE(boxes.boxes().empty());
-  ShaderPair& pair = *renderer->shaderPairs[0];
-  renderer->lightPosition[0] = 3.0f;  // a direction along +x
-  renderer->lightPosition[3] = 0.0f;
-  renderer->causticShift = 2.5f;
+  ShaderPair& pair = *renderer->shaderPair(0);
+  frame.lightPosition[0] = 3.0f;  // a direction along +x
+  frame.lightPosition[3] = 0.0f;
+  frame.causticShift = 2.5f;
   ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
   OceanFloor floor(40.0f, 1.0f, 0.0f);
   Transform tilted;  // the floor turned to face the camera
   tilted.Rotate({1.0f, 0.0f, 0.0f}, DegreesToRadians(90.0f));
 
   now += 16;
-  renderer->BeginRender(16, now);
+  Begin(16, now);
   GLfloat shift = 0.0f;
   glGetUniformfv(pair.program, pair.vertexParams->causticShiftT, &shift);
   EXPECT_FLOAT_EQ(shift, 2.5f);
   renderer->DrawFloor(floor, tilted);
-  EXPECT_EQ(renderer->boundPair, 0);
+  EXPECT_EQ(renderer->boundPair(), 0);
   EXPECT_TRUE(
       PixelNear(target->ReadPixel(2, 2), {Byte(0.15f), Byte(0.8f), Byte(0.5f), Byte(0.75f)}))
       << "the floor: caustic factor 0.15, light (3, 0, 0), the eye 10 away";
@@ -664,15 +672,35 @@ TEST_F(RendererTest, ShadersDrawFishAndFloorWithTheirCausticFactorsWhileEnabled)
   // Scaled by 3, the fish sees the light and the eye at a third of their world distances.
   EXPECT_TRUE(PixelNear(target->ReadPixel(Middle, Middle),
                         {Byte(0.5f), Byte(0.6f), Byte(0.5f), Byte(0.05f * 10.0f / 3.0f + 0.25f)}));
-  EXPECT_EQ(renderer->boundPair, Renderer::NoPairBound);
+  EXPECT_EQ(renderer->boundPair(), Renderer::NoPairBound);
   EXPECT_EQ(Integer(GL_CURRENT_PROGRAM), 0);
 
-  renderer->ToggleShaders();
+  renderer->options().ToggleShaders();
   Frame(16, {&inFront});
   const Rgba fixedFunction = target->ReadPixel(Middle, Middle);
   EXPECT_FALSE(PixelNear(fixedFunction, {Byte(0.5f), Byte(0.6f), Byte(0.5f), 0}, 20))
       << "fixed-function light from the next frame on";
-  EXPECT_EQ(renderer->boundPair, Renderer::NoPairBound);
+  EXPECT_EQ(renderer->boundPair(), Renderer::NoPairBound);
+}
+
+// The fixed-function light is loaded when the frame opens, from the frame's own description:
+// a frame whose light has just turned shows that light, not the one of the frame before.
+TEST_F(RendererTest, AFixedFunctionFrameIsLitByTheLightOfItsOwnDescription) {
+  MakeRenderer();
+  ASSERT_EQ(renderer->shaderPair(0), nullptr) << "no programs in this folder: fixed function";
+  ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
+  const float facing[4] = {0.0f, 0.0f, 1.0f, 0.0f};   // towards the camera, onto the square
+  const float grazing[4] = {1.0f, 0.0f, 0.0f, 0.0f};  // along the square: ambient light only
+  auto frameUnder = [&](const float* light) {
+    for (int i = 0; i < 4; ++i) frame.lightPosition[i] = light[i];
+    Frame(16, {&inFront});
+    return target->ReadPixel(Middle, Middle);
+  };
+  const Rgba lit = frameUnder(facing);
+  const Rgba dim = frameUnder(grazing);
+  EXPECT_FALSE(PixelNear(dim, lit, 20)) << "the light of the frame before";
+  EXPECT_TRUE(PixelNear(frameUnder(grazing), dim, 1));
+  EXPECT_TRUE(PixelNear(frameUnder(facing), lit, 1));
 }
 
 TEST_F(RendererTest, WithTheGamesShadersUntexturedDrawsShowTheirColourAsThoughTheirTextureWereWhite) {
@@ -681,9 +709,9 @@ TEST_F(RendererTest, WithTheGamesShadersUntexturedDrawsShowTheirColourAsThoughTh
     std::filesystem::copy_file(std::string(GUPPEX_SOURCE_DIR) + "/shaders/" + name,
                                dir.path() / "Shaders" / name);
   MakeRenderer();
-  ASSERT_NE(renderer->shaderPairs[0], nullptr) << "the shipped pair builds";
-  renderer->lightPosition[2] = 1.0f;  // towards the camera
-  renderer->lightPosition[3] = 0.0f;
+  ASSERT_NE(renderer->shaderPair(0), nullptr) << "the shipped pair builds";
+  frame.lightPosition[2] = 1.0f;  // towards the camera
+  frame.lightPosition[3] = 0.0f;
   GLuint white = 0;
   glGenTextures(1, &white);
   glBindTexture(GL_TEXTURE_2D, white);
@@ -709,7 +737,7 @@ TEST_F(RendererTest, WithTheGamesShadersUntexturedDrawsShowTheirColourAsThoughTh
   const auto drawn = [&](ModelInstance& fish, Texture* sand) {
     floor.sand = sand;
     now += 16;
-    renderer->BeginRender(16, now);
+    Begin(16, now);
     renderer->DrawFloor(floor, tilted);
     renderer->DrawInstance(fish, Transform{});
     renderer->EndRender();
@@ -747,7 +775,7 @@ TEST_F(RendererTest, ShadersSeeTheLightInEachObjectsOwnCoordinates) {
   WriteProbeShaders();
   MakeRenderer();
   for (const Case& c : cases) {
-    for (int i = 0; i < 4; ++i) renderer->lightPosition[i] = c.light[i];
+    for (int i = 0; i < 4; ++i) frame.lightPosition[i] = c.light[i];
     ModelInstance& instance = AddFish(c.x, 0, 0, 1.0f);
     instance.transform.Rotate({0.0f, 0.0f, 1.0f}, DegreesToRadians(c.turn));
     Frame(16, {&instance});
@@ -766,7 +794,7 @@ TEST_F(RendererTest, AfterimageKeepsFadingTrailsWhileThePlayerIsProtected) {
   Frame(16, {&left});
   const Rgba lit = target->ReadPixel(leftColumn, Middle);
   ASSERT_FALSE(PixelNear(lit, FogPixel, 10));
-  EXPECT_EQ(renderer->rememberedLives, 3);
+  EXPECT_EQ(renderer->afterimage().rememberedLives(), 3);
 
   Frame(20, {&right});  // the older picture keeps 1 - 0.015 x 20 = 0.7 of its opacity
   Rgba trail;
@@ -781,11 +809,11 @@ TEST_F(RendererTest, AfterimageKeepsFadingTrailsWhileThePlayerIsProtected) {
 
   ProtectPlayer(2);  // a lost life starts again from an empty target
   Frame(1, {&left});
-  EXPECT_EQ(renderer->rememberedLives, 2);
+  EXPECT_EQ(renderer->afterimage().rememberedLives(), 2);
   EXPECT_TRUE(PixelNear(target->ReadPixel(rightColumn, Middle), FogPixel, 2));
   EXPECT_TRUE(PixelNear(target->ReadPixel(leftColumn, Middle), lit, 2));
 
-  renderer->playerProtected = false;  // protection over: plain frames again
+  frame.playerProtected = false;  // protection over: plain frames again
   Frame(1, {&right});
   EXPECT_TRUE(PixelNear(target->ReadPixel(leftColumn, Middle), FogPixel, 2));
 }
@@ -795,7 +823,7 @@ TEST_F(RendererTest, AfterimageKeepsFadingTrailsWhileThePlayerIsProtected) {
 TEST_F(RendererTest, AfterimageInWireframeModeShowsTheOutlinedScene) {
   MakeRenderer();
   ProtectPlayer(3);
-  renderer->ToggleWireframe();
+  renderer->options().ToggleWireframe();
   ModelInstance& inFront = AddFish(0, 0, 0, 3.0f);
   Frame(16, {&inFront});
   Frame(16, {&inFront});
@@ -847,10 +875,10 @@ TEST_F(RendererTest, AfterimageFrameLeavesTheGlStateAsItFoundIt) {
 
 TEST_F(RendererTest, DestructionDeletesTheAfterimageTarget) {
   MakeRenderer();
-  ASSERT_TRUE(renderer->afterimageAvailable);
-  const GLuint framebuffer = renderer->afterimageFramebuffer;
-  const GLuint depth = renderer->afterimageDepthBuffer;
-  const GLuint texture = renderer->afterimageTexture;
+  ASSERT_TRUE(renderer->afterimage().available());
+  const GLuint framebuffer = renderer->afterimage().framebuffer();
+  const GLuint depth = renderer->afterimage().depthBuffer();
+  const GLuint texture = renderer->afterimage().texture();
   EXPECT_TRUE(glIsFramebuffer(framebuffer));
   EXPECT_TRUE(glIsTexture(texture));
   GLint width = 0;

@@ -2,7 +2,6 @@
 #include "support/GlContext.h"
 #include "support/MessageBoxRecorder.h"
 
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -58,9 +57,9 @@ class Picture {
 constexpr int kFrameRateRows[2] = {9, 24};
 constexpr int kMessageRows[2] = {25, 40};
 constexpr int kHelpFirstBaseline = 50;
-// The help list's lines, the rule and the heading last.
-constexpr int kHelpLineCount = static_cast<int>(std::size(TextOverlay::kHelpLines));
 constexpr int kHelpSpacing = 16;
+// The help list's lines, the rule and the heading last.
+int HelpLineCount() { return static_cast<int>(TextOverlay::HelpLines().size()); }
 
 class TextOverlayTest : public testsupport::GlTest {
  protected:
@@ -193,14 +192,14 @@ TEST_F(TextOverlayTest, HelpListAppearsWhileToggledOnAndVanishesWhenToggledOff) 
   TextOverlay& overlay = Overlay();
   overlay.helpVisible = true;
   const Picture shown = Draw(overlay);
-  for (int line = 0; line < kHelpLineCount; ++line) {
+  for (int line = 0; line < HelpLineCount(); ++line) {
     const int baseline = kHelpFirstBaseline + kHelpSpacing * line;
-    EXPECT_GT(shown.LitRows(baseline - 3, baseline + 12), 10) << TextOverlay::kHelpLines[line];
+    EXPECT_GT(shown.LitRows(baseline - 3, baseline + 12), 10) << TextOverlay::HelpLines()[line];
   }
   EXPECT_EQ(shown.LitRows(kMessageRows[0], kMessageRows[1]), 0);
   // The longest line, the mipmap one, runs far to the right; the rule is short.
   const int mipmapBaseline = kHelpFirstBaseline + kHelpSpacing * 4;
-  const int ruleBaseline = kHelpFirstBaseline + kHelpSpacing * (kHelpLineCount - 2);
+  const int ruleBaseline = kHelpFirstBaseline + kHelpSpacing * (HelpLineCount() - 2);
   EXPECT_GT(shown.RightmostLit(mipmapBaseline - 3, mipmapBaseline + 12), 5 + 80 * 7);
   EXPECT_LT(shown.RightmostLit(ruleBaseline - 3, ruleBaseline + 12), 5 + 13 * 8);
 
@@ -215,7 +214,7 @@ TEST_F(TextOverlayTest, HelpListMessageAndFrameRateDoNotOverlapInA200PixelWindow
   overlay.helpVisible = true;
   const Picture picture = Draw(overlay);
   std::vector<int> baselines = {12, 28};
-  for (int line = 0; line < kHelpLineCount; ++line)
+  for (int line = 0; line < HelpLineCount(); ++line)
     baselines.push_back(kHelpFirstBaseline + kHelpSpacing * line);
   for (size_t i = 0; i + 1 < baselines.size(); ++i) {
     bool gap = false;

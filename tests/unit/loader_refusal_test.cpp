@@ -60,7 +60,8 @@ struct ModelCase {
 
 TEST(LoaderRefusal, EveryModelCheckNamesItsFault) {
   const std::vector<ModelCase> cases = {
-      {"missing", Format::Gpxf, [] { return std::nullopt; }, false, "the file cannot be read"},
+      {"missing", Format::Gpxf, [] { return std::nullopt; }, false,
+       "the file cannot be read: No such file or directory"},
       {"too short", Format::Gpxf, [] { return Bytes{'G', 'P', 'X'}; }, false,
        "too short to be a model (3 bytes)"},
       {"other magic", Format::Gpxf, [] { return Patched32(Gpxf(), 0, 0x47585001u); }, false,

@@ -4,6 +4,7 @@
 // chosen by one random draw, and missing files or a missing device show their box and leave
 // the game silent but running.
 #include "audio/SoundPlayer.h"
+#include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "support/DiskAudio.h"
 #include "support/MessageBoxRecorder.h"
@@ -11,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -379,6 +383,48 @@ TEST_F(SoundPlayerTest, AnEffectThatCannotBeOpenedShowsAnUncaptionedBoxAndCutsTh
   EXPECT_EQ(boxes.boxes()[0].text, kStreamError);
   EXPECT_EQ(boxes.boxes()[0].icon, platform::BoxIcon::Error);
   EXPECT_TRUE(SilentFrom(disk->Frames(), failed + kSettle));
+}
+
+// Every sound file that cannot be used, as music and as an effect: the box as always, nothing
+// held, and a line on standard error naming the file and the reason; a FIFO or a device never
+// blocks the game, and a file above the limit is not read.
+TEST_F(SoundPlayerTest, AnUnusableSoundFileIsNamedWithItsReasonOnStandardError) {
+  ASSERT_EQ(mkfifo((dir.path() / "Audio/pipe.ogg").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "Audio/zero.wav");
+  const std::string huge = dir.Write("Audio/huge.wav", "RIFF");
+  std::filesystem::resize_file(huge, platform::kMusicFileLimit.bytes + 1);
+  struct UnusableCase {
+    const char* path;
+    std::string reason;
+  };
+  const UnusableCase cases[] = {
+      {"Audio\\missing.ogg", "No such file or directory"},
+      {"Audio\\pipe.ogg", "it is a FIFO, not a regular file"},
+      {"Audio\\zero.wav", "it is a character device, not a regular file"},
+      {"Audio\\huge.wav", "it is larger than "},
+      {"Audio\\noise.ogg", ""},  // the mixer's own words
+  };
+  SoundPlayer& player = Open();
+  for (const UnusableCase& row : cases) {
+    SCOPED_TRACE(row.path);
+    for (const bool music : {true, false}) {
+      const size_t before = boxes.boxes().size();
+      testing::internal::CaptureStderr();
+      if (music) {
+        player.PlayMusic(row.path);
+        EXPECT_FALSE(player.HasMusic());
+      } else {
+        player.PlayEffect(row.path, 1.0f);
+      }
+      const std::string errors = testing::internal::GetCapturedStderr();
+      ASSERT_EQ(boxes.boxes().size(), before + 1);
+      EXPECT_EQ(boxes.boxes().back().caption, music ? "Guppex" : "");
+      EXPECT_EQ(boxes.boxes().back().text, kStreamError);
+      const std::string start = std::string("guppex: ") + row.path + ": " + row.reason;
+      EXPECT_EQ(errors.rfind(start, 0), 0u) << errors;
+      EXPECT_GT(errors.size(), start.size() + 1) << errors;
+    }
+  }
 }
 
 TEST_F(SoundPlayerTest, WithoutADeviceTheBoxShowsOnceAndEverySoundShowsItsOwn) {

@@ -43,10 +43,12 @@ struct DdsReading {
 
 DdsReading ReadDds(const std::string& path, int maxSide) {
   DdsReading reading;
-  const std::optional<platform::ByteBuffer> bytes = ReadFileBytes(path);
+  std::string unread;
+  const std::optional<platform::ByteBuffer> bytes =
+      ReadFileBytes(path, &unread, platform::kSkinFileLimit);
   if (!bytes) {
     const bool exists = std::filesystem::exists(platform::NativePath(path));
-    reading.refusal = exists ? "the file cannot be read" : "file not found";
+    reading.refusal = exists ? "the file cannot be read: " + unread : "file not found";
     return reading;
   }
   std::string why;

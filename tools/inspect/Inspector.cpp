@@ -11,8 +11,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -114,14 +115,14 @@ bool StartsWithMarkup(const std::string& head) {
 // decide by content; the extension decides for the rest, and markup is a fish kind file.
 std::optional<FileKind> Classify(const std::string& path, std::string* unreadable) {
   const std::string native = platform::NativePath(path);
-  std::ifstream file(native, std::ios::binary);
-  if (!file || fs::is_directory(native)) {
-    *unreadable = fs::exists(native) ? "the file cannot be read" : "file not found";
+  // Opened as the game opens its files: a FIFO or a device is refused, never waited on.
+  const platform::OpenedFile file = platform::OpenRegularFile(path, platform::kAnyFileLimit);
+  if (file.result != platform::FileRead::Done) {
+    *unreadable = file.error == ENOENT ? "file not found" : "the file cannot be read: " + file.reason;
     return std::nullopt;
   }
   std::string head(512, '\0');
-  file.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(file.gcount()));
+  head.resize(std::fread(head.data(), 1, head.size(), file.file.get()));
   const std::string magic = head.substr(0, 4);
   if (magic == "GPXF" || magic == "IDP2") return FileKind::Model;
   if (magic == "DDS ") return FileKind::Dds;

@@ -1,0 +1,29 @@
+#include "app/RenderOptionKeys.h"
+
+#include "platform/VirtualKeys.h"
+
+const RenderOptionKey* FindRenderOptionKey(uint32_t virtualKey) {
+  for (const RenderOptionKey& key : RenderOptionKeys)
+    if (RenderOptionVirtualKey(key) == virtualKey) return &key;
+  return nullptr;
+}
+
+uint32_t RenderOptionVirtualKey(const RenderOptionKey& key) { return vk::Function(key.function); }
+
+std::string RenderOptionKeyName(const RenderOptionKey& key) {
+  return "F" + std::to_string(key.function);
+}
+
+std::string RenderOptionStatus(const RenderOptionKey& key, int32_t value) {
+  const bool named = value >= 0 && static_cast<size_t>(value) < key.stateCount;
+  return std::string(key.statusLabel) + ": " + (named ? key.states[value] : std::to_string(value));
+}
+
+std::string RenderOptionKeyNames(const char* lastSeparator) {
+  std::string names;
+  for (size_t i = 0; i < RenderOptionKeyCount; ++i) {
+    if (i > 0) names += i + 1 == RenderOptionKeyCount ? lastSeparator : ", ";
+    names += RenderOptionKeyName(RenderOptionKeys[i]);
+  }
+  return names;
+}

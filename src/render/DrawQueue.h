@@ -1,0 +1,82 @@
+#pragma once
+// The fish of a frame on their way to OpenGL: each placed under the world and culled against
+// the frustum, and, with coverage culling, its frame blend and its triangles that may cover a
+// pixel centre worked out on worker threads while the game's thread hands the ready ones over
+// one by one, in their order, so the pixels are those of drawing them one after the other.
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "geometry/PixelCoverage.h"
+#include "geometry/Transform.h"
+#include "render/RenderOptions.h"
+
+class Camera;
+class ModelInstance;
+namespace platform {
+class WorkerPool;
+}
+
+class DrawQueue {
+ public:
+  // An instance as it is drawn this frame: its placement under the world and, with coverage
+  // culling, where its coordinates land in the window.
+  struct Placed {
+    ModelInstance* instance = nullptr;
+    Transform composed;
+    WindowMapping window;
+  };
+  // Draws one placed instance: prepared is true when its covering was worked out already.
+  using DrawPlaced = std::function<void(Placed& placed, bool prepared)>;
+
+  DrawQueue();
+  // Stops the workers.
+  ~DrawQueue();
+  DrawQueue(const DrawQueue&) = delete;
+  DrawQueue& operator=(const DrawQueue&) = delete;
+
+  // Opens a frame: zeroes the counts and, with coverageCulling, takes the projection, the
+  // viewport and the face culling in force now.
+  void BeginFrame(bool coverageCulling);
+
+  // Fills placed for instance under world; false when frustumCulling leaves it out.
+  bool Place(ModelInstance& instance, const Transform& world, const Camera& camera,
+             bool frustumCulling, Placed& placed) const;
+
+  // Places count instances (none named twice) and hands those left to draw in their order,
+  // prepared on the workers first where coverage culling makes that worth it. A failure to
+  // prepare one leaves it out and is thrown once the others are done.
+  void DrawAll(ModelInstance* const* instances, size_t count, const Transform& world,
+               const Camera& camera, bool frustumCulling, RenderMode mode,
+               const DrawPlaced& draw);
+
+  // Sends placed's instance to GL in mode under the matrices in force, and counts it.
+  void Hand(Placed& placed, bool prepared, RenderMode mode);
+
+  bool coverageCulling() const { return coverageCulling_; }
+  // In the frame drawn last (or being drawn): the triangles of the instances drawn, and how
+  // many of them were handed over.
+  size_t instanceTriangles() const { return instanceTriangles_; }
+  size_t handedOverTriangles() const { return handedOverTriangles_; }
+
+ private:
+  // At most this many threads beside the game's prepare the instances. Three keep ahead of the
+  // game's thread handing them over (seven were no faster on 15 processors), and a software
+  // renderer's own drawing threads need the rest.
+  static constexpr int MostPreparingWorkers = 3;
+  std::unique_ptr<platform::WorkerPool> preparers_;  // started on the first frame that needs it
+  std::vector<Placed> placed_;                       // DrawAll's list, kept between frames
+
+  size_t instanceTriangles_ = 0;
+  size_t handedOverTriangles_ = 0;
+  // Taken when the frame begins, for coverage culling: the projection and viewport in force,
+  // and whether back faces are culled (GL_BACK of counter-clockwise fronts).
+  bool coverageCulling_ = false;
+  float projection_[16] = {};
+  GLint viewport_[4] = {};
+  bool cullsBack_ = false;
+};

@@ -1,0 +1,86 @@
+#include "render/SceneLighting.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+#include "render/Caustics.h"
+#include "render/ShaderPair.h"
+
+namespace {
+
+// The one light and the fish's material.
+constexpr float LightAmbient[4] = {0.19f, 0.24f, 0.25f, 1.0f};
+constexpr float LightDiffuse[4] = {0.75f, 0.93f, 1.0f, 1.0f};
+constexpr float MaterialSpecular[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+constexpr float MaterialShininess = 48.0f;
+
+constexpr float FogDensity = 0.004f;
+
+}  // namespace
+
+void SceneLighting::SetUpFixedFunctionState() {
+  glClearDepth(1.0);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_DEPTH_TEST);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glCullFace(GL_BACK);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_RESCALE_NORMAL);
+  glShadeModel(GL_SMOOTH);
+
+  glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_LIGHTING);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+  glLightfv(GL_LIGHT1, GL_AMBIENT, LightAmbient);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, LightDiffuse);
+  glLightfv(GL_LIGHT1, GL_SPECULAR, LightDiffuse);
+  glDisable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+
+  glMaterialfv(GL_FRONT, GL_SPECULAR, MaterialSpecular);
+  glMaterialf(GL_FRONT, GL_SHININESS, MaterialShininess);
+
+  glFogi(GL_FOG_MODE, GL_EXP2);
+  glFogf(GL_FOG_DENSITY, FogDensity);
+  glHint(GL_FOG_HINT, GL_NICEST);
+  glEnable(GL_FOG);
+}
+
+void SceneLighting::SetFragmentConstants(ShaderPair& pair) const {
+  const float specular[3] = {MaterialSpecular[0] * LightDiffuse[0],
+                             MaterialSpecular[1] * LightDiffuse[1],
+                             MaterialSpecular[2] * LightDiffuse[2]};
+  const FragmentParams& params = *pair.fragmentParams;
+  pair.SetParameter3fv(params.ambient, LightAmbient);
+  pair.SetParameter3fv(params.diffuse, LightDiffuse);
+  pair.SetParameter3fv(params.specular, specular);
+  pair.SetParameter1f(params.shininess, MaterialShininess);
+  pair.SetParameter1f(params.causticFactor, Caustics::FishFactor);
+  pair.SetParameter3fv(params.fogColor, fogColor_);
+  pair.SetParameter1f(params.fogDensity, FogDensity);
+}
+
+void SceneLighting::SetFogColor(const Vec3& colour, ShaderPair* pair) {
+  fogColor_[0] = colour.x;
+  fogColor_[1] = colour.y;
+  fogColor_[2] = colour.z;
+  fogColor_[3] = 1.0f;
+  glClearColor(colour.x, colour.y, colour.z, 1.0f);
+  glFogfv(GL_FOG_COLOR, fogColor_);
+  if (pair) pair->SetParameter3fv(pair->fragmentParams->fogColor, fogColor_);
+}
+
+void SceneLighting::LoadLight(const float position[4]) {
+  glLightfv(GL_LIGHT1, GL_POSITION, position);
+}
+
+float SceneLighting::FogVisibility(float distance) {
+  const float amount = FogDensity * distance;
+  return std::exp(-amount * amount);
+}
+
+float SceneLighting::FogDistance(float visibility) {
+  return std::sqrt(-std::log(visibility)) / FogDensity;
+}

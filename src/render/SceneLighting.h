@@ -1,0 +1,36 @@
+#pragma once
+// The scene's light, material and fog: the fixed-function state they set once, the same
+// values handed to the lighting programs, the fog colour, and how much of a colour the fog
+// leaves at a distance.
+
+#include "geometry/Vec3.h"
+
+class ShaderPair;
+
+class SceneLighting {
+ public:
+  // Depth testing, back-face culling, the one light (GL_LIGHT1), the fish's material and the
+  // exponential fog, with the OpenGL context current.
+  static void SetUpFixedFunctionState();
+
+  // Hands the light's and the material's colours, the fog and the fish's caustic factor to the
+  // pair's fragment program.
+  void SetFragmentConstants(ShaderPair& pair) const;
+
+  // Fog colour (r, g, b) with alpha 1, which is also the clear colour; pair, when there is
+  // one, gets it too.
+  void SetFogColor(const Vec3& colour, ShaderPair* pair);
+  const float* fogColor() const { return fogColor_; }
+
+  // Loads the light at position (w = 0 for a direction) in the coordinates of the modelview
+  // in force, the identity at the start of a frame.
+  static void LoadLight(const float position[4]);
+
+  // The share of a colour the fog leaves at this distance from the eye, 1 at the eye.
+  static float FogVisibility(float distance);
+  // The distance from the eye at which the fog leaves visibility of a colour (in (0, 1]).
+  static float FogDistance(float visibility);
+
+ private:
+  float fogColor_[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+};
