@@ -55,8 +55,12 @@ const char* OtherFormat(const uint8_t* bytes, size_t size) {
     return "PNM";
   }
   if (StartsWith(bytes, size, "\x01\xDA", 2)) return "SGI";
-  if (StartsWith(bytes, size, "\x00\x00\x01\x00", 4)) return "ICO";
-  if (StartsWith(bytes, size, "\x00\x00\x02\x00", 4)) return "CUR";
+  // An icon or cursor directory counts its pictures next; a TGA can start as a cursor does,
+  // but with 0 there.
+  if (size >= 6 && (bytes[4] | bytes[5]) != 0) {
+    if (StartsWith(bytes, size, "\x00\x00\x01\x00", 4)) return "ICO";
+    if (StartsWith(bytes, size, "\x00\x00\x02\x00", 4)) return "CUR";
+  }
   if (StartsWith(bytes, size, "DDS ", 4)) return "DDS";
   if (size >= 12 && StartsWith(bytes, size, "RIFF", 4) && std::memcmp(bytes + 8, "WEBP", 4) == 0)
     return "WebP";
@@ -442,13 +446,10 @@ bool ReadPictureFile(const std::string& path, DecodedPicture* picture, std::stri
   *picture = DecodedPicture{};
   platform::ByteBuffer bytes;
   int error = 0;
-  switch (platform::ReadWholeFile(path, bytes, error)) {
-    case platform::FileRead::Done: break;
-    case platform::FileRead::NotOpened:
-      return Refuse(why, std::string("the file cannot be opened: ") + std::strerror(error));
-    case platform::FileRead::NotRead:
-      return Refuse(why, std::string("the file cannot be read: ") + std::strerror(error));
-  }
+  std::string reason;
+  if (platform::ReadWholeFile(path, bytes, error, platform::kPictureFileLimit, &reason) !=
+      platform::FileRead::Done)
+    return Refuse(why, "the file cannot be read: " + reason);
   return DecodePicture(bytes.data(), bytes.size(), picture, why);
 }
 

@@ -263,7 +263,7 @@ TEST_F(InspectTest, DdsWithOneLevelLeavesTheRestToTheDriver) {
   EXPECT_EQ(json["levels"][0]["bytes"].number, 16 * 8 * 16);
 }
 
-TEST_F(InspectTest, PictureGivesWhatTheImageLibraryDecodesAndWhetherTheGameTakesIt) {
+TEST_F(InspectTest, PictureGivesWhatTheDecoderMakesOfItAndWhetherTheGameTakesIt) {
   const std::string rgb = (data.path() / "rgb.png").string();
   const std::string greyAlpha = (data.path() / "grey-alpha.png").string();
   ASSERT_TRUE(testsupport::WritePicture(rgb, 4, 2, 3));
@@ -272,6 +272,8 @@ TEST_F(InspectTest, PictureGivesWhatTheImageLibraryDecodesAndWhetherTheGameTakes
   const Json json = InspectJson({"rgb.png"});
   EXPECT_EQ(json["kind"].string, "picture");
   EXPECT_TRUE(json["accepted"].flag);
+  EXPECT_EQ(json["format"].string, "PNG");
+  EXPECT_EQ(json["rowOrder"].string, "top row first");
   EXPECT_EQ(json["width"].number, 4);
   EXPECT_EQ(json["height"].number, 2);
   EXPECT_EQ(json["bytesPerPixel"].number, 3);
@@ -283,6 +285,20 @@ TEST_F(InspectTest, PictureGivesWhatTheImageLibraryDecodesAndWhetherTheGameTakes
   EXPECT_EQ(refused.out,
             "grey-alpha.png: picture refused: 2 bytes per pixel (grey with alpha); the game takes "
             "1 (grey), 3 (RGB) or 4 (RGBA)\n");
+
+  const std::string rgba = (data.path() / "rgba.tif").string();
+  ASSERT_TRUE(testsupport::WritePicture(rgba, 4, 2, 4));
+  const Json tiff = InspectJson({"rgba.tif"});
+  EXPECT_EQ(tiff["format"].string, "TIFF");
+  EXPECT_EQ(tiff["rowOrder"].string, "bottom row first");
+  EXPECT_EQ(tiff["openglFormat"].string, "GL_RGBA");
+
+  Write("art.png", {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0});
+  const Outcome psd = Inspect({"art.png"});
+  EXPECT_EQ(psd.code, 1);
+  EXPECT_EQ(psd.out,
+            "art.png: not a picture the game reads: picture format PSD is not read; use PNG or "
+            "TIFF\n");
 }
 
 class InspectFishTest : public InspectTest {
@@ -487,7 +503,7 @@ TEST_F(InspectTest, FilesOfNoKnownFormatAndMissingFilesAreRefused) {
   Write("noise", {0x13, 0x37, 0x00, 0xFF, 0x42, 0x42, 0x42, 0x42, 0x42});
   Outcome outcome = Inspect({"noise"});
   EXPECT_EQ(outcome.code, 1);
-  EXPECT_NE(outcome.out.find("noise: not a picture the image library decodes"), std::string::npos)
+  EXPECT_NE(outcome.out.find("noise: not a picture the game reads: picture format unknown"), std::string::npos)
       << outcome.out;
 
   outcome = Inspect({"missing.gpx"});

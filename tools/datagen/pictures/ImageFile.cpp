@@ -59,9 +59,9 @@ bool WriteTextureTiff(const std::string& path, const writers::RgbaImage& picture
   TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
   // The fourth sample is marked unspecified rather than unassociated alpha: for unassociated
-  // alpha the image library would premultiply the colours, darkening every soft edge once the
-  // game blends the picture with its own alpha. Unspecified, it hands the values over as they
-  // are, and the game still reads the fourth channel as opacity.
+  // alpha the game's picture decoder premultiplies the colours, darkening every soft edge once
+  // the game blends the picture with its own alpha. Unspecified, it hands the values over as
+  // they are, and the game still reads the fourth channel as opacity.
   const uint16_t extra = EXTRASAMPLE_UNSPECIFIED;
   TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
   std::vector<uint8_t> row;
