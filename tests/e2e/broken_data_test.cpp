@@ -8,6 +8,8 @@
 #include "support/Process.h"
 #include "support/TempDir.h"
 
+#include "PictureWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,6 +236,26 @@ Row MissingFishValue(const char* name, const char* element) {
           1};
 }
 
+// A PSD header with a few bytes of layer data after it.
+std::string PsdBytes() { return std::string("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\2\0\0\0\2\0\x08\0\3", 26); }
+
+// A grey PNG one row high and width pixels wide.
+std::string WidePng(int width) {
+  writers::PngPicture picture;
+  picture.width = width;
+  picture.height = 1;
+  picture.rows.assign(size_t(width), 128);
+  const std::vector<uint8_t> bytes = writers::EncodePng(picture);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A PNG whose image data is damaged past its header.
+std::string BrokenPng() {
+  std::string bytes = WidePng(64);
+  for (size_t i = 45; i < bytes.size() - 16; ++i) bytes[i] = char(bytes[i] ^ 0x5A);
+  return bytes;
+}
+
 const Row kRows[] = {
     // game.config as a whole
     {"ConfigMissing", [](BrokenFolder& f) { f.Remove(kConfig); },
@@ -321,6 +343,22 @@ const Row kRows[] = {
     {"SandMissing", [](BrokenFolder& f) { f.Remove("Textures/sand.png"); }, {}, 0},
     {"SandAModel", [](BrokenFolder& f) { f.CopyOver("Textures/sand.png", "Models/neon.gpx"); }, {}, 0},
     {"CausticTruncated", [](BrokenFolder& f) { f.Truncate("Models/Caustics/caust00.png"); }, {}, 0},
+    // pictures of formats the game does not read, which crashed the old image library when
+    // damaged: the start picture is drawn untextured and the file is named with the reason
+    {"StartPictureAPsd", [](BrokenFolder& f) { f.Write("Textures/gamestart.tif", PsdBytes()); },
+     {}, 0, false,
+     "guppex: Textures/gamestart.tif: picture not loaded: picture format PSD is not read; use "
+     "PNG or TIFF\n"},
+    {"StartPictureAPnm", [](BrokenFolder& f) { f.Write("Textures/gamestart.tif", "P6\n2 2\n255\n\x01\x02"); },
+     {}, 0, false, "guppex: Textures/gamestart.tif: picture not loaded: picture format PNM is not read"},
+    {"StartPictureAGif", [](BrokenFolder& f) { f.Write("Textures/gamestart.tif", "GIF89a\x02\x00\x02\x00"); },
+     {}, 0, false, "guppex: Textures/gamestart.tif: picture not loaded: picture format GIF is not read"},
+    {"HudPictureWiderThanTheDriverTakes",
+     [](BrokenFolder& f) { f.Write("Textures/HudTopLeft.tif", WidePng(16385)); }, {}, 0, false,
+     "guppex: Textures/HudTopLeft.tif: picture not loaded: 16385 x 1 is beyond the driver's "
+     "largest texture (16384)\n"},
+    {"SandABrokenPng", [](BrokenFolder& f) { f.Write("Textures/sand.png", BrokenPng()); }, {}, 0,
+     false, "guppex: Textures\\sand.png: picture not loaded: PNG: "},
     // shaders
     {"FragmentShaderMissing", [](BrokenFolder& f) { f.Remove("Shaders/PerPixelLighting_f.glsl"); },
      {"Pixel shader error: Shaders/PerPixelLighting_f.glsl: The file could not be read."}, 0,
