@@ -447,9 +447,11 @@ bool ReadPictureFile(const std::string& path, DecodedPicture* picture, std::stri
   platform::ByteBuffer bytes;
   int error = 0;
   std::string reason;
-  if (platform::ReadWholeFile(path, bytes, error, platform::kPictureFileLimit, &reason) !=
-      platform::FileRead::Done)
-    return Refuse(why, "the file cannot be read: " + reason);
+  const platform::FileRead read =
+      platform::ReadWholeFile(path, bytes, error, platform::kPictureFileLimit, &reason);
+  if (read == platform::FileRead::NotOpened)
+    return Refuse(why, "the file cannot be opened: " + reason);
+  if (read != platform::FileRead::Done) return Refuse(why, "the file cannot be read: " + reason);
   return DecodePicture(bytes.data(), bytes.size(), picture, why);
 }
 
