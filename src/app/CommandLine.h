@@ -4,6 +4,7 @@
 // disagree.
 
 #include "app/GLWindow.h"
+#include "config/GameSettings.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,8 +28,8 @@ struct LaunchOptions {
 // The frames a timedemo runs when --timedemo names no number, and the most it takes.
 constexpr int DefaultTimedemoFrames = 600;
 constexpr int MaxTimedemoFrames = 1000000;
-// The largest width or height --size takes.
-constexpr int MaxWindowSide = 16384;
+// The largest width or height --size takes, the same as game.config's resolution.
+constexpr int MaxWindowSide = MaxScreenSide;
 
 // The outcome of reading a command line: the options, or why it cannot be followed.
 struct CommandLine {

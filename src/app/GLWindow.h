@@ -42,7 +42,7 @@ struct GLWindow {
   void Destroy();
 
   // Shows the picture file as the window's icon; a file that cannot be read leaves the window
-  // manager's default (a modder's folder need not have one). Needs the image library started.
+  // manager's default (a modder's folder need not have one).
   void SetIcon(const std::string& picturePath);
 
   // Viewport over the whole client area and the perspective projection; model-view = identity.

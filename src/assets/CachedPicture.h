@@ -19,7 +19,7 @@ class CachedPicture {
   // Borrows texture, which the cache gave for path just now (texture may be null: no picture).
   CachedPicture(std::string path, const Texture* texture);
 
-  // The cached picture of path, loaded by the image library when the cache lacks it. Its
+  // The cached picture of path, decoded from its file when the cache lacks it. Its
   // edges are clamped: a picture drawn once over a quad must not blend its border texels with
   // the opposite edge, as a repeating texture would.
   static CachedPicture Load(const std::string& path);

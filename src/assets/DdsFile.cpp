@@ -1,10 +1,12 @@
 #include "assets/DdsFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 #include "assets/FileBytes.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -126,4 +128,23 @@ DdsRefusal LayOutDdsLevels(const DdsHeader& header, size_t dataBytes, GLint maxS
     height = std::max<uint64_t>(1, height / 2);
   }
   return DdsRefusal::None;
+}
+
+DdsReading ReadDdsFile(const std::string& path, GLint maxSide) {
+  DdsReading reading;
+  platform::WholeFile file = platform::ReadWholeFile(path, platform::kSkinFileLimit);
+  if (file.result != platform::FileRead::Done) {
+    const bool missing = file.result == platform::FileRead::NotOpened && file.error == ENOENT;
+    reading.refusal = missing ? "file not found" : "the file cannot be read: " + file.reason;
+    return reading;
+  }
+  reading.bytes = std::move(file.bytes);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(reading.bytes.data());
+  const size_t size = reading.bytes.size();
+  std::string why;
+  DdsRefusal refusal = ReadDdsHeader(bytes, size, &reading.header, &why);
+  if (refusal == DdsRefusal::None)
+    refusal = LayOutDdsLevels(reading.header, size - kDdsHeaderBytes, maxSide, &reading.layout, &why);
+  if (refusal != DdsRefusal::None) reading.refusal = "DDS refused: " + why;
+  return reading;
 }

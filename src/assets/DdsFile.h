@@ -57,3 +57,17 @@ DdsRefusal ReadDdsHeader(const uint8_t* bytes, size_t size, DdsHeader* header,
 // of the 9 the header promises (1 x 1, 8 bytes at offset 43696) is cut off; ...").
 DdsRefusal LayOutDdsLevels(const DdsHeader& header, size_t dataBytes, GLint maxSide,
                            DdsLayout* layout, std::string* why = nullptr);
+
+// A DDS file as the texture loader reads it, before anything goes to OpenGL.
+struct DdsReading {
+  std::string bytes;  // the whole file: the header, then the image data the levels lie in
+  DdsHeader header;
+  DdsLayout layout;
+  // Why the loader refuses the file, in its own words ("file not found", "DDS refused: the size
+  // is 0 x 256"); empty when it takes the file.
+  std::string refusal;
+};
+
+// Reads the file at path whole and checks its header and levels as the loader does, sides above
+// maxSide refused.
+DdsReading ReadDdsFile(const std::string& path, GLint maxSide);

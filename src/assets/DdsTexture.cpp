@@ -2,9 +2,6 @@
 
 #include "assets/DdsFile.h"
 #include "assets/TextureCache_local.h"
-#include "platform/FileSystem.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -16,23 +13,17 @@ GLint MaxTextureSide() {
 
 }  // namespace
 
+std::string DdsTextureRefusal(const std::string& path) {
+  return ReadDdsFile(path, MaxTextureSide()).refusal;
+}
+
 bool DdsTexture::Load(const std::string& path) {
-  const platform::WholeFile file = platform::ReadWholeFile(path, platform::kSkinFileLimit);
-  if (file.result != platform::FileRead::Done) return false;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(file.bytes.data());
-  const size_t size = file.bytes.size();
-  DdsHeader header;
-  if (ReadDdsHeader(bytes, std::min(size, kDdsHeaderBytes), &header) != DdsRefusal::None) {
-    return false;
-  }
-  if (size < kDdsHeaderBytes) return false;
+  const DdsReading reading = ReadDdsFile(path, MaxTextureSide());
+  if (!reading.refusal.empty()) return false;
+  const DdsHeader& header = reading.header;
+  const DdsLayout& layout = reading.layout;
   // Everything after the header.
-  const uint8_t* data = bytes + kDdsHeaderBytes;
-  DdsLayout layout;
-  if (LayOutDdsLevels(header, size - kDdsHeaderBytes, MaxTextureSide(), &layout) !=
-      DdsRefusal::None) {
-    return false;
-  }
+  const auto* data = reinterpret_cast<const uint8_t*>(reading.bytes.data()) + kDdsHeaderBytes;
 
   glGenTextures(1, &textureId);
   glBindTexture(GL_TEXTURE_2D, textureId);

@@ -10,3 +10,7 @@ class DdsTexture : public Texture {
   // truncated or of sides the driver cannot take.
   bool Load(const std::string& path) override;
 };
+
+// Why DdsTexture::Load refuses the file at path, in the loader's own words (see ReadDdsFile),
+// judged against the current context's largest texture side; empty when it takes the file.
+std::string DdsTextureRefusal(const std::string& path);

@@ -1,15 +1,14 @@
 #include "assets/GenericTexture.h"
 
 #include "assets/TextureCache_local.h"
-#include "platform/FileSystem.h"
 
-#include <IL/il.h>
+#include <cstdio>
 
 namespace {
 
 // The OpenGL format for a decoded pixel size, or 0 for one the game does not take (2 bytes:
-// grey with alpha or 16-bit grey; 6: 16-bit RGB).
-GLenum FormatForBytesPerPixel(ILint bytesPerPixel) {
+// grey with alpha or 16-bit grey; 6: 16-bit RGB; 8: 16-bit RGBA).
+GLenum FormatForBytesPerPixel(int bytesPerPixel) {
   switch (bytesPerPixel) {
     case 1: return GL_LUMINANCE;
     case 3: return GL_RGB;
@@ -18,8 +17,8 @@ GLenum FormatForBytesPerPixel(ILint bytesPerPixel) {
   }
 }
 
-// Uploads tightly packed rows: the library's rows of 1 or 3 bytes a pixel need not fill
-// 4-byte units, and the default unpack alignment would read past the end of the image.
+// Uploads tightly packed rows: rows of 1 or 3 bytes a pixel need not fill 4-byte units, and
+// the default unpack alignment would read past the end of the picture.
 void UploadPixels(GLenum format, GLsizei width, GLsizei height, const void* pixels) {
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
@@ -29,37 +28,38 @@ void UploadPixels(GLenum format, GLsizei width, GLsizei height, const void* pixe
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
-// Gives the image back to the library after a refused load; always false, the load's result.
-bool ReleaseImage(unsigned int* imageId) {
-  ilDeleteImages(1, imageId);
-  *imageId = 0;
-  return false;
-}
-
 }  // namespace
 
-GenericTexture::~GenericTexture() {
-  if (imageId != 0) ilDeleteImages(1, &imageId);
+std::string PictureTextureRefusal(const DecodedPicture& picture, int maxTextureSide) {
+  if (FormatForBytesPerPixel(picture.bytesPerPixel) == 0) {
+    return std::to_string(picture.bytesPerPixel) + " bytes per pixel (" +
+           PictureChannelsName(picture.channels) +
+           (picture.bytesPerChannel == 2 ? ", 16 bits each" : "") +
+           "); the game takes 1 (grey), 3 (RGB) or 4 (RGBA)";
+  }
+  if (maxTextureSide <= 0 || picture.width > maxTextureSide || picture.height > maxTextureSide) {
+    return std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+           " is beyond the driver's largest texture (" + std::to_string(maxTextureSide) + ")";
+  }
+  return "";
 }
 
 bool GenericTexture::Load(const std::string& path) {
-  ilGenImages(1, &imageId);
-  ilBindImage(imageId);
-  // The image library opens the file itself: only a regular file within the limit reaches it.
-  if (!platform::OpenRegularFile(path, platform::kPictureFileLimit).file ||
-      !ilLoadImage(platform::NativePath(path).c_str()))
-    return ReleaseImage(&imageId);
-  const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
-  const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
-  const GLenum format = FormatForBytesPerPixel(ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL));
-  const ILubyte* pixels = ilGetData();
-  if (format == 0 || pixels == nullptr) return ReleaseImage(&imageId);
-
+  GLint maxSide = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+  std::string refusal;
+  if (ReadPictureFile(path, &picture, &refusal)) refusal = PictureTextureRefusal(picture, maxSide);
+  if (!refusal.empty()) {
+    picture = DecodedPicture{};
+    std::fprintf(stderr, "guppex: %s: picture not loaded: %s\n", path.c_str(), refusal.c_str());
+    return false;
+  }
   glGenTextures(1, &textureId);
   glBindTexture(GL_TEXTURE_2D, textureId);
   ApplyFilterToBoundTexture();
   glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-  UploadPixels(format, width, height, pixels);
+  UploadPixels(FormatForBytesPerPixel(picture.bytesPerPixel), picture.width, picture.height,
+               picture.pixels.data());
   glBindTexture(GL_TEXTURE_2D, 0);
   fileName = path;
   return true;

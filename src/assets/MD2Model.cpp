@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -102,6 +103,23 @@ struct FrameTransform {
 FrameTransform ReadFrameTransform(const ByteView& file, uint64_t offset) {
   return {{file.F32(offset), file.F32(offset + 4), file.F32(offset + 8)},
           {file.F32(offset + 12), file.F32(offset + 16), file.F32(offset + 20)}};
+}
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Whether every frame's scale and translation are finite numbers, else false and why: one that
+// is not turns every position it makes into one, and the fish can be neither seen nor eaten.
+bool CheckFrameTransforms(const ByteView& file, uint64_t frameOffset, uint64_t frameBytes,
+                          int frameCount, ModelRefusal* refusal) {
+  for (int i = 0; i < frameCount; ++i) {
+    const auto [scale, shift] = ReadFrameTransform(file, frameOffset + frameBytes * i);
+    const char* which = !IsFinite(scale) ? "scale" : !IsFinite(shift) ? "translation" : nullptr;
+    if (!which) continue;
+    const Vec3& value = IsFinite(scale) ? shift : scale;
+    return RefuseModel(refusal, "frame " + std::to_string(i) + "'s " + which + " " +
+                                    NumberTriple(value.x, value.y, value.z) + " is not finite");
+  }
+  return true;
 }
 
 // Decodes the frame stored at offset: scale, translation, name, then a byte triple per base
@@ -232,6 +250,9 @@ bool MD2Model::Load(const char* path, ModelRefusal* refusal, Decoding decoding) 
   const ByteView file(*bytes);
   const std::optional<Header> header = ReadHeader(file, refusal);
   if (!header) return false;
+  if (!CheckFrameTransforms(file, header->frameOffset, header->FrameBytes(), header->frameCount,
+                            refusal))
+    return false;
 
   const std::vector<FileTriangle> triangles = ReadFileTriangles(
       file, header->triangleOffset, static_cast<size_t>(header->triangleCount), decoding);

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -190,6 +192,13 @@ bool RefuseModel(ModelRefusal* refusal, const std::string& reason) {
   return false;
 }
 
+std::string NumberTriple(float x, float y, float z) {
+  char text[80];
+  std::snprintf(text, sizeof text, "(%g, %g, %g)", static_cast<double>(x), static_cast<double>(y),
+                static_cast<double>(z));
+  return text;
+}
+
 bool CheckModelStart(const ByteView& file, const ModelFormat& format, ModelRefusal* refusal) {
   const std::string size = std::to_string(file.size());
   if (!file.Holds(0, 4)) return RefuseModel(refusal, "too short to be a model (" + size + " bytes)");
@@ -309,6 +318,19 @@ std::vector<FileTriangle> ReadFileTriangles(const ByteView& file, uint64_t offse
   return triangles;
 }
 
+namespace {
+
+// Why a frame's box is of no use to the game, which draws, culls and collides by it; empty when
+// it is. A corner that is not a number or infinite hides the fish and keeps it from being eaten.
+std::string BoxFault(const BoundingBox& box) {
+  const float ends[6] = {box.minX, box.minY, box.minZ, box.maxX, box.maxY, box.maxZ};
+  if (std::all_of(ends, ends + 6, [](float end) { return std::isfinite(end); })) return "";
+  return "from " + NumberTriple(box.minX, box.minY, box.minZ) + " to " +
+         NumberTriple(box.maxX, box.maxY, box.maxZ) + " is not finite";
+}
+
+}  // namespace
+
 bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileTriangle>& triangles,
                      const std::vector<TexCoord>& fileTexCoords, CornerOrder order, int frameTotal,
                      const std::function<BoundingBox(int, float*)>& readFrame,
@@ -329,6 +351,11 @@ bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileT
     float* vertices = frameVertices_.get() + frameFloats * static_cast<size_t>(i);
     frames[i].vertices = BorrowAlignedFloats(vertices);
     frames[i].box = readFrame(i, vertices);
+    const std::string fault = BoxFault(frames[i].box);
+    if (!fault.empty()) {
+      ReleaseArrays();
+      return RefuseModel(refusal, "frame " + std::to_string(i) + "'s box " + fault);
+    }
   }
   fileName = path;
   return true;

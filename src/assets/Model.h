@@ -65,6 +65,9 @@ struct ModelRefusal {
 // False, with refusal (when given) holding reason.
 bool RefuseModel(ModelRefusal* refusal, const std::string& reason);
 
+// "(x, y, z)", each as printf's %g writes it, for the figures of a reason.
+std::string NumberTriple(float x, float y, float z);
+
 // How a model format's files start: a 4-byte magic, then the format's version as a 32-bit
 // word, within a header of headerBytes.
 struct ModelFormat {
@@ -173,8 +176,8 @@ class Model {
   // and reads frameCount frames with readFrame(i, vertices), which fills the FloatsPerVertex
   // floats of each base vertex of frame i at vertices (on a 16-byte boundary) and returns the
   // frame's box; then the model takes path as its name. False, with the model left as new and
-  // refusal (when given) saying why, when the split refuses the triangles. The split takes the
-  // loader's decoding.
+  // refusal (when given) saying why, when the split refuses the triangles or a frame's box is
+  // not finite. The split takes the loader's decoding.
   bool Assemble(const char* path, int vertexCount, const std::vector<FileTriangle>& triangles,
                 const std::vector<TexCoord>& texCoords, CornerOrder order, int frameCount,
                 const std::function<BoundingBox(int, float*)>& readFrame, ModelRefusal* refusal,

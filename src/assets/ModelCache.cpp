@@ -38,6 +38,14 @@ Model* GetMD2Model(const std::string& path, ModelRefusal* refusal) {
   return GetOrLoad<MD2Model>(path, refusal);
 }
 
+Model* GetGpxOrMD2Model(const std::string& path, ModelRefusal* refusal) {
+  ModelRefusal gpxf, md2;
+  if (Model* model = GetGpxModel(path, &gpxf)) return model;
+  if (Model* model = GetMD2Model(path, &md2)) return model;
+  if (refusal) *refusal = !gpxf.ownMagic && md2.ownMagic ? md2 : gpxf;
+  return nullptr;
+}
+
 void ClearModelCache() {
   ModelCache& models = GetModelCache();
   // Each model's destructor erases its own entry, so step past an entry before deleting it.

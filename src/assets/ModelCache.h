@@ -23,6 +23,12 @@ Model* GetGpxModel(const std::string& path, ModelRefusal* refusal);
 Model* GetMD2Model(const std::string& path);
 Model* GetMD2Model(const std::string& path, ModelRefusal* refusal);
 
+// The model cached for path, else path loaded as a fish's model is: as GPXF, then as MD2, so
+// the loader that takes the file decides its class whatever its name. Null when neither takes it
+// (nothing is cached then); refusal (when given) then says why in the words of the loader whose
+// magic the file starts with, the GPXF loader's when it has neither's.
+Model* GetGpxOrMD2Model(const std::string& path, ModelRefusal* refusal = nullptr);
+
 // Deletes every cached model once, leaving the cache empty; needs the GL context current when
 // models have buffer objects.
 void ClearModelCache();

@@ -25,7 +25,7 @@ struct TextureFilterSettings {
 // nothing cached) when the file is refused. An entry of either kind answers for its path.
 Texture* GetDdsTexture(const std::string& path);
 
-// The cached texture of path, or one decoded by the image library from the file at path and
+// The cached texture of path, or one decoded from the PNG or TIFF file at path and
 // cached; null (and nothing cached) when the file is refused.
 Texture* GetGenericTexture(const std::string& path);
 

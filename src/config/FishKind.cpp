@@ -1,9 +1,11 @@
 #include "config/FishKind.h"
 
+#include "assets/DdsTexture.h"
 #include "assets/FileBytes.h"
 #include "assets/ModelCache.h"
 #include "assets/TextureCache.h"
 #include "config/GameSettings.h"
+#include "config/ValueRange.h"
 #include "config/XmlAccess.h"
 
 #include <cstdio>
@@ -22,16 +24,44 @@ Texture* ReadSkinTexture(const XmlNode& skin, const char* element,
   return loadTexture(fishFilePath(readString(skin.selectSingleNode(std::string("./") + element))));
 }
 
-// The class of a model is decided by which loader takes the file, GPXF first, never by its
-// extension.
-Model* LoadKindModel(const std::string& path) {
-  if (Model* model = GetGpxModel(path)) return model;
-  return GetMD2Model(path);
-}
+// What a kind's values must lie in. Ours: sizes 0.35 to 3.2, both scale factors 1, random
+// ranges 0.08 to 0.15, 12 to 30 frames a second and speeds of 22 to 85 against the player's 100.
+// - size and both scale factors from 0.001 to 1000: a thousandth of ours at the least (a player's
+//   size of 0 makes its first catch grow it without end, a scale of 0 is an invisible fish), a
+//   thousand times at the most, where one fish fills the whole view.
+// - randomScaleRange from 0 to less than standardScaleFactor, so that every fish keeps a drawing
+//   scale above 0.
+// - fps from -1000 to 1000, far beyond any frame rate a screen shows; a negative rate plays the
+//   frames backwards, as the animation allows.
+// - speed from -10000 to 10000 units a second, a hundred times the player's: such a fish
+//   crosses the whole ring of new fish in a tenth of a second. A negative speed swims tail
+//   first, which a model built facing the other way may want.
+constexpr ValueRange kSize{0.001, 1000.0};
+constexpr ValueRange kScaleFactor{0.001, 1000.0};
+constexpr ValueRange kFps{-1000.0, 1000.0};
+constexpr ValueRange kSpeed{-10000.0, 10000.0};
 
 }  // namespace
 
 std::string fishFilePath(const std::string& name) { return "Models\\" + name; }
+
+std::string KindRefusal::Whole() const { return reason.empty() ? what : what + ": " + reason; }
+
+std::string mistakenKindValue(const FishType& kind) {
+  std::string outOfRange = FirstOutOfRange({
+      {"size", kind.size, kSize},
+      {"standardScaleFactor", kind.standardScaleFactor, kScaleFactor},
+      {"playerScaleFactor", kind.playerScaleFactor, kScaleFactor},
+  });
+  if (!outOfRange.empty()) return outOfRange;
+  // Its top is another value of the kind, so it has a line of its own.
+  if (!(kind.randomScaleRange >= 0.0f && kind.randomScaleRange < kind.standardScaleFactor)) {
+    return "randomScaleRange is " + NumberText(kind.randomScaleRange) +
+           ", but it must be from 0 to less than standardScaleFactor (" +
+           NumberText(kind.standardScaleFactor) + ")";
+  }
+  return FirstOutOfRange({{"fps", kind.fps, kFps}, {"speed", kind.speed, kSpeed}});
+}
 
 FishType* getPlayerKind(LevelDesc& level, std::string* failure) {
   if (!level.playerKind) level.playerKind = loadFishKind(level.player, failure);
@@ -53,19 +83,22 @@ std::unique_ptr<FishType> loadFishKind(const std::string& name, std::string* fai
   const SkinTextureLoader loadTexture = [&](const std::string& texturePath) {
     Texture* texture = GetDdsTexture(texturePath);
     if (!texture) {
+      const std::string reason = DdsTextureRefusal(texturePath);
       WriteProblem(path + ": skin " + std::to_string(asked / 3 + 1) + ": " +
-                   kSkinElements[asked % 3] + " " + texturePath + " did not load");
+                   kSkinElements[asked % 3] + " " + texturePath + " did not load" +
+                   (reason.empty() ? "" : ": " + reason));
     }
     ++asked;
     return texture;
   };
-  std::string why, modelRefusal;
+  std::string why;
+  KindRefusal refusal;
   std::unique_ptr<FishType> kind = readXmlFile(
-      path, [&](const XmlNode& root) { return readFishKind(root, loadTexture, &modelRefusal); },
-      &why);
-  // A file that loaded and gave no kind had its model refused.
-  if (!kind && why.empty()) why = path + ": " + modelRefusal;
-  if (!kind) WriteProblem(why);
+      path, [&](const XmlNode& root) { return readFishKind(root, loadTexture, &refusal); }, &why);
+  // A file that loaded and gave no kind was refused by its reader.
+  const bool refusedByReader = !kind && why.empty();
+  if (refusedByReader) why = path + ": " + refusal.what;
+  if (!kind) WriteProblem(refusedByReader ? path + ": " + refusal.Whole() : why);
   if (failure) *failure = kind ? "" : why;
   return kind;
 }
@@ -75,15 +108,17 @@ std::unique_ptr<FishType> readFishKind(const XmlNode& root) {
 }
 
 std::unique_ptr<FishType> readFishKind(const XmlNode& root, const SkinTextureLoader& loadTexture,
-                                       std::string* failure) {
+                                       KindRefusal* refusal) {
   auto kind = std::make_unique<FishType>();
   const std::string modelPath = fishFilePath(readString(root.selectSingleNode("./file")));
-  kind->model = LoadKindModel(modelPath);
+  ModelRefusal modelRefusal;
+  kind->model = GetGpxOrMD2Model(modelPath, &modelRefusal);
   if (!kind->model) {
-    if (failure) {
+    if (refusal) {
       const bool opens = ReadFileBytes(modelPath).has_value();
-      *failure = "its model " + modelPath +
-                 (opens ? " is neither a GPXF nor an MD2 model" : " could not be opened");
+      refusal->what = "its model " + modelPath +
+                      (opens ? " is neither a GPXF nor an MD2 model" : " could not be opened");
+      refusal->reason = opens ? modelRefusal.reason : "";
     }
     return nullptr;
   }
@@ -93,6 +128,11 @@ std::unique_ptr<FishType> readFishKind(const XmlNode& root, const SkinTextureLoa
   kind->randomScaleRange = readFloat(root.selectSingleNode("./randomScaleRange"));
   kind->fps = readFloat(root.selectSingleNode("./fps"));
   kind->speed = readFloat(root.selectSingleNode("./speed"));
+  const std::string mistake = mistakenKindValue(*kind);
+  if (!mistake.empty()) {
+    if (refusal) *refusal = {mistake, ""};
+    return nullptr;
+  }
   const std::vector<XmlNode> skins = root.selectNodes("./skins/skin");
   kind->skins.reserve(skins.size());
   for (const XmlNode& element : skins) {

@@ -1,22 +1,35 @@
 #include "config/GameSettings.h"
 
-#include <cstdio>
+#include "config/ValueRange.h"
 
 namespace {
 
 constexpr const char* kGameConfigFile = "game.config";
 
-std::string Mistake(const std::string& where, const char* element, const std::string& value,
-                    const char* rule) {
-  return std::string(kGameConfigFile) + ", " + where + ": " + element + " is " + value +
-         ", but it must be " + rule + ".";
+std::string Mistake(const std::string& where, const std::string& outOfRange) {
+  return std::string(kGameConfigFile) + ", " + where + ": " + outOfRange + ".";
 }
 
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
+// What a level's values must lie in. No level of ours comes near an end, and a mod's that did
+// could not be played:
+// - oceanHeight: ours 260 to 400. Below 0 the sea floor lies above the player; a water column
+//   of 100,000 is 250 times our deepest, where the fish spread so thin that none is ever seen.
+// - maxFeed: ours 15,000 to 38,000; below 0 the level is cleared at once, as at 0 (which is
+//   taken, for a level that is only shown). At 100,000,000 the bar takes some 100,000 catches
+//   and every catch still adds to it: a float loses a neon's 350 only beyond about 8.6e9.
+// - scaleFactor: ours 0.64 to 1. Placement distances are divided by it and the distance fish are
+//   taken away at by its fourth power: from a thousandth (a fish of ours 0.06 units long, put
+//   down 500,000 units away) to a thousand (every new fish within half a unit of the player)
+//   the game's arithmetic still holds in floats; beyond, the world turns empty or infinite.
+// - maxVisisbleFishes: ours 180 to 440. 100,000 fish (the most our benchmarks place, in about
+//   0.4 s) are 227 times that; more take minutes and gigabytes before the first frame.
+// - foodRatio: a chance, from 0 to 1.
+constexpr ValueRange kOceanHeight{0.0, 100000.0};
+constexpr ValueRange kMaxFeed{0.0, 1e8};
+constexpr ValueRange kScaleFactor{0.001, 1000.0};
+constexpr ValueRange kMaxVisibleFishes{0.0, 100000.0};
+constexpr ValueRange kFoodRatio{0.0, 1.0};
+constexpr ValueRange kScreenSide{1.0, static_cast<double>(MaxScreenSide)};
 
 struct HeldSettings {
   std::unique_ptr<GameSettings> settings;
@@ -76,18 +89,20 @@ std::unique_ptr<GameSettings> loadGameSettings() {
 }
 
 std::string mistakenSetting(const GameSettings& settings) {
-  if (settings.width < 1)
-    return Mistake("resolution", "width", Number(settings.width), "1 or more");
-  if (settings.height < 1)
-    return Mistake("resolution", "height", Number(settings.height), "1 or more");
+  std::string outOfRange = FirstOutOfRange(
+      {{"width", static_cast<double>(settings.width), kScreenSide},
+       {"height", static_cast<double>(settings.height), kScreenSide}});
+  if (!outOfRange.empty()) return Mistake("resolution", outOfRange);
   for (size_t i = 0; i < settings.levels.size(); ++i) {
     const LevelDesc& level = *settings.levels[i];
-    const std::string where = "level " + std::to_string(i + 1);
-    // Written so that NaN fails too: the scale divides distances.
-    if (!(level.scaleFactor > 0.0f))
-      return Mistake(where, "scaleFactor", Number(level.scaleFactor), "above 0");
-    if (level.maxVisisbleFishes < 0)
-      return Mistake(where, "maxVisisbleFishes", Number(level.maxVisisbleFishes), "0 or more");
+    outOfRange = FirstOutOfRange({
+        {"oceanHeight", level.oceanHeight, kOceanHeight},
+        {"maxFeed", level.maxFeed, kMaxFeed},
+        {"scaleFactor", level.scaleFactor, kScaleFactor},
+        {"maxVisisbleFishes", static_cast<double>(level.maxVisisbleFishes), kMaxVisibleFishes},
+        {"foodRatio", level.foodRatio, kFoodRatio},
+    });
+    if (!outOfRange.empty()) return Mistake("level " + std::to_string(i + 1), outOfRange);
   }
   return "";
 }

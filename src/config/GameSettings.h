@@ -31,6 +31,11 @@ struct LevelDesc {
   std::optional<std::vector<std::unique_ptr<FishType>>> fishKinds;
 };
 
+// The largest width or height game.config's resolution may give, in pixels: the largest texture
+// side of common drivers (llvmpipe's too), twice the width of an 8K screen. The window and the
+// off-screen image the scene is drawn into are made at that size.
+constexpr std::int32_t MaxScreenSide = 16384;
+
 struct GameSettings {
   bool fullscreen = false;
   std::vector<std::unique_ptr<LevelDesc>> levels;  // file order; levels[0] is level 1, never empty
@@ -55,9 +60,12 @@ void resetGameSettings();
 std::unique_ptr<GameSettings> loadGameSettings();
 
 // The first value of settings that no game can run with, as a message naming the file, the
-// level, the element and the value read: a width or height below 1, a scaleFactor of 0 or
-// below (or not a number), a maxVisisbleFishes below 0. Empty when there is none; every other
-// value is taken as written.
+// level, the element, the value read and the range it must lie in ("game.config, level 2:
+// scaleFactor is 0, but it must be from 0.001 to 1000."): a width or height from 1 to
+// MaxScreenSide, and for each level an oceanHeight from 0 to 100000, a maxFeed from 0 to 1e8, a
+// scaleFactor from 0.001 to 1000, a maxVisisbleFishes from 0 to 100000 and a foodRatio from 0 to
+// 1 (GameSettings.cpp says why). A value that is not a number lies in no range. Empty when
+// there is none. fullscreen is a flag: every text gives true or false.
 std::string mistakenSetting(const GameSettings& settings);
 
 // The settings below the root element of game.config; null when no level element is found.

@@ -24,7 +24,6 @@
 #include "render/Renderer.h"
 #include "render/SwapControl.h"
 
-#include <IL/il.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -92,7 +91,6 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
 }
 
 bool Guppex::Init() {
-  ilInit();
   window->SetIcon("Textures/icon.png");
   startScreen = std::make_unique<StartScreen>(window.get());
   startLevel(gameSettings()->levels.front().get(), gameProgress());
@@ -121,7 +119,6 @@ void Guppex::Shutdown() {
   gameProgress().player.reset();
   ClearModelCache();
   ClearTextureCache();
-  ilShutDown();
 }
 
 Transform Guppex::WorldView() const { return Zoomed(TurnedAgainst(yaw, pitch)); }

@@ -49,12 +49,12 @@ class Guppex : public GLApplication {
   // The window at the configured size (windowSize, when set, takes the place of game.config's
   // for the whole run), 90 degree field of view, planes 1 and 600.
   std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) override;
-  // Starts the image library, shows the start screen over level 1, makes the renderer (fog
+  // Shows the start screen over level 1, makes the renderer (fog
   // colour, camera behind and above the player), the HUD and the text overlay, then presses
   // startKeys in order; always true.
   bool Init() override;
   // Frees the renderer, the HUD, the fish and the player's fish, empties the model and texture
-  // caches, stops the image library.
+  // caches.
   void Shutdown() override;
   // One frame of play: steering, the world moving past the player, far fish replaced, the
   // collision pass, the player placed; then, once per 1/60 s step due, the protection, level

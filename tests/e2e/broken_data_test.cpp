@@ -8,13 +8,17 @@
 #include "support/Process.h"
 #include "support/TempDir.h"
 
+#include "PictureWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <chrono>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -95,6 +99,20 @@ class BrokenFolder {
     ASSERT_NE(start, std::string::npos) << relative << " has no " << element;
     text.replace(start + open.size(), end - start - open.size(), value);
     WriteText(Path(relative), text);
+  }
+  // Writes value as the 32-bit little-endian float at offset of the file.
+  void PatchFloat(const std::string& relative, size_t offset, float value) {
+    std::string bytes = ReadText(Path(relative));
+    ASSERT_LE(offset + 4, bytes.size()) << relative;
+    std::memcpy(&bytes[offset], &value, 4);
+    WriteText(Path(relative), bytes);
+  }
+  // The 32-bit little-endian word at offset of the file.
+  uint32_t Word(const std::string& relative, size_t offset) const {
+    const std::string bytes = ReadText(Path(relative));
+    uint32_t word = 0;
+    if (offset + 4 <= bytes.size()) std::memcpy(&word, &bytes[offset], 4);
+    return word;
   }
   // Takes out the first element of that name with everything in it.
   void RemoveElement(const std::string& relative, const std::string& element) {
@@ -212,8 +230,14 @@ struct Row {
   std::vector<std::string> boxes;  // each box's expected start, "caption: text"
   int exitCode;                    // 0: the game plays on and quits on Escape
   bool withoutFont = false;
-  const char* reason = nullptr;    // a line of standard error must hold this, when given
+  std::string reason;               // a line of standard error must hold this, when given
 };
+
+// The row, which must also write a line holding line to standard error.
+Row WithLine(Row row, const std::string& line) {
+  row.reason = line;
+  return row;
+}
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
@@ -221,6 +245,35 @@ const char kConfig[] = "game.config";
 const char kPlayer[] = "Models/guppy.xml";
 const char kPrey[] = "Models/neon.xml";
 const char kPlayerNotLoaded[] = "Guppex: The player's fish could not be loaded from Models\\guppy.xml.";
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// A game.config value of level 1 that can only be a mistake: one box naming it, exit code 1.
+Row MistakenConfigValue(const char* name, const char* element, const char* text,
+                        const std::string& refusal) {
+  return {name, [element, text](BrokenFolder& f) { f.SetValue(kConfig, element, text); },
+          {"Guppex: game.config, level 1: " + refusal + "."}, 1};
+}
+
+// A fish file value that can only be a mistake: the player's kind ends the game with its box,
+// another kind is left out and the game plays on; both name the file, element and value.
+Row MistakenFishValue(const char* name, const char* file, const char* element, const char* text,
+                      const std::string& refusal) {
+  const bool player = std::string(file) == kPlayer;
+  const std::string fishPath = player ? "Models\\guppy.xml" : "Models\\neon.xml";
+  Row row{name, [file, element, text](BrokenFolder& f) { f.SetValue(file, element, text); },
+          {}, player ? 1 : 0};
+  if (player) row.boxes = {kPlayerNotLoaded};
+  return WithLine(row, "guppex: " + fishPath + ": " + refusal + "\n");
+}
+
+// A GPXF model with one float of a frame's box changed (its minimum at 16, its extent at 28 of
+// the frame's header).
+std::function<void(BrokenFolder&)> PatchGpxfBox(const char* model, size_t field, float value) {
+  return [model, field, value](BrokenFolder& f) {
+    f.PatchFloat(model, f.Word(model, 24) + field, value);
+  };
+}
 
 // A game.config element taken out: the box names the file and the missing path.
 Row MissingConfigElement(const char* name, const char* element, const char* path) {
@@ -232,6 +285,26 @@ Row MissingFishValue(const char* name, const char* element) {
   return {name, [element](BrokenFolder& f) { f.RemoveElement(kPrey, element); },
           {std::string("Guppex: Models\\neon.xml: missing ./") + element + "  Error code: 0x80004003"},
           1};
+}
+
+// A PSD header with a few bytes of layer data after it.
+std::string PsdBytes() { return std::string("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\2\0\0\0\2\0\x08\0\3", 26); }
+
+// A grey PNG one row high and width pixels wide.
+std::string WidePng(int width) {
+  writers::PngPicture picture;
+  picture.width = width;
+  picture.height = 1;
+  picture.rows.assign(size_t(width), 128);
+  const std::vector<uint8_t> bytes = writers::EncodePng(picture);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A PNG whose image data is damaged past its header.
+std::string BrokenPng() {
+  std::string bytes = WidePng(64);
+  for (size_t i = 45; i < bytes.size() - 16; ++i) bytes[i] = char(bytes[i] ^ 0x5A);
+  return bytes;
 }
 
 const Row kRows[] = {
@@ -267,19 +340,29 @@ const Row kRows[] = {
      {"Guppex: No eatable fishes in level configuration. Can't process: level can never be finished."}, 1},
     // game.config's values
     {"ConfigWidthZero", [](BrokenFolder& f) { f.Edit(kConfig, "width=\"800\"", "width=\"0\""); },
-     {"Guppex: game.config, resolution: width is 0, but it must be 1 or more."}, 1},
+     {"Guppex: game.config, resolution: width is 0, but it must be from 1 to 16384."}, 1},
     {"ConfigHeightNotANumber",
      [](BrokenFolder& f) { f.Edit(kConfig, "height=\"600\"", "height=\"tall\""); },
-     {"Guppex: game.config, resolution: height is 0, but it must be 1 or more."}, 1},
-    {"ConfigScaleFactorZero", [](BrokenFolder& f) { f.SetValue(kConfig, "scaleFactor", "0"); },
-     {"Guppex: game.config, level 1: scaleFactor is 0, but it must be above 0."}, 1},
-    {"ConfigMaxVisibleFishesNegative",
-     [](BrokenFolder& f) { f.SetValue(kConfig, "maxVisisbleFishes", "-1"); },
-     {"Guppex: game.config, level 1: maxVisisbleFishes is -1, but it must be 0 or more."}, 1},
-    {"ConfigFoodRatioAboveOne", [](BrokenFolder& f) { f.SetValue(kConfig, "foodRatio", "7"); },
-     {}, 0},
-    {"ConfigOceanHeightNegative",
-     [](BrokenFolder& f) { f.SetValue(kConfig, "oceanHeight", "-260"); }, {}, 0},
+     {"Guppex: game.config, resolution: height is 0, but it must be from 1 to 16384."}, 1},
+    MistakenConfigValue("ConfigScaleFactorZero", "scaleFactor", "0",
+                        "scaleFactor is 0, but it must be from 0.001 to 1000"),
+    MistakenConfigValue("ConfigScaleFactorTiny", "scaleFactor", "1e-45",
+                        "scaleFactor is 1.4013e-45, but it must be from 0.001 to 1000"),
+    MistakenConfigValue("ConfigScaleFactorHuge", "scaleFactor", "1e308",
+                        "scaleFactor is inf, but it must be from 0.001 to 1000"),
+    MistakenConfigValue("ConfigMaxVisibleFishesNegative", "maxVisisbleFishes", "-1",
+                        "maxVisisbleFishes is -1, but it must be from 0 to 100000"),
+    // A hundred million fish once grew the game by 60 MB a second with no window.
+    MistakenConfigValue("ConfigMaxVisibleFishesHuge", "maxVisisbleFishes", "100000000",
+                        "maxVisisbleFishes is 100000000, but it must be from 0 to 100000"),
+    MistakenConfigValue("ConfigFoodRatioAboveOne", "foodRatio", "7",
+                        "foodRatio is 7, but it must be from 0 to 1"),
+    MistakenConfigValue("ConfigOceanHeightNegative", "oceanHeight", "-260",
+                        "oceanHeight is -260, but it must be from 0 to 100000"),
+    MistakenConfigValue("ConfigOceanHeightNotANumber", "oceanHeight", "nan",
+                        "oceanHeight is nan, but it must be from 0 to 100000"),
+    MistakenConfigValue("ConfigMaxFeedInfinite", "maxFeed", "inf",
+                        "maxFeed is inf, but it must be from 0 to 100000000"),
     {"ConfigMaxFeedZero", [](BrokenFolder& f) { f.SetValue(kConfig, "maxFeed", "0"); }, {}, 0},
     {"ConfigFullscreenNotAFlag", [](BrokenFolder& f) { f.SetValue(kConfig, "fullscreen", "maybe"); },
      {}, 0},
@@ -295,9 +378,20 @@ const Row kRows[] = {
      {kPlayerNotLoaded}, 1},
     {"FishFileAFolder", [](BrokenFolder& f) { f.MakeFolder(kPrey); }, {}, 0},
     MissingFishValue("FishFileWithoutSize", "size"),
-    {"FishFileHugeSize", [](BrokenFolder& f) { f.SetValue(kPrey, "size", "1e30"); }, {}, 0},
+    MistakenFishValue("FishFileHugeSize", kPrey, "size", "1e30",
+                      "size is 1e+30, but it must be from 0.001 to 1000"),
     {"FishFileSpeedNotANumber", [](BrokenFolder& f) { f.SetValue(kPrey, "speed", "fast"); }, {}, 0},
-    {"FishFileNegativeFps", [](BrokenFolder& f) { f.SetValue(kPlayer, "fps", "-1e9"); }, {}, 0},
+    MistakenFishValue("FishFileSpeedNaN", kPrey, "speed", "nan",
+                      "speed is nan, but it must be from -10000 to 10000"),
+    MistakenFishValue("FishFileStandardScaleInfinite", kPrey, "standardScaleFactor", "inf",
+                      "standardScaleFactor is inf, but it must be from 0.001 to 1000"),
+    MistakenFishValue("FishFileRandomScaleRangeHuge", kPrey, "randomScaleRange", "1e308",
+                      "randomScaleRange is inf, but it must be from 0 to less than "
+                      "standardScaleFactor (1)"),
+    MistakenFishValue("PlayerFishFileScaleZero", kPlayer, "playerScaleFactor", "0",
+                      "playerScaleFactor is 0, but it must be from 0.001 to 1000"),
+    MistakenFishValue("PlayerFishFileNegativeFps", kPlayer, "fps", "-1e9",
+                      "fps is -1000000000, but it must be from -1000 to 1000"),
     MissingFishValue("FishFileWithoutSpeed", "speed"),
     MissingFishValue("FishFileWithoutModel", "file"),
     // models
@@ -305,13 +399,24 @@ const Row kRows[] = {
      {kPlayerNotLoaded}, 1},
     {"PlayerModelEmpty", [](BrokenFolder& f) { f.Empty("Models/guppy.gpx"); },
      {kPlayerNotLoaded}, 1},
-    {"ModelTruncated", [](BrokenFolder& f) { f.Truncate("Models/neon.gpx"); }, {}, 0},
+    WithLine({"ModelTruncated", [](BrokenFolder& f) { f.Truncate("Models/neon.gpx"); }, {}, 0},
+             "guppex: Models\\neon.xml: its model Models\\neon.gpx is neither a GPXF nor an MD2 "
+             "model: the frames ("),
+    WithLine({"ModelFrameBoxNotANumber", PatchGpxfBox("Models/neon.gpx", 16 + 4, kNaN), {}, 0},
+             "guppex: Models\\neon.xml: its model Models\\neon.gpx is neither a GPXF nor an MD2 "
+             "model: frame 0's box from ("),
+    WithLine({"PlayerModelFrameBoxInfinite", PatchGpxfBox("Models/guppy.gpx", 28, kInfinity),
+              {kPlayerNotLoaded}, 1},
+             "guppex: Models\\guppy.xml: its model Models\\guppy.gpx is neither a GPXF nor an "
+             "MD2 model: frame 0's box from ("),
     {"ModelAFolder", [](BrokenFolder& f) { f.MakeFolder("Models/neon.gpx"); }, {}, 0},
     {"ModelASkin", [](BrokenFolder& f) { f.CopyOver("Models/neon.gpx", "Models/Skins/neon.dds"); },
      {}, 0},
     // skins
     {"SkinMissing", [](BrokenFolder& f) { f.Remove("Models/Skins/guppy.dds"); }, {}, 0},
-    {"SkinTruncated", [](BrokenFolder& f) { f.Truncate("Models/Skins/neon.dds"); }, {}, 0},
+    WithLine({"SkinTruncated", [](BrokenFolder& f) { f.Truncate("Models/Skins/neon.dds"); }, {}, 0},
+             "guppex: Models\\neon.xml: skin 1: standardtexture Models\\Skins\\neon.dds did not "
+             "load: DDS refused: truncated "),
     {"SkinAPicture", [](BrokenFolder& f) { f.CopyOver("Models/Skins/neon.dds", "Textures/sand.png"); },
      {}, 0},
     // pictures, sand and caustics
@@ -321,6 +426,22 @@ const Row kRows[] = {
     {"SandMissing", [](BrokenFolder& f) { f.Remove("Textures/sand.png"); }, {}, 0},
     {"SandAModel", [](BrokenFolder& f) { f.CopyOver("Textures/sand.png", "Models/neon.gpx"); }, {}, 0},
     {"CausticTruncated", [](BrokenFolder& f) { f.Truncate("Models/Caustics/caust00.png"); }, {}, 0},
+    // pictures of formats the game does not read, which crashed the old image library when
+    // damaged: the start picture is drawn untextured and the file is named with the reason
+    {"StartPictureAPsd", [](BrokenFolder& f) { f.Write("Textures/gamestart.tif", PsdBytes()); },
+     {}, 0, false,
+     "guppex: Textures/gamestart.tif: picture not loaded: picture format PSD is not read; use "
+     "PNG or TIFF\n"},
+    {"StartPictureAPnm", [](BrokenFolder& f) { f.Write("Textures/gamestart.tif", "P6\n2 2\n255\n\x01\x02"); },
+     {}, 0, false, "guppex: Textures/gamestart.tif: picture not loaded: picture format PNM is not read"},
+    {"StartPictureAGif", [](BrokenFolder& f) { f.Write("Textures/gamestart.tif", "GIF89a\x02\x00\x02\x00"); },
+     {}, 0, false, "guppex: Textures/gamestart.tif: picture not loaded: picture format GIF is not read"},
+    {"HudPictureWiderThanTheDriverTakes",
+     [](BrokenFolder& f) { f.Write("Textures/HudTopLeft.tif", WidePng(16385)); }, {}, 0, false,
+     "guppex: Textures/HudTopLeft.tif: picture not loaded: 16385 x 1 is beyond the driver's "
+     "largest texture (16384)\n"},
+    {"SandABrokenPng", [](BrokenFolder& f) { f.Write("Textures/sand.png", BrokenPng()); }, {}, 0,
+     false, "guppex: Textures\\sand.png: picture not loaded: PNG: "},
     // shaders
     {"FragmentShaderMissing", [](BrokenFolder& f) { f.Remove("Shaders/PerPixelLighting_f.glsl"); },
      {"Pixel shader error: Shaders/PerPixelLighting_f.glsl: The file could not be read."}, 0,
@@ -398,8 +519,9 @@ TEST_P(BrokenData, EndsAsTheRowSays) {
   for (size_t i = 0; i < row.boxes.size(); ++i)
     EXPECT_EQ(ending.boxes[i].rfind(row.boxes[i], 0), 0u)
         << "box " << i << ": " << ending.boxes[i] << "\nexpected: " << row.boxes[i];
-  if (row.reason) {
-    EXPECT_NE(ending.errors.find(row.reason), std::string::npos) << ending.errors;
+  if (!row.reason.empty()) {
+    EXPECT_NE(ending.errors.find(row.reason), std::string::npos)
+        << "no line holding " << row.reason << " in\n" << ending.errors;
   }
   EXPECT_EQ(ending.errors.find("Sanitizer"), std::string::npos) << ending.errors;
   EXPECT_EQ(ending.errors.find("runtime error"), std::string::npos) << ending.errors;

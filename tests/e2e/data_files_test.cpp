@@ -98,7 +98,6 @@ class DataFolderTest : public testsupport::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    testsupport::EnsureImageLibrary();
     resetGameSettings();
     settings = gameSettings();
     ASSERT_NE(settings, nullptr) << gameSettingsFailure();

@@ -1,13 +1,13 @@
-// The generated pictures decoded as the game decodes them (the image library, rows as it hands
+// The generated pictures decoded as the game decodes them (its picture decoder, rows as it hands
 // them over, the first row at the bottom of the drawn quad), checked against where the screens
 // and the HUD draw them: the digit cells that the digit font cuts, the next-level figure rows,
 // the HUD's bar, score and level number; and the floor's sand and caustics for tiling and for a
 // loop without a jump.
 #include "support/TextureFixtures.h"
 
+#include "assets/PictureFile.h"
 #include "platform/FileSystem.h"
 
-#include <IL/il.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 
 namespace {
 
-// A picture as the image library hands it over: row 0 is the bottom row of the drawn quad.
+// A picture as the picture decoder hands it over: row 0 is the bottom row of the drawn quad.
 struct Decoded {
   int width = 0;
   int height = 0;
@@ -45,23 +45,15 @@ struct Decoded {
 };
 
 std::optional<Decoded> Decode(const std::string& gamePath) {
-  testsupport::EnsureImageLibrary();
-  const std::string path = platform::NativePath(std::string(GUPPEX_DATA_DIR) + "/" + gamePath);
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  if (!ilLoadImage(path.c_str())) {
-    ilDeleteImages(1, &image);
+  DecodedPicture picture;
+  std::string why;
+  if (!ReadPictureFile(std::string(GUPPEX_DATA_DIR) + "/" + gamePath, &picture, &why))
     return std::nullopt;
-  }
   Decoded decoded;
-  decoded.width = ilGetInteger(IL_IMAGE_WIDTH);
-  decoded.height = ilGetInteger(IL_IMAGE_HEIGHT);
-  decoded.bytesPerPixel = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
-  const ILubyte* pixels = ilGetData();
-  decoded.data.assign(
-      pixels, pixels + static_cast<size_t>(decoded.width) * decoded.height * decoded.bytesPerPixel);
-  ilDeleteImages(1, &image);
+  decoded.width = picture.width;
+  decoded.height = picture.height;
+  decoded.bytesPerPixel = picture.bytesPerPixel;
+  decoded.data = std::move(picture.pixels);
   return decoded;
 }
 

@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <sys/wait.h>
 
 namespace {
@@ -263,7 +264,7 @@ TEST_F(InspectTest, DdsWithOneLevelLeavesTheRestToTheDriver) {
   EXPECT_EQ(json["levels"][0]["bytes"].number, 16 * 8 * 16);
 }
 
-TEST_F(InspectTest, PictureGivesWhatTheImageLibraryDecodesAndWhetherTheGameTakesIt) {
+TEST_F(InspectTest, PictureGivesWhatTheDecoderMakesOfItAndWhetherTheGameTakesIt) {
   const std::string rgb = (data.path() / "rgb.png").string();
   const std::string greyAlpha = (data.path() / "grey-alpha.png").string();
   ASSERT_TRUE(testsupport::WritePicture(rgb, 4, 2, 3));
@@ -272,6 +273,8 @@ TEST_F(InspectTest, PictureGivesWhatTheImageLibraryDecodesAndWhetherTheGameTakes
   const Json json = InspectJson({"rgb.png"});
   EXPECT_EQ(json["kind"].string, "picture");
   EXPECT_TRUE(json["accepted"].flag);
+  EXPECT_EQ(json["format"].string, "PNG");
+  EXPECT_EQ(json["rowOrder"].string, "top row first");
   EXPECT_EQ(json["width"].number, 4);
   EXPECT_EQ(json["height"].number, 2);
   EXPECT_EQ(json["bytesPerPixel"].number, 3);
@@ -283,6 +286,20 @@ TEST_F(InspectTest, PictureGivesWhatTheImageLibraryDecodesAndWhetherTheGameTakes
   EXPECT_EQ(refused.out,
             "grey-alpha.png: picture refused: 2 bytes per pixel (grey with alpha); the game takes "
             "1 (grey), 3 (RGB) or 4 (RGBA)\n");
+
+  const std::string rgba = (data.path() / "rgba.tif").string();
+  ASSERT_TRUE(testsupport::WritePicture(rgba, 4, 2, 4));
+  const Json tiff = InspectJson({"rgba.tif"});
+  EXPECT_EQ(tiff["format"].string, "TIFF");
+  EXPECT_EQ(tiff["rowOrder"].string, "bottom row first");
+  EXPECT_EQ(tiff["openglFormat"].string, "GL_RGBA");
+
+  Write("art.png", {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0});
+  const Outcome psd = Inspect({"art.png"});
+  EXPECT_EQ(psd.code, 1);
+  EXPECT_EQ(psd.out,
+            "art.png: not a picture the game reads: picture format PSD is not read; use PNG or "
+            "TIFF\n");
 }
 
 class InspectFishTest : public InspectTest {
@@ -292,15 +309,21 @@ class InspectFishTest : public InspectTest {
     WriteFish("fish.xml", "square.gpx", "skin.dds", "missing.dds");
   }
 
+  // The fish file name in Models with these files; omit names an element to leave out, and
+  // changed one whose text to change.
   void WriteFish(const std::string& name, const std::string& model, const std::string& skin,
-                 const std::string& detail, const std::string& omit = "") {
+                 const std::string& detail, const std::string& omit = "",
+                 const std::pair<std::string, std::string>& changed = {}) {
     std::string xml = "<kind>\n";
     const std::pair<const char*, std::string> values[] = {
         {"file", model},         {"size", "1.5"},  {"standardScaleFactor", "2"},
         {"playerScaleFactor", "0.5"}, {"randomScaleRange", "0.25"}, {"fps", "12"},
         {"speed", "40"}};
-    for (const auto& [element, text] : values)
-      if (omit != element) xml += std::string("<") + element + ">" + text + "</" + element + ">\n";
+    for (const auto& [element, text] : values) {
+      if (omit == element) continue;
+      const std::string& written = changed.first == element ? changed.second : text;
+      xml += std::string("<") + element + ">" + written + "</" + element + ">\n";
+    }
     xml += "<skins><skin><standardtexture>" + skin + "</standardtexture><detailtexture>" +
            detail + "</detailtexture><normalmap>" + skin + "</normalmap></skin>\n";
     xml += "<skin><standardtexture>" + skin + "</standardtexture><detailtexture>" + skin +
@@ -349,10 +372,17 @@ TEST_F(InspectFishTest, FishFileThatTheGameRefusesGivesOneLineWhy) {
   Outcome outcome = Inspect({"Models/broken-model.xml"});
   EXPECT_EQ(outcome.code, 1);
   EXPECT_EQ(outcome.LineCount(), 1);
-  EXPECT_NE(outcome.out.find("fish kind refused: its model Models\\broken.gpx is not a GPXF or "
-                             "MD2 model: the texture coordinates"),
+  EXPECT_NE(outcome.out.find("fish kind refused: its model Models\\broken.gpx is neither a GPXF "
+                             "nor an MD2 model: the texture coordinates"),
             std::string::npos)
       << outcome.out;
+
+  WriteFish("slow.xml", "square.gpx", "skin.dds", "skin.dds", "", {"speed", "nan"});
+  outcome = Inspect({"Models/slow.xml"});
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.out,
+            "Models/slow.xml: fish kind refused: speed is nan, but it must be from -10000 to "
+            "10000\n");
 
   outcome = Inspect({"Models/no-size.xml"});
   EXPECT_EQ(outcome.code, 1);
@@ -413,6 +443,13 @@ TEST_F(InspectTest, MalformedGpxfFilesAreRefusedWithTheirReason) {
   ExpectRefused("magic.gpx", patched(0, 0x47585047u, true), "starts with \"GPXG\"");
   ExpectRefused("vertices.gpx", writers::EncodeGpxf(testsupport::LargestMesh(true)),
                 "needs drawn vertex number 65535; 16-bit indices hold at most 65534");
+  // A frame's box: its minimum at 16, its extent at 28 of the frame's header. A float of all
+  // ones in the exponent is infinite (no mantissa) or not a number.
+  ExpectRefused("box-nan.gpx", patched(frames + 16, 0x7FC00000u, true),
+                "not a GPXF or MD2 model: frame 0's box from (nan, -1, 0) to (nan, 1, 0) is not "
+                "finite");
+  ExpectRefused("box-inf.gpx", patched(frames + 88 + 28 + 4, 0x7F800000u, true),
+                "frame 1's box from (-1.1, -1.1, 0) to (1.1, inf, 0) is not finite");
 }
 
 TEST_F(InspectTest, MalformedMd2FilesAreRefusedWithTheirReason) {
@@ -436,6 +473,11 @@ TEST_F(InspectTest, MalformedMd2FilesAreRefusedWithTheirReason) {
   std::vector<uint8_t> position = valid;
   PutU16(position, triangles + 12 + 4, 4);
   ExpectRefused("position.md2", position, "triangle 1 corner 2 names position 4; the file has 4");
+  // A frame's scale at 0 and translation at 12; one that is not finite makes every position so.
+  const uint32_t frames = U32At(valid, 56);
+  ExpectRefused("scale.md2", patched(frames, 0xFF800000u), "frame 0's scale (-inf, ");
+  ExpectRefused("translation.md2", patched(frames + 56 + 16, 0x7FC00000u),
+                "frame 1's translation (");
 }
 
 TEST_F(InspectTest, MalformedDdsFilesAreRefusedWithTheirReason) {
@@ -487,7 +529,7 @@ TEST_F(InspectTest, FilesOfNoKnownFormatAndMissingFilesAreRefused) {
   Write("noise", {0x13, 0x37, 0x00, 0xFF, 0x42, 0x42, 0x42, 0x42, 0x42});
   Outcome outcome = Inspect({"noise"});
   EXPECT_EQ(outcome.code, 1);
-  EXPECT_NE(outcome.out.find("noise: not a picture the image library decodes"), std::string::npos)
+  EXPECT_NE(outcome.out.find("noise: not a picture the game reads: picture format unknown"), std::string::npos)
       << outcome.out;
 
   outcome = Inspect({"missing.gpx"});

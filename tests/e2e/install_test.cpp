@@ -173,8 +173,8 @@ TEST(DebianPackage, HoldsTheProgramTheDataFolderTheDesktopEntryAndTheIcons) {
   // The libraries the program links come from the program itself, with version floors where
   // their packages give them; what it opens at run time is named by hand.
   const std::string depends = CommandOutput("dpkg-deb -f " + deb + " Depends");
-  for (const char* library : {"libsdl2-2.0-0 (>=", "libsdl2-mixer-2.0-0 (>=", "libdevil1c2",
-                              "libpugixml1v5 (>=", "libfreetype6 (>=", "libepoxy0 (>=",
+  for (const char* library : {"libsdl2-2.0-0 (>=", "libsdl2-mixer-2.0-0 (>=", "libpng16-16 (>=",
+                              "libtiff6 (>=", "libpugixml1v5 (>=", "libfreetype6 (>=", "libepoxy0 (>=",
                               "libc6 (>=", "libgl1", "fonts-dejavu-core"})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
   const std::string description = CommandOutput("dpkg-deb -f " + deb + " Description");

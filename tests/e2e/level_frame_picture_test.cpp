@@ -36,7 +36,6 @@ class LevelFramePicture : public testsupport::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     clock_ = std::make_unique<testsupport::FakeHost>();
-    testsupport::EnsureImageLibrary();
     testsupport::ResetGameState();
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_.path());

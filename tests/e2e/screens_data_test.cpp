@@ -28,7 +28,6 @@ class ScreensDataTest : public testsupport::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    testsupport::EnsureImageLibrary();
     fs::current_path(GUPPEX_DATA_DIR);
     testsupport::ResetGameState();
     ASSERT_NE(gameSettings(), nullptr) << gameSettingsFailure();

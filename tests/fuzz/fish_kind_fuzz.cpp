@@ -50,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           REQUIRE(!texture || (TextureCached(texture) && texture->textureId != 0),
                   "a skin texture is not in the cache");
     } else {
-      REQUIRE(GetModelCache().empty() && textureCache().empty(),
+      // A kind refused for one of its values is refused after its model loaded: that model,
+      // sound and cached, may stay; no skin is asked for.
+      REQUIRE(GetModelCache().size() <= 1 && textureCache().empty(),
               "a file that gave no kind left entries in the caches");
+      if (!GetModelCache().empty()) fuzz::CheckAcceptedModel(*GetModelCache().begin()->second);
     }
   } catch (const std::exception& error) {
     fuzz::CheckReadError(error, "fuzzed.xml");

@@ -3,6 +3,7 @@
 #include "DdsWriter.h"
 #include "FileWriter.h"
 #include "ModelWriter.h"
+#include "PictureCorpus.h"
 
 #include <cmath>
 #include <cstdio>
@@ -95,14 +96,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path data = argv[1], out = argv[2];
-  for (const char* target : {"gpxf", "md2", "dds_layout", "dds_upload", "game_config", "fish_kind"})
+  for (const char* target :
+       {"gpxf", "md2", "dds_layout", "dds_upload", "game_config", "fish_kind", "picture"})
     fs::create_directories(out / target);
 
   bool ok = CopyFiles(data / "Models", {".gpx"}, out / "gpxf") &&
             CopyFiles(data / "Models", {".md2"}, out / "md2") &&
             CopyFiles(data / "Models", {".dds"}, out / "dds_layout") &&
             CopyFiles(data / "Models", {".dds"}, out / "dds_upload") &&
-            CopyFiles(data / "Models", {".xml"}, out / "fish_kind");
+            CopyFiles(data / "Models", {".xml"}, out / "fish_kind") &&
+            CopyFiles(data, {".tif", ".png"}, out / "picture");
+  for (const writers::CorpusPicture& picture : writers::PictureCorpus())
+    ok = ok && Write(out / "picture" / picture.name, picture.bytes);
   std::error_code error;
   fs::copy_file(data / "game.config", out / "game_config" / "game.config",
                 fs::copy_options::overwrite_existing, error);

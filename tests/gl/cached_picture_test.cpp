@@ -19,7 +19,6 @@ class CachedPictureTest : public testsupport::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    testsupport::EnsureImageLibrary();
     ClearTextureCache();
     ASSERT_TRUE(testsupport::WritePicture(kPath, 4, 4, 4));
   }

@@ -292,10 +292,12 @@ TEST_F(FishKindTest, WhatDidNotLoadIsNamedOnStandardErrorWithTheReason) {
       {"brokenmodel.xml", false,
        "Models\\brokenmodel.xml: its model Models\\broken.gpx is neither a GPXF nor an MD2 model",
        "guppex: Models\\brokenmodel.xml: its model Models\\broken.gpx is neither a GPXF nor an "
-       "MD2 model\n"},
+       "MD2 model: truncated header: 8 of 28 bytes\n"},
       {"badskins.xml", true, "",
-       "guppex: Models\\badskins.xml: skin 1: detailtexture Models\\missing.dds did not load\n"
-       "guppex: Models\\badskins.xml: skin 2: normalmap Models\\notdds.dds did not load\n"},
+       "guppex: Models\\badskins.xml: skin 1: detailtexture Models\\missing.dds did not load: "
+       "file not found\n"
+       "guppex: Models\\badskins.xml: skin 2: normalmap Models\\notdds.dds did not load: DDS "
+       "refused: the file starts with \"GPXF\", not \"DDS \"\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,7 +38,6 @@
 #include "FileWriter.h"
 #include "ModelWriter.h"
 
-#include <IL/il.h>
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +115,6 @@ class GameTest : public testsupport::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    testsupport::EnsureImageLibrary();
     WriteData();
     StartGame();
   }
@@ -907,7 +905,6 @@ TEST_F(GameTest, ShutdownFreesTheRendererTheHudAndTheFishBeforeEmptyingTheCaches
   EXPECT_EQ(progress().player, nullptr);
   EXPECT_TRUE(GetModelCache().empty());
   EXPECT_TRUE(textureCache().empty());
-  ilInit();
 }
 
 // Everything written to a temporary file so far, as lines.

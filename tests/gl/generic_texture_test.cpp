@@ -6,8 +6,9 @@
 
 #include "FileWriter.h"
 
-#include <IL/il.h>
+#include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,7 +23,6 @@ class GenericTextureTest : public testsupport::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    testsupport::EnsureImageLibrary();
   }
 
   void TearDown() override {
@@ -62,7 +62,8 @@ TEST_F(GenericTextureTest, PixelSizeDecidesTheTextureFormat) {
 }
 
 // Rows of 3 x 3 or 5 x 1 bytes do not fill 4-byte units: the texels must still be the
-// picture's, row for row as the image library delivers them.
+// picture's, row for row as the decoder delivers them, and the decoded picture stays with the
+// texture.
 TEST_F(GenericTextureTest, TexelsAreThePixelsAsDelivered) {
   const struct {
     int width, height, bytesPerPixel;
@@ -73,10 +74,8 @@ TEST_F(GenericTextureTest, TexelsAreThePixelsAsDelivered) {
         Picture("texels" + std::to_string(c.bytesPerPixel) + ".png", c.width, c.height,
                 c.bytesPerPixel)));
     ASSERT_NE(texture, nullptr);
-    ilBindImage(texture->imageId);
-    const ILubyte* delivered = ilGetData();
-    const std::vector<uint8_t> expected(delivered,
-                                        delivered + c.width * c.height * c.bytesPerPixel);
+    const std::vector<uint8_t>& expected = texture->picture.pixels;
+    ASSERT_EQ(expected.size(), size_t(c.width) * c.height * c.bytesPerPixel);
     std::vector<uint8_t> texels(expected.size());
     glBindTexture(GL_TEXTURE_2D, texture->textureId);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -107,35 +106,62 @@ TEST_F(GenericTextureTest, DriverBuildsTheMipChainAndNothingStaysBound) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-TEST_F(GenericTextureTest, RefusedFilesLeaveNoImageAndNoTexture) {
-  const std::string notAPicture = (dir.path() / "noise.png").string();
-  ASSERT_TRUE(writers::WriteBytes(notAPicture, {1, 2, 3, 4, 5, 6, 7, 8, 9}));
+// Each refusal leaves no texture and no cache entry, and says on standard error, on one line
+// naming the file, why.
+TEST_F(GenericTextureTest, RefusedFilesLeaveNoTextureAndSayWhy) {
+  GLint maxSide = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+  ASSERT_GT(maxSide, 0);
+  const auto file = [&](const char* name, std::vector<uint8_t> bytes) {
+    const std::string path = (dir.path() / name).string();
+    EXPECT_TRUE(writers::WriteBytes(path, bytes));
+    return path;
+  };
+  const std::string wide = (dir.path() / "wide.png").string();
+  const std::string tall = (dir.path() / "tall.tif").string();
+  ASSERT_TRUE(testsupport::WritePicture(wide, maxSide + 1, 1, 1));
+  ASSERT_TRUE(testsupport::WritePicture(tall, 1, maxSide + 1, 3));
+  const std::string side = std::to_string(maxSide);
+  const std::string beyond = std::to_string(maxSide + 1);
   const struct {
     const char* name;
     std::string path;
-  } cases[] = {{"grey with alpha", Picture("greyalpha.png", 4, 4, 2)},
-               {"missing file", (dir.path() / "absent.png").string()},
-               {"not a picture", notAPicture}};
+    std::string reason;
+  } cases[] = {
+      {"grey with alpha", Picture("greyalpha.png", 4, 4, 2),
+       "2 bytes per pixel (grey with alpha); the game takes 1 (grey), 3 (RGB) or 4 (RGBA)"},
+      {"missing file", (dir.path() / "absent.png").string(),
+       "the file cannot be opened: No such file or directory"},
+      {"not a picture", file("noise.png", {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+       "picture format unknown: the file starts with \"\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\"; "
+       "use PNG or TIFF"},
+      {"PSD", file("art.tif", {'8', 'B', 'P', 'S', 0, 1, 0, 0}),
+       "picture format PSD is not read; use PNG or TIFF"},
+      {"wider than the driver takes", wide,
+       beyond + " x 1 is beyond the driver's largest texture (" + side + ")"},
+      {"taller than the driver takes", tall,
+       "1 x " + beyond + " is beyond the driver's largest texture (" + side + ")"},
+  };
   for (const auto& c : cases) {
-    const int imagesBefore = testsupport::LiveImageCount();
     const int texturesBefore = testsupport::LiveTextureCount();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(GetGenericTexture(c.path), nullptr) << c.name;
-    EXPECT_EQ(testsupport::LiveImageCount(), imagesBefore) << c.name;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "guppex: " + c.path + ": picture not loaded: " + c.reason + "\n") << c.name;
     EXPECT_EQ(testsupport::LiveTextureCount(), texturesBefore) << c.name;
     EXPECT_TRUE(textureCache().empty()) << c.name;
+    GLenum error = glGetError();
+    EXPECT_EQ(error, GLenum(GL_NO_ERROR)) << c.name;
   }
 }
 
-TEST_F(GenericTextureTest, DeletingATextureReleasesItsImageItsTextureAndItsEntry) {
+TEST_F(GenericTextureTest, DeletingATextureReleasesItsTextureAndItsEntry) {
   const std::string path = Picture("gone.png", 4, 4, 4);
   auto* texture = static_cast<GenericTexture*>(GetGenericTexture(path));
   ASSERT_NE(texture, nullptr);
-  const ILuint image = texture->imageId;
   const GLuint name = texture->textureId;
-  ASSERT_TRUE(ilIsImage(image));
   ASSERT_TRUE(glIsTexture(name));
   delete texture;
-  EXPECT_FALSE(ilIsImage(image));
   EXPECT_FALSE(glIsTexture(name));
   EXPECT_EQ(textureCache().count(path), 0u);
 }

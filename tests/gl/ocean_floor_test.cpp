@@ -7,7 +7,7 @@
 #include "support/TextureFixtures.h"
 
 #include <GL/glu.h>
-#include <IL/il.h>
+#include "PictureWriter.h"
 
 #include <array>
 #include <cmath>
@@ -26,17 +26,11 @@ using testsupport::Rgba;
 
 constexpr int Side = 64;
 
-// Writes a picture of one colour through the image library.
+// Writes a 4 x 4 RGBA picture of one colour.
 void WriteSolidPicture(const std::string& path, const Rgba& colour) {
-  testsupport::EnsureImageLibrary();
   std::vector<uint8_t> pixels;
   for (int i = 0; i < 16; ++i) pixels.insert(pixels.end(), colour.begin(), colour.end());
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  ilTexImage(4, 4, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, pixels.data());
-  ilSaveImage(path.c_str());
-  ilDeleteImages(1, &image);
+  ASSERT_TRUE(writers::WritePicture(path, 4, 4, 4, pixels)) << path;
 }
 
 // A vertex of the drawn floor in the floor's own coordinates with its texture coordinates.
@@ -67,7 +61,6 @@ class OceanFloorTest : public testsupport::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    testsupport::EnsureImageLibrary();
     target = std::make_unique<OffscreenTarget>(Side, Side);
     DestroyOceanFloor();
     std::filesystem::create_directories(dir.path() / "Textures");

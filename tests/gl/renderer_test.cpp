@@ -81,7 +81,6 @@ class RendererTest : public testsupport::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    testsupport::EnsureImageLibrary();
     resetGameSettings();
     resetGameProgress();
     ResetExtensionString();

@@ -8,7 +8,6 @@
 #include "DdsWriter.h"
 #include "FileWriter.h"
 
-#include <IL/il.h>
 
 #include <filesystem>
 #include <memory>
@@ -56,7 +55,6 @@ class TextureCacheTest : public testsupport::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    testsupport::EnsureImageLibrary();
     ResetTextureFilterSettings();
   }
 
@@ -206,11 +204,9 @@ TEST_F(TextureCacheTest, ClearTextureCacheDeletesEveryTextureOnce) {
   ASSERT_NE(picture, nullptr);
   ASSERT_NE(last, nullptr);
   const GLuint names[] = {first->textureId, picture->textureId, last->textureId};
-  const ILuint image = picture->imageId;
   ClearTextureCache();
   EXPECT_TRUE(textureCache().empty());
   for (GLuint name : names) EXPECT_FALSE(glIsTexture(name));
-  EXPECT_FALSE(ilIsImage(image));
   ClearTextureCache();
   EXPECT_TRUE(textureCache().empty());
 }

@@ -2,7 +2,6 @@
 
 #include "support/GameState.h"
 
-#include <IL/il.h>
 
 namespace testsupport {
 
@@ -20,7 +19,6 @@ std::unique_ptr<Guppex> MakeOffscreenGame(int width, int height) {
 void EndOffscreenGame(std::unique_ptr<Guppex>& game) {
   if (game) game->Shutdown();
   game.reset();
-  ilInit();
   ResetGameState();
 }
 

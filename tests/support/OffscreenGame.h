@@ -13,8 +13,7 @@ namespace testsupport {
 std::unique_ptr<Guppex> MakeOffscreenGame(int width, int height);
 
 // Shuts the game down (when there is one), frees it and puts every process-wide object back
-// (ResetGameState). Shutdown stops the image library, which the other tests of the process
-// expect running, so it is started again.
+// (ResetGameState).
 void EndOffscreenGame(std::unique_ptr<Guppex>& game);
 
 }  // namespace testsupport

@@ -2,11 +2,12 @@
 
 #include "support/TextureFixtures.h"
 
+#include "assets/PictureFile.h"
 #include "assets/TextureCache.h"
 #include "game/DigitFont.h"
 #include "platform/CalendarTime.h"
 
-#include <IL/il.h>
+#include "PictureWriter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,33 +24,20 @@ constexpr int kDigitRows = 23;
 constexpr float kCellWidth = 0.07428f * kDigitPictureWidth;  // texels per digit cell
 
 bool SaveImage(const std::string& path, int width, int height, std::vector<uint8_t>& pixels) {
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  bool saved = ilTexImage(width, height, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, pixels.data()) &&
-               ilSaveImage(path.c_str());
-  ilDeleteImages(1, &image);
-  return saved;
+  return writers::WritePicture(path, width, height, 4, pixels);
 }
 
-// The first row that the image library hands over when it loads path; empty when it cannot.
+// The first row that the game's picture decoder hands over for path; empty when it cannot.
 std::vector<uint8_t> LoadedFirstRow(const std::string& path, int width) {
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  std::vector<uint8_t> row;
-  if (ilLoadImage(path.c_str()) && ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL) == 4) {
-    const ILubyte* data = ilGetData();
-    row.assign(data, data + width * 4);
-  }
-  ilDeleteImages(1, &image);
-  return row;
+  DecodedPicture picture;
+  std::string why;
+  if (!ReadPictureFile(path, &picture, &why) || picture.bytesPerPixel != 4) return {};
+  return std::vector<uint8_t>(picture.pixels.begin(), picture.pixels.begin() + width * 4);
 }
 
 }  // namespace
 
 bool WriteTexels(const std::string& path, int width, int height, const TexelColour& colour) {
-  EnsureImageLibrary();
   std::vector<uint8_t> pixels(size_t(width) * height * 4);
   for (int row = 0; row < height; ++row) {
     for (int x = 0; x < width; ++x) {
@@ -133,7 +121,6 @@ void ExpectSceneStateRestoredBy(const std::function<void()>& draw) {
 
 void ScreenTest::SetUp() {
   GlTest::SetUp();
-  EnsureImageLibrary();
   std::filesystem::create_directories(workDir.path() / "Textures");
   ASSERT_TRUE(WriteDigitPicture("Textures/Numbers.tif"));
   WriteSolidPicture("Textures/gamestart.tif", 64, 64, kStartColour);

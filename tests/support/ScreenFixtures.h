@@ -14,7 +14,7 @@ namespace testsupport {
 // The colour of a texel at (x, row), row 0 being the bottom of a drawn quad.
 using TexelColour = std::function<Rgba(int x, int row)>;
 
-// Writes an RGBA picture through the image library so that, loaded again, row 0 comes first
+// Writes an RGBA picture so that, decoded again, row 0 comes first
 // (the bottom of a drawn quad); false when the file cannot be written.
 bool WriteTexels(const std::string& path, int width, int height, const TexelColour& colour);
 
@@ -56,8 +56,8 @@ inline constexpr Rgba kWhite{255, 255, 255, 255};
 // kPanelMarkSize texels at its lower-left corner; "Textures/Life.tif" is opaque white.
 inline constexpr int kPanelMarkSize = 16;
 
-// A GL test in a fresh working directory holding the pictures above and the digit texture,
-// with the image library started; clears the texture cache and the digit lists afterwards.
+// A GL test in a fresh working directory holding the pictures above and the digit texture;
+// clears the texture cache and the digit lists afterwards.
 class ScreenTest : public GlTest {
  protected:
   void SetUp() override;

@@ -1,25 +1,17 @@
 #include "support/TextureFixtures.h"
 
+#include "PictureWriter.h"
+
 #include <epoxy/gl.h>
-#include <IL/il.h>
 
 namespace testsupport {
 namespace {
 
-// Names handed out again after a delete may sit below live ones, so the counts look well past
+// Names handed out again after a delete may sit below live ones, so the count looks well past
 // the next name.
 constexpr unsigned kNameMargin = 1024;
 
 }  // namespace
-
-void EnsureImageLibrary() {
-  static const bool started = [] {
-    ilInit();
-    ilEnable(IL_FILE_OVERWRITE);
-    return true;
-  }();
-  (void)started;
-}
 
 writers::RgbaImage PatternImage(int width, int height) {
   writers::RgbaImage image;
@@ -39,19 +31,9 @@ writers::RgbaImage PatternImage(int width, int height) {
 }
 
 bool WritePicture(const std::string& path, int width, int height, int bytesPerPixel) {
-  EnsureImageLibrary();
-  static const ILenum kFormats[] = {IL_LUMINANCE, IL_LUMINANCE_ALPHA, IL_RGB, IL_RGBA};
   std::vector<uint8_t> pixels(size_t(width) * height * bytesPerPixel);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 41 + 3);
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  const bool written =
-      ilTexImage(width, height, 1, ILubyte(bytesPerPixel), kFormats[bytesPerPixel - 1],
-                 IL_UNSIGNED_BYTE, pixels.data()) &&
-      ilSaveImage(path.c_str());
-  ilDeleteImages(1, &image);
-  return written;
+  return writers::WritePicture(path, width, height, bytesPerPixel, pixels);
 }
 
 int LiveTextureCount() {
@@ -60,16 +42,6 @@ int LiveTextureCount() {
   glDeleteTextures(1, &next);
   int live = 0;
   for (GLuint name = 1; name <= next + kNameMargin; ++name) live += glIsTexture(name) ? 1 : 0;
-  return live;
-}
-
-int LiveImageCount() {
-  EnsureImageLibrary();
-  ILuint next = 0;
-  ilGenImages(1, &next);
-  ilDeleteImages(1, &next);
-  int live = 0;
-  for (ILuint name = 1; name <= next + kNameMargin; ++name) live += ilIsImage(name) ? 1 : 0;
   return live;
 }
 

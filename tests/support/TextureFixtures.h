@@ -1,6 +1,6 @@
 #pragma once
-// Pictures and DDS files for texture tests, made from code, and counts of what the image
-// library and OpenGL hold, to show that a refused load leaves nothing behind.
+// Pictures and DDS files for texture tests, made from code, and a count of what OpenGL holds,
+// to show that a refused load leaves nothing behind.
 
 #include "DdsWriter.h"
 
@@ -10,20 +10,15 @@
 
 namespace testsupport {
 
-// Starts the image library once per test process, as the game's start-up does.
-void EnsureImageLibrary();
-
 // An RGBA image whose every pixel differs from its neighbours, so misplaced blocks show.
 writers::RgbaImage PatternImage(int width, int height);
 
-// Writes the picture through the image library in the format the file name's extension names;
-// bytesPerPixel 1 (grey), 2 (grey with alpha), 3 (RGB) or 4 (RGBA). False when that fails.
+// Writes an 8-bit picture of distinct samples as a PNG when the name ends in ".png" and as a
+// TIFF otherwise; bytesPerPixel 1 (grey), 2 (grey with alpha), 3 (RGB) or 4 (RGBA). False when
+// that fails.
 bool WritePicture(const std::string& path, int width, int height, int bytesPerPixel);
 
 // How many texture names are live texture objects.
 int LiveTextureCount();
-
-// How many image names hold an image in the image library.
-int LiveImageCount();
 
 }  // namespace testsupport

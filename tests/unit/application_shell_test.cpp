@@ -324,7 +324,7 @@ TEST(ShellWithoutSettings, AMissingOrMistakenGameConfigShowsOneBoxAndReturnsOne)
   };
   const Case cases[] = {
       {"", "game.config could not be opened: file not found"},
-      {mistaken, "game.config, level 1: scaleFactor is 0, but it must be above 0."},
+      {mistaken, "game.config, level 1: scaleFactor is 0, but it must be from 0.001 to 1000."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

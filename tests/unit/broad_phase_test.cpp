@@ -244,7 +244,6 @@ class BroadPhaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::ResetLevelState();
-    testsupport::EnsureImageLibrary();
     // A small ring and a thin layer of water, so that placements crowd and retry.
     level.foodRatio = 0.7f;
     level.scaleFactor = 20.0f;

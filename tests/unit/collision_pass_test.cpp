@@ -33,7 +33,6 @@ class CollisionPassTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::ResetLevelState();
-    testsupport::EnsureImageLibrary();
     // Replacements stand on the ring around the player, far from everything here.
     level.foodRatio = 1.0f;
     level.scaleFactor = 1.0f;

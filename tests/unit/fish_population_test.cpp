@@ -52,7 +52,6 @@ class FishPopulationTest : public ::testing::Test {
     resetGameProgress();
     DestroyOceanFloor();
     // The floor looks for its sand picture, which these tests do without.
-    testsupport::EnsureImageLibrary();
     level.foodRatio = 0.5f;
     level.scaleFactor = 2.0f;
     level.oceanHeight = 300.0f;

@@ -1,11 +1,16 @@
 #include "config/GameSettings.h"
+#include "support/NumberWalk.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+using testsupport::kNumberWalk;
+using testsupport::kNumberWalkLength;
+using testsupport::NumberWalk;
 using testsupport::TempDir;
 
 namespace {
@@ -208,51 +213,127 @@ TEST_F(GameSettingsTest, MissingFileGivesNoneAndTheAccessorTriesAgain) {
   EXPECT_EQ(gameSettings(), settings);
 }
 
-TEST_F(GameSettingsTest, ValuesThatCanOnlyBeMistakesGiveNoneNamingTheLevelElementAndValue) {
+namespace {
+
+// A level's values with the text of one element replaced, when they hold it.
+std::string WithValue(std::string values, const std::string& element, const std::string& text) {
+  const std::string open = "<" + element + ">";
+  const size_t start = values.find(open);
+  if (start == std::string::npos) return values;
+  const size_t from = start + open.size();
+  return values.replace(from, values.find('<', from) - from, text);
+}
+
+bool InResolution(const std::string& element) { return element == "width" || element == "height"; }
+
+// game.config with one element's text replaced: an attribute of resolution, fullscreen, or a
+// value of the second of two levels (so that the level is named), the rest sound.
+std::string ConfigWith(const std::string& element, const std::string& text) {
+  std::string width = "800", height = "600", fullscreen = "0";
+  if (element == "width") width = text;
+  if (element == "height") height = text;
+  if (element == "fullscreen") fullscreen = text;
+  LevelText second;
+  second.values = WithValue(second.values, element, text);
+  return GameConfig("<config><resolution width='" + width + "' height='" + height +
+                        "'/><fullscreen>" + fullscreen + "</fullscreen></config>",
+                    "<levels>" + LevelText{}.Xml() + second.Xml() + "</levels>");
+}
+
+// Loads game.config as text gives it: the failure, empty when the settings came.
+std::string FailureOf(const std::string& config) {
+  resetGameSettings();
+  std::ofstream("game.config") << config;
+  const GameSettings* settings = gameSettings();
+  EXPECT_EQ(settings == nullptr, !gameSettingsFailure().empty());
+  return gameSettingsFailure();
+}
+
+}  // namespace
+
+TEST_F(GameSettingsTest, EveryNumberIsWalkedThroughTheTextsThatCanOnlyBeMistakes) {
+  // Integers are read up to the first character that is no digit (nan is 0, 1e308 is 1) and
+  // saturate; floats are read whole and narrowed (1e308 is inf, 1e-45 the smallest float).
+  const NumberWalk walks[] = {
+      {"width", "from 1 to 16384", {"0", "0", "-1", "0", "0", "0", nullptr, nullptr, "2147483647"}},
+      {"height", "from 1 to 16384", {"0", "0", "-1", "0", "0", "0", nullptr, nullptr, "2147483647"}},
+      {"fullscreen", "", {}},
+      {"oceanHeight", "from 0 to 100000",
+       {nullptr, nullptr, "-1", "nan", "inf", "-inf", nullptr, "inf", "99999997952"}},
+      {"maxFeed", "from 0 to 100000000",
+       {nullptr, nullptr, "-1", "nan", "inf", "-inf", nullptr, "inf", "99999997952"}},
+      {"scaleFactor", "from 0.001 to 1000",
+       {"0", "-0", "-1", "nan", "inf", "-inf", "1.4013e-45", "inf", "99999997952"}},
+      {"maxVisisbleFishes", "from 0 to 100000",
+       {nullptr, nullptr, "-1", nullptr, nullptr, nullptr, nullptr, nullptr, "2147483647"}},
+      {"foodRatio", "from 0 to 1",
+       {nullptr, nullptr, "-1", "nan", "inf", "-inf", nullptr, "inf", "99999997952"}},
+  };
+  for (const NumberWalk& walk : walks) {
+    const std::string where = InResolution(walk.element) ? "resolution" : "level 2";
+    for (size_t i = 0; i < kNumberWalkLength; ++i) {
+      SCOPED_TRACE(std::string(walk.element) + " " + kNumberWalk[i]);
+      const std::string expected =
+          walk.read[i] ? "game.config, " + where + ": " + walk.element + " is " + walk.read[i] +
+                             ", but it must be " + walk.range + "."
+                       : "";
+      EXPECT_EQ(FailureOf(ConfigWith(walk.element, kNumberWalk[i])), expected);
+    }
+  }
+}
+
+TEST_F(GameSettingsTest, EachRangeTakesItsEndsAndRefusesJustBeyond) {
   struct Case {
-    const char* resolution;
-    const char* secondLevelValues;  // the first level stays sound
-    const char* failure;
+    const char* element;
+    const char* text;
+    const char* failure;  // empty: taken
   };
-  const std::string soundLevel = LevelText{}.values;
-  const auto withValue = [&](const char* element, const char* value) {
-    const std::string open = std::string("<") + element + ">";
-    const size_t start = soundLevel.find(open) + open.size();
-    return soundLevel.substr(0, start) + value + soundLevel.substr(soundLevel.find('<', start));
-  };
-  const std::string zeroScale = withValue("scaleFactor", "0");
-  const std::string negativeScale = withValue("scaleFactor", "-0.5");
-  const std::string wordScale = withValue("scaleFactor", "big");
-  const std::string negativeFish = withValue("maxVisisbleFishes", "-1");
-  const std::string noFish = withValue("maxVisisbleFishes", "0");
-  const std::string tinyScale = withValue("scaleFactor", "0.001");
   const Case cases[] = {
-      {"width='0' height='600'", soundLevel.c_str(),
-       "game.config, resolution: width is 0, but it must be 1 or more."},
-      {"width='800' height='-5'", soundLevel.c_str(),
-       "game.config, resolution: height is -5, but it must be 1 or more."},
-      {"width='800' height='600'", zeroScale.c_str(),
-       "game.config, level 2: scaleFactor is 0, but it must be above 0."},
-      {"width='800' height='600'", negativeScale.c_str(),
-       "game.config, level 2: scaleFactor is -0.5, but it must be above 0."},
-      {"width='800' height='600'", wordScale.c_str(),
-       "game.config, level 2: scaleFactor is 0, but it must be above 0."},
-      {"width='800' height='600'", negativeFish.c_str(),
-       "game.config, level 2: maxVisisbleFishes is -1, but it must be 0 or more."},
-      {"width='1' height='1'", noFish.c_str(), ""},
-      {"width='800' height='600'", tinyScale.c_str(), ""},
+      {"width", "16384", ""},
+      {"height", "1", ""},
+      {"width", "16385",
+       "game.config, resolution: width is 16385, but it must be from 1 to 16384."},
+      {"height", "-5", "game.config, resolution: height is -5, but it must be from 1 to 16384."},
+      {"oceanHeight", "100000", ""},
+      {"oceanHeight", "100001",
+       "game.config, level 2: oceanHeight is 100001, but it must be from 0 to 100000."},
+      {"maxFeed", "1e8", ""},
+      {"maxFeed", "1.5e8",
+       "game.config, level 2: maxFeed is 150000000, but it must be from 0 to 100000000."},
+      {"scaleFactor", "0.001", ""},
+      {"scaleFactor", "1000", ""},
+      {"scaleFactor", "0.0009",
+       "game.config, level 2: scaleFactor is 0.0009, but it must be from 0.001 to 1000."},
+      {"scaleFactor", "1000.5",
+       "game.config, level 2: scaleFactor is 1000.5, but it must be from 0.001 to 1000."},
+      {"scaleFactor", "-0.5",
+       "game.config, level 2: scaleFactor is -0.5, but it must be from 0.001 to 1000."},
+      {"scaleFactor", "big",
+       "game.config, level 2: scaleFactor is 0, but it must be from 0.001 to 1000."},
+      {"maxVisisbleFishes", "100000", ""},
+      {"maxVisisbleFishes", "100001",
+       "game.config, level 2: maxVisisbleFishes is 100001, but it must be from 0 to 100000."},
+      {"foodRatio", "1", ""},
+      {"foodRatio", "1.01",
+       "game.config, level 2: foodRatio is 1.01, but it must be from 0 to 1."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.failure);
-    LevelText second;
-    second.values = c.secondLevelValues;
-    WriteConfig(GameConfig(std::string("<config><resolution ") + c.resolution +
-                               "/><fullscreen>0</fullscreen></config>",
-                           "<levels>" + LevelText{}.Xml() + second.Xml() + "</levels>"));
-    resetGameSettings();
-    EXPECT_EQ(gameSettings() == nullptr, *c.failure != '\0');
-    EXPECT_EQ(gameSettingsFailure(), c.failure);
+    SCOPED_TRACE(std::string(c.element) + " " + c.text);
+    EXPECT_EQ(FailureOf(ConfigWith(c.element, c.text)), c.failure);
   }
+}
+
+TEST_F(GameSettingsTest, TheFirstMistakeIsNamedResolutionFirstThenLevelByLevelInReadingOrder) {
+  LevelText first, second;
+  first.values = WithValue(WithValue(first.values, "foodRatio", "2"), "scaleFactor", "0");
+  second.values = WithValue(second.values, "oceanHeight", "-1");
+  const std::string levels = "<levels>" + first.Xml() + second.Xml() + "</levels>";
+  EXPECT_EQ(FailureOf(GameConfig(kConfig, levels)),
+            "game.config, level 1: scaleFactor is 0, but it must be from 0.001 to 1000.");
+  EXPECT_EQ(FailureOf(GameConfig("<config><resolution width='0' height='0'/><fullscreen>0"
+                                 "</fullscreen></config>",
+                                 levels)),
+            "game.config, resolution: width is 0, but it must be from 1 to 16384.");
 }
 
 TEST_F(GameSettingsTest, MalformedFileGivesNoneWithTheParserReason) {

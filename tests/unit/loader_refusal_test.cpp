@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,20 @@ Bytes Patched32(Bytes bytes, size_t offset, uint32_t value) {
   PutU32(bytes, offset, value);
   return bytes;
 }
+
+Bytes PatchedFloat(Bytes bytes, size_t offset, float value) {
+  testsupport::PutF32(bytes, offset, value);
+  return bytes;
+}
+
+// Where frame i of the MD2 square starts: the header names the first frame's offset.
+size_t Md2Frame(const Bytes& bytes, int i) {
+  const size_t first = bytes[56] | bytes[57] << 8 | bytes[58] << 16;
+  return first + static_cast<size_t>(i) * (40 + 4 * 4);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 enum class Format { Gpxf, Md2 };
 
@@ -98,6 +113,19 @@ TEST(LoaderRefusal, EveryModelCheckNamesItsFault) {
        [] { return writers::EncodeGpxf(testsupport::LargestMesh(true)); }, true,
        "triangle 21844 corner 2 needs drawn vertex number 65535; 16-bit indices hold at most "
        "65534"},
+      // A frame's box as stored: minimum at 16, extent at 28 of the frame's header.
+      {"box not a number", Format::Gpxf,
+       [] { return PatchedFloat(Gpxf(), GpxfFrames + 88 + 16 + 4, kNaN); }, true,
+       "frame 1's box from (-1.1, nan, 0) to (1.1, nan, 0) is not finite"},
+      {"box of infinite extent", Format::Gpxf,
+       [] { return PatchedFloat(Gpxf(), GpxfFrames + 28, kInfinity); }, true,
+       "frame 0's box from (-1, -1, 0) to (inf, 1, 0) is not finite"},
+      {"box beyond the largest float", Format::Gpxf,
+       [] {
+         Bytes bytes = PatchedFloat(Gpxf(), GpxfFrames + 16 + 8, 3e38f);
+         return PatchedFloat(bytes, GpxfFrames + 28 + 8, 3e38f);
+       },
+       true, "frame 0's box from (-1, -1, 3e+38) to (1, 1, inf) is not finite"},
       {"MD2 other magic", Format::Md2, [] { return Gpxf(); }, false,
        "the file starts with \"GPXF\", not \"IDP2\""},
       {"MD2 version", Format::Md2, [] { return Patched32(Md2(), 4, 7); }, true,
@@ -108,6 +136,24 @@ TEST(LoaderRefusal, EveryModelCheckNamesItsFault) {
        "a negative count (-1 vertices, 4 texture coordinates)"},
       {"MD2 negative triangle count", Format::Md2,
        [] { return Patched32(Md2(), 32, 0xFFFFFFFEu); }, true, "a negative count (-2 triangles)"},
+      {"MD2 scale not a number", Format::Md2,
+       [] {
+         const Bytes bytes = Md2();
+         return PatchedFloat(bytes, Md2Frame(bytes, 1) + 4, kNaN);
+       },
+       true, "frame 1's scale (0.00862745, nan, 0.00862745) is not finite"},
+      {"MD2 translation infinite", Format::Md2,
+       [] {
+         const Bytes bytes = Md2();
+         return PatchedFloat(bytes, Md2Frame(bytes, 0) + 12 + 8, -kInfinity);
+       },
+       true, "frame 0's translation (-1, -0, -inf) is not finite"},
+      {"MD2 positions beyond the largest float", Format::Md2,
+       [] {
+         const Bytes bytes = Md2();
+         return PatchedFloat(bytes, Md2Frame(bytes, 0), 3e38f);
+       },
+       true, "frame 0's box from (-1, -1, -0) to (inf, 1, -0) is not finite"},
       // MD2 corners are met in the order 2, 1, 0: of two bad corners the third is named.
       {"MD2 corners in reverse", Format::Md2,
        [] {

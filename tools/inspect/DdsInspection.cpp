@@ -1,17 +1,12 @@
 #include "DdsInspection.h"
 
 #include "assets/DdsFile.h"
-#include "assets/FileBytes.h"
 #include "assets/TextureCache.h"
-#include "platform/FileSystem.h"
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <limits>
-#include <optional>
-#include <vector>
 
 namespace inspect {
 namespace {
@@ -31,34 +26,6 @@ std::string FormatName(GLenum format) {
     case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT: return "DXT5";
     default: return "none";
   }
-}
-
-// The header and levels of a file the loader's checks accept, or why they refuse it.
-struct DdsReading {
-  DdsHeader header;
-  DdsLayout layout;
-  size_t dataBytes = 0;
-  std::string refusal;
-};
-
-DdsReading ReadDds(const std::string& path, int maxSide) {
-  DdsReading reading;
-  std::string unread;
-  const std::optional<platform::ByteBuffer> bytes =
-      ReadFileBytes(path, &unread, platform::kSkinFileLimit);
-  if (!bytes) {
-    const bool exists = std::filesystem::exists(platform::NativePath(path));
-    reading.refusal = exists ? "the file cannot be read: " + unread : "file not found";
-    return reading;
-  }
-  std::string why;
-  DdsRefusal refusal = ReadDdsHeader(bytes->data(), bytes->size(), &reading.header, &why);
-  if (refusal == DdsRefusal::None) {
-    reading.dataBytes = bytes->size() - kDdsHeaderBytes;
-    refusal = LayOutDdsLevels(reading.header, reading.dataBytes, maxSide, &reading.layout, &why);
-  }
-  if (refusal != DdsRefusal::None) reading.refusal = "DDS refused: " + why;
-  return reading;
 }
 
 Value LevelsValue(const DdsLayout& layout) {
@@ -83,16 +50,17 @@ size_t UsedBytes(const DdsLayout& layout) {
 }  // namespace
 
 std::string DdsRefusalReason(const std::string& path, Session& session) {
-  return ReadDds(path, MaxSide(session)).refusal;
+  return ReadDdsFile(path, MaxSide(session)).refusal;
 }
 
 Inspection InspectDds(const std::string& path, Session& session) {
   Inspection inspection;
-  const DdsReading reading = ReadDds(path, MaxSide(session));
+  const DdsReading reading = ReadDdsFile(path, MaxSide(session));
   if (!reading.refusal.empty()) {
     inspection.refusal = reading.refusal;
     return inspection;
   }
+  const size_t dataBytes = reading.bytes.size() - kDdsHeaderBytes;
   Value& report = inspection.report;
   report.Add("format", Value::Text(FormatName(reading.header.format)));
   report.Add("width", Value::Integer(reading.header.width));
@@ -100,9 +68,9 @@ Inspection InspectDds(const std::string& path, Session& session) {
   report.Add("mipCountField", Value::Integer(reading.header.mipCount));
   report.Add("driverBuildsMipmaps", Value::Flag(reading.layout.driverMipmaps));
   report.Add("levels", LevelsValue(reading.layout));
-  report.Add("imageBytes", Value::Integer(static_cast<int64_t>(reading.dataBytes)));
+  report.Add("imageBytes", Value::Integer(static_cast<int64_t>(dataBytes)));
   report.Add("unusedBytes",
-             Value::Integer(static_cast<int64_t>(reading.dataBytes - UsedBytes(reading.layout))));
+             Value::Integer(static_cast<int64_t>(dataBytes - UsedBytes(reading.layout))));
   CheckTexture(path, GetDdsTexture, "DDS loader", session, inspection);
   return inspection;
 }

@@ -56,15 +56,6 @@ std::string XmlErrorText(const XmlError& error) {
   return std::string(error.what()) + " (" + name + code + ")";
 }
 
-// Why the model that the fish file names is refused: the reader gave no kind, and the model is
-// the only part that can make it do so.
-std::string ModelRefusal(const std::string& fishPath) {
-  XmlDocument document;
-  if (!document.Load(fishPath)) return document.Failure();
-  const std::string modelPath = fishFilePath(readString(document.Root().selectSingleNode("./file")));
-  return "its model " + modelPath + " is " + LoadModelAsTheGameDoes(modelPath).refusal;
-}
-
 Value TextureValue(const RequestedTexture& requested, bool checked, Session& session) {
   Value value = Value::Object(true);
   value.Add("path", Value::Text(requested.path));
@@ -145,16 +136,18 @@ Inspection InspectFishKind(const std::string& path, const std::string& dataFolde
     return texture;
   };
   std::string failure;
+  KindRefusal refusal;
   std::unique_ptr<FishType> kind;
   try {
     kind = readXmlFile(
-        fishPath, [&](const XmlNode& root) { return readFishKind(root, loadTexture); }, &failure);
+        fishPath, [&](const XmlNode& root) { return readFishKind(root, loadTexture, &refusal); },
+        &failure);
   } catch (const XmlError& xmlError) {
     inspection.refusal = "fish kind refused: " + XmlErrorText(xmlError);
     return inspection;
   }
   if (!kind) {
-    inspection.refusal = "fish kind refused: " + (failure.empty() ? ModelRefusal(fishPath) : failure);
+    inspection.refusal = "fish kind refused: " + (failure.empty() ? refusal.Whole() : failure);
     return inspection;
   }
   inspection.report.Add("dataFolder", Value::Text(fs::current_path(error).string()));

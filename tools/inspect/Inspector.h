@@ -1,8 +1,8 @@
 #pragma once
 // guppex-inspect: tells a person who makes fish how the game reads one of its files. A model
 // (the loader that takes it, its counts and frame boxes, a frame's drawn vertices, a frame as
-// Wavefront OBJ), a DDS skin (size, format, mip levels), a picture (what the image library
-// decodes) or a fish kind file (its values, model and skins). The file's contents decide what
+// Wavefront OBJ), a DDS skin (size, format, mip levels), a picture (what the picture decoder
+// makes of it) or a fish kind file (its values, model and skins). The file's contents decide what
 // it is, as they do in the game; the extension only decides for a file whose contents name no
 // format.
 

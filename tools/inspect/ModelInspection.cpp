@@ -44,17 +44,12 @@ std::string ObjNumbers(const float* numbers, int count) {
 
 ModelLoad LoadModelAsTheGameDoes(const std::string& path) {
   ModelLoad load;
-  ModelRefusal gpxf, md2;
-  load.model = GetGpxModel(path, &gpxf);
-  if (!load.model) load.model = GetMD2Model(path, &md2);
-  if (load.model) {
+  ModelRefusal refusal;
+  load.model = GetGpxOrMD2Model(path, &refusal);
+  if (load.model)
     load.loader = LoaderName(*load.model);
-    return load;
-  }
-  // The loader whose magic the file has names the fault; when neither has, the file is no model
-  // at all and the first loader says how it starts.
-  const ModelRefusal& refusal = !gpxf.ownMagic && md2.ownMagic ? md2 : gpxf;
-  load.refusal = "not a GPXF or MD2 model: " + refusal.reason;
+  else
+    load.refusal = "not a GPXF or MD2 model: " + refusal.reason;
   return load;
 }
 

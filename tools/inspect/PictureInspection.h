@@ -1,6 +1,6 @@
 #pragma once
-// Pictures other than DDS as the game's image textures read them: what the image library
-// decodes, and whether the game takes that pixel size.
+// Pictures other than DDS as the game's picture textures read them: what the game's picture
+// decoder makes of the file, and whether the game takes it as a texture.
 
 #include "Report.h"
 #include "Session.h"
@@ -9,9 +9,9 @@
 
 namespace inspect {
 
-// Size, bytes per pixel, channel layout and row order as decoded; the game takes 1 (grey),
-// 3 (RGB) or 4 (RGBA) bytes per pixel, checked by loading the picture when an OpenGL context can
-// be had.
+// Format, size, bytes per pixel, channel layout and row order as decoded; the game takes 1
+// (grey), 3 (RGB) or 4 (RGBA) bytes per pixel and no side beyond the driver's largest texture,
+// checked by loading the picture when an OpenGL context can be had.
 Inspection InspectPicture(const std::string& path, Session& session);
 
 }  // namespace inspect

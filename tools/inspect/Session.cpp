@@ -3,8 +3,6 @@
 #include "assets/ModelCache.h"
 #include "assets/TextureCache.h"
 
-#include <IL/il.h>
-
 namespace inspect {
 namespace {
 
@@ -23,13 +21,11 @@ Session::~Session() {
   if (window_) host.DestroyWindow(window_);
   // SDL's video part stays up until the process ends: closing it unloads the OpenGL driver, and
   // what the driver still holds after it built mipmaps then reads as leaked to LeakSanitizer.
-  if (imageLibrary_) ilShutDown();
 }
 
 bool Session::HasOpenGl() {
   if (!triedOpenGl_) {
     triedOpenGl_ = true;
-    StartImageLibrary();
     platform::Host& host = platform::host();
     if (!host.RegisterWindowClass(kWindowClass)) return false;
     platform::WindowRequest request;
@@ -47,12 +43,6 @@ bool Session::HasOpenGl() {
     }
   }
   return context_ != nullptr;
-}
-
-void Session::StartImageLibrary() {
-  if (imageLibrary_) return;
-  ilInit();
-  imageLibrary_ = true;
 }
 
 void CheckTexture(const std::string& path, Texture* (*load)(const std::string&),

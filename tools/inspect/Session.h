@@ -1,7 +1,7 @@
 #pragma once
 // What the inspector starts only when a file needs it, and stops again at the end: an OpenGL
-// context in a hidden window (the game's texture loaders upload to OpenGL) and the image
-// library. Models need neither, so they are inspected where no context can be had too.
+// context in a hidden window (the game's texture loaders upload to OpenGL). Models need none,
+// so they are inspected where no context can be had too.
 
 #include "Report.h"
 
@@ -20,21 +20,16 @@ class Session {
  public:
   Session() = default;
   // Empties the model and texture caches while the context is still current, then closes the
-  // context, the window and the image library.
+  // context and the window.
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Makes a current OpenGL context on first call (and starts the image library, as the game
-  // does at start-up); false when none can be had.
+  // Makes a current OpenGL context on first call; false when none can be had.
   bool HasOpenGl();
-
-  // Starts the image library on first call.
-  void StartImageLibrary();
 
  private:
   bool triedOpenGl_ = false;
-  bool imageLibrary_ = false;
   platform::WindowHandle window_ = nullptr;
   platform::ContextHandle context_ = nullptr;
 };

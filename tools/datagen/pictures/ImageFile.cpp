@@ -1,6 +1,7 @@
 #include "pictures/ImageFile.h"
 
 #include "FileWriter.h"
+#include "PictureWriter.h"
 
 #include <png.h>
 #include <tiffio.h>
@@ -12,49 +13,25 @@ namespace datagen {
 
 namespace {
 
-void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  bytes->insert(bytes->end(), data, data + length);
-}
-
-void NoFlush(png_structp) {}
-
 // Encodes the picture's rows in the given order (bottom first or top first) with the channel
 // count 1 (the red channel as grey), 3 (RGB) or 4 (RGBA).
 bool EncodePng(const writers::RgbaImage& picture, int channels, bool bottomFirst,
                std::vector<uint8_t>& bytes) {
-  // Allocated before the error jump point, so that a jump back skips no destructor.
-  std::vector<uint8_t> row(static_cast<size_t>(picture.width) * channels);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, &bytes, AppendToVector, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-               static_cast<png_uint_32>(picture.height), 8,
-               channels == 1   ? PNG_COLOR_TYPE_GRAY
-               : channels == 3 ? PNG_COLOR_TYPE_RGB
-                               : PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 6);
-  png_write_info(png, info);
+  writers::PngPicture png;
+  png.width = picture.width;
+  png.height = picture.height;
+  png.colourType = channels == 1   ? PNG_COLOR_TYPE_GRAY
+                   : channels == 3 ? PNG_COLOR_TYPE_RGB
+                                   : PNG_COLOR_TYPE_RGBA;
+  png.rows.reserve(static_cast<size_t>(picture.width) * picture.height * channels);
   for (int i = 0; i < picture.height; ++i) {
     const int y = bottomFirst ? picture.height - 1 - i : i;
     const uint8_t* source = &picture.pixels[static_cast<size_t>(y) * picture.width * 4];
-    for (int x = 0; x < picture.width; ++x) {
-      for (int c = 0; c < channels; ++c) {
-        row[static_cast<size_t>(x) * channels + c] = source[x * 4 + c];
-      }
-    }
-    png_write_row(png, row.data());
+    for (int x = 0; x < picture.width; ++x)
+      png.rows.insert(png.rows.end(), source + x * 4, source + x * 4 + channels);
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  bytes = writers::EncodePng(png);
+  return !bytes.empty();
 }
 
 bool IsWellFormed(const writers::RgbaImage& picture) {
@@ -82,9 +59,9 @@ bool WriteTextureTiff(const std::string& path, const writers::RgbaImage& picture
   TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
   // The fourth sample is marked unspecified rather than unassociated alpha: for unassociated
-  // alpha the image library would premultiply the colours, darkening every soft edge once the
-  // game blends the picture with its own alpha. Unspecified, it hands the values over as they
-  // are, and the game still reads the fourth channel as opacity.
+  // alpha the game's picture decoder premultiplies the colours, darkening every soft edge once
+  // the game blends the picture with its own alpha. Unspecified, it hands the values over as
+  // they are, and the game still reads the fourth channel as opacity.
   const uint16_t extra = EXTRASAMPLE_UNSPECIFIED;
   TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
   std::vector<uint8_t> row;

@@ -1,6 +1,6 @@
 #pragma once
-// Picture files. The game uploads pixel rows in the order its image library hands them over,
-// with the first row at texture t = 0, the bottom of a drawn quad. The library hands over an
+// Picture files. The game uploads pixel rows in the order its picture decoder hands them over,
+// with the first row at texture t = 0, the bottom of a drawn quad. The decoder hands over an
 // RGBA TIFF bottom row first and a PNG in file order, so the texture writers store each kind
 // such that a picture given as seen (rows top first) comes out upright in the game.
 

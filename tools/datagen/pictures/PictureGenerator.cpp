@@ -16,7 +16,7 @@ namespace datagen {
 
 namespace {
 
-// Each kind of file is written so that the game's image library hands it over with the
+// Each kind of file is written so that the game's picture decoder hands it over with the
 // picture's bottom row first (see ImageFile.h).
 bool WriteTiff(const std::string& dataDir, const std::string& gamePath,
                const writers::RgbaImage& picture, Preview& preview) {
