@@ -120,6 +120,20 @@ bool Ended(pid_t child, int& exitCode) {
   return true;
 }
 
+// Reaps the ended children of this process that no ChildProcess or command owns: orphans it
+// was handed (see ReceiveOrphans), whose zombies would otherwise keep their group's id taken.
+void ReapOrphans() {
+  std::set<pid_t> owned;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    owned = g_owned;
+  }
+  const pid_t self = getpid();
+  for (const ProcessEntry& entry : AllProcesses())
+    if (entry.parent == self && !entry.alive() && owned.count(entry.pid) == 0)
+      waitpid(entry.pid, nullptr, WNOHANG);
+}
+
 // Reaps an ended child, or one ending; gives up after a while rather than wait forever.
 void Reap(pid_t child) {
   WaitUntil([child] {
@@ -296,11 +310,18 @@ int ChildProcess::Wait(int timeoutMs) {
 }
 
 bool EndProcessGroup(pid_t group, int graceMs) {
-  if (group <= 1 || !GroupHasLiveMembers(group)) return true;
-  kill(-group, SIGTERM);
-  if (WaitUntil([group] { return !GroupHasLiveMembers(group); }, graceMs)) return true;
-  kill(-group, SIGKILL);
-  return WaitUntil([group] { return !GroupHasLiveMembers(group); }, 10000);
+  if (group <= 1 || (kill(-group, 0) != 0 && errno == ESRCH)) return true;
+  bool ended = !GroupHasLiveMembers(group);
+  if (!ended) {
+    kill(-group, SIGTERM);
+    ended = WaitUntil([group] { return !GroupHasLiveMembers(group); }, graceMs);
+  }
+  if (!ended) {
+    kill(-group, SIGKILL);
+    ended = WaitUntil([group] { return !GroupHasLiveMembers(group); }, 10000);
+  }
+  ReapOrphans();
+  return ended;
 }
 
 std::vector<std::string> LeftoverProcesses() {
@@ -312,11 +333,10 @@ std::vector<std::string> LeftoverProcesses() {
 }
 
 void EndLeftoverProcesses() {
-  std::set<pid_t> groups, owned;
+  std::set<pid_t> groups;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     groups = g_groups;
-    owned = g_owned;
   }
   for (pid_t group : groups) EndProcessGroup(group, 0);
   // Descendants outside those groups, one by one, until none is left.
@@ -325,11 +345,7 @@ void EndLeftoverProcesses() {
     for (const ProcessEntry& entry : left) kill(entry.pid, SIGKILL);
     return left.empty();
   }, 10000);
-  // Orphans handed to this process, and children no ChildProcess reaps.
-  const pid_t self = getpid();
-  for (const ProcessEntry& entry : AllProcesses())
-    if (entry.parent == self && !entry.alive() && owned.count(entry.pid) == 0)
-      waitpid(entry.pid, nullptr, WNOHANG);
+  ReapOrphans();
   std::lock_guard<std::mutex> lock(g_mutex);
   for (auto it = g_groups.begin(); it != g_groups.end();)
     it = GroupHasLiveMembers(*it) ? std::next(it) : g_groups.erase(it);
