@@ -80,7 +80,6 @@ class ModelKnownPixels : public testsupport::GlTest,
  protected:
   void SetUp() override {
     GlTest::SetUp();
-    testsupport::EnsureImageLibrary();
     const std::string skinPath = testsupport::WriteModelFile(
         dir, "skin.dds", writers::EncodeDdsWithMips(QuarteredSkin(), writers::DdsFormat::Dxt1));
     skin = GetDdsTexture(skinPath);

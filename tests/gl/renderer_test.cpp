@@ -446,10 +446,10 @@ TEST_F(RendererTest, FogDistanceIsWhereTheFogLeavesThatShareOfAColour) {
 TEST_F(RendererTest, FogFadesASurfaceAsGlsExponentialSquaredFormulaSays) {
   CopyGameShaders();
   MakeRenderer();
-  ASSERT_NE(renderer->shaderPairs[0], nullptr) << "the shipped pair builds";
+  ASSERT_NE(renderer->shaderPair(0), nullptr) << "the shipped pair builds";
   renderer->SetFogColor({1.0f, 1.0f, 1.0f});
-  renderer->lightPosition[0] = 1.0f;  // along the square: no diffuse light, no highlight
-  renderer->lightPosition[1] = renderer->lightPosition[2] = renderer->lightPosition[3] = 0.0f;
+  frame.lightPosition[0] = 1.0f;  // along the square: no diffuse light, no highlight
+  frame.lightPosition[1] = frame.lightPosition[2] = frame.lightPosition[3] = 0.0f;
   const auto visibility = [](float distance) {
     const float amount = 0.004f * distance;
     return std::exp(-amount * amount);
@@ -462,7 +462,7 @@ TEST_F(RendererTest, FogFadesASurfaceAsGlsExponentialSquaredFormulaSays) {
   };
   for (bool shaders : {true, false}) {
     SCOPED_TRACE(shaders ? "shaders" : "fixed function");
-    renderer->shadersEnabled = shaders;
+    renderer->options().shadersEnabled = shaders;
     const Rgba near = drawnAt(2.0f);
     for (int channel = 0; channel < 3; ++channel)
       ASSERT_LT(near[channel], 200) << "a colour the fog can be seen to lift";
