@@ -309,6 +309,8 @@ int ChildProcess::Wait(int timeoutMs) {
   return exitCode_;
 }
 
+bool ProcessGroupAlive(pid_t group) { return GroupHasLiveMembers(group); }
+
 bool EndProcessGroup(pid_t group, int graceMs) {
   if (group <= 1 || (kill(-group, 0) != 0 && errno == ESRCH)) return true;
   bool ended = !GroupHasLiveMembers(group);

@@ -52,6 +52,9 @@ class ChildProcess {
   bool ended_ = false;
 };
 
+// Whether a process of group still runs; zombies (ended, not yet reaped) do not count.
+bool ProcessGroupAlive(pid_t group);
+
 // Ends every process of group (SIGTERM, then SIGKILL after graceMs), waiting until none is
 // left alive; zombies do not count. True when none was left by the end.
 bool EndProcessGroup(pid_t group, int graceMs = kEndGraceMs);
