@@ -159,16 +159,6 @@ bool GLApplication::WindowProc(const platform::Message& message) {
       if (message.wParam < 256) keys[message.wParam] = 0;
       OnKeyUp(message.wParam);
       return true;
-    case MessageType::SysCommand:
-      // Neither the screen saver nor monitor power-down starts while the game runs.
-      return message.wParam == kScreenSaveCommand || message.wParam == kMonitorPowerCommand;
-    case MessageType::EnterSizeMove:
-      active = false;
-      return true;
-    case MessageType::ExitSizeMove:
-      active = true;
-      ResetTimers();
-      return true;
     case MessageType::Quit:
     case MessageType::Other:
       return false;

@@ -71,6 +71,3 @@ class GLApplication {
   void ResetTimers();
   void CloseWindow();
 };
-
-constexpr uint32_t kScreenSaveCommand = 0xF140;
-constexpr uint32_t kMonitorPowerCommand = 0xF170;

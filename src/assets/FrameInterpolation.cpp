@@ -8,15 +8,28 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #endif
 
+namespace {
+
+// The blend of two key frames, written once for one float and for a register of floats alike:
+// out = from + (to - from) × weight. One operation a statement, so that no compiler fuses the
+// product and the sum into one rounding (the file is built without contraction as well): every
+// width gives the scalar floats to the bit. The result goes out through a reference, as a
+// function built without AVX may not take or give 32- and 64-byte registers by value.
+template <class Floats>
+inline __attribute__((always_inline)) void Blend(Floats& out, const Floats& from,
+                                                 const Floats& to, const Floats& weight) {
+  const Floats difference = to - from;
+  const Floats step = difference * weight;
+  out = from + step;
+}
+
+}  // namespace
+
 void LerpFloatsScalar(const float* a, const float* b, float t, float* dest, size_t count) {
-  for (size_t k = 0; k < count; ++k) {
-    // One operation a statement, as the four-wide path does them: no fused multiply-add.
-    const float difference = b[k] - a[k];
-    const float step = difference * t;
-    dest[k] = a[k] + step;
-  }
+  for (size_t k = 0; k < count; ++k) Blend(dest[k], a[k], b[k], t);
 }
 
 void NormalizeNormalsScalar(float* vertices, size_t count) {
@@ -40,15 +53,6 @@ void InterpolateFramesScalar(const Model& model, int from, int to, float weight,
   model.AppendExtraVertices(dest);
 }
 
-// The scalar steps from vertex first on: the tail of the wide paths.
-void InterpolateTail(const float* a, const float* b, float weight, float* dest, size_t first,
-                     size_t vertexCount) {
-  const size_t done = first * FloatsPerVertex;
-  LerpFloatsScalar(a + done, b + done, weight, dest + done,
-                   (vertexCount - first) * FloatsPerVertex);
-  NormalizeNormalsScalar(dest + done, vertexCount - first);
-}
-
 constexpr FrameInterpolationPath ScalarPath{"scalar", LerpFloatsScalar, NormalizeNormalsScalar,
                                             InterpolateFramesScalar};
 
@@ -58,29 +62,180 @@ constexpr FrameInterpolationPath ScalarPath{"scalar", LerpFloatsScalar, Normaliz
 
 namespace {
 
-// Four vertices, 24 floats, in six registers. The loops over the six are unrolled so that
-// they stay in registers rather than going through the stack.
-struct FourVertices {
-  __m128 v[6];
-};
+// --- The loops, written once for every width ---------------------------------------------
+// Lanes is one width's steps (SseLanes, AvxLanes and Avx512Lanes below): Register, a register
+// of Floats floats, and six of them hold Floats vertices; Splat, LoadKeyFrame (from a key
+// frame, on a 16-byte boundary), Load and Store of one register; Normalize, which makes the
+// normals of the vertices in six registers unit length, or returns false and leaves them alone
+// where one squared length is not an ordinary number; Leave, run when the width's code is done;
+// Narrower, the width that takes what is left (void: the scalar twins take it). The loops are
+// not built for a width's instruction set themselves, as a target cannot follow a template
+// argument: each width's LerpRegisters, NormalizeGroups and InterpolateGroups, built for it,
+// run them with every step inline (flatten). So the loops pass registers only by reference.
 
-// The way of a group of vertices with a zero, subnormal, overflowing or NaN squared length
-// among its normals, which the scalar twin scales into range first: the group, count vertices
-// in six registers as they lie in memory, goes out of them, through the scalar twin and back.
-// Rare: degenerate triangles, or opposite normals blended half-way.
-void NormalizeGroupByScalarTwin(void* registers, size_t count) {
-  alignas(64) float group[16 * FloatsPerVertex];
-  const size_t bytes = count * FloatsPerVertex * sizeof(float);
-  std::memcpy(group, registers, bytes);
-  NormalizeNormalsScalar(group, count);
-  std::memcpy(registers, group, bytes);
+template <class Lanes>
+inline void BlendRegister(typename Lanes::Register& out, const float* a, const float* b,
+                          const typename Lanes::Register& weight) {
+  typename Lanes::Register from, to;
+  Lanes::LoadKeyFrame(from, a);
+  Lanes::LoadKeyFrame(to, b);
+  Blend(out, from, to, weight);
 }
 
-// The blended normals of four vertices made unit length. Where all four squared lengths are
-// ordinary numbers, by the reciprocal square root estimate and one Newton step, within 5e-7 of
-// the scalar result per component; else by the scalar twin.
-inline __attribute__((always_inline)) void NormalizeFour(FourVertices& four) {
-  __m128* v = four.v;
+// Blends the floats of a and b a register at a time while a register's worth remains; returns
+// how many it blended.
+template <class Lanes>
+size_t LerpLoop(const float* a, const float* b, float t, float* dest, size_t count) {
+  typename Lanes::Register weight;
+  Lanes::Splat(weight, t);
+  size_t k = 0;
+  for (; k + Lanes::Floats <= count; k += Lanes::Floats) {
+    typename Lanes::Register blended;
+    BlendRegister<Lanes>(blended, a + k, b + k, weight);
+    Lanes::Store(dest + k, blended);
+  }
+  Lanes::Leave();
+  return k;
+}
+
+// Vertices from first on, Floats at a time while that many remain, into six registers (blended
+// from the key frames a and b by t, or else as they lie in dest), their normals made unit
+// length, and out to dest. Stops at the end, or at a group that Normalize leaves alone, before
+// storing it; returns where it stopped.
+template <class Lanes, bool Blending>
+size_t GroupLoop(const float* a, const float* b, float t, float* dest, size_t first,
+                 size_t count) {
+  typename Lanes::Register weight;
+  Lanes::Splat(weight, t);
+  size_t vertex = first;
+  for (; vertex + Lanes::Floats <= count; vertex += Lanes::Floats) {
+    const size_t at = vertex * FloatsPerVertex;
+    typename Lanes::Register group[FloatsPerVertex];
+#pragma GCC unroll 6
+    for (size_t r = 0; r < FloatsPerVertex; ++r) {
+      const size_t k = at + r * Lanes::Floats;
+      if constexpr (Blending) {
+        BlendRegister<Lanes>(group[r], a + k, b + k, weight);
+      } else {
+        Lanes::Load(group[r], dest + k);
+      }
+    }
+    if (!Lanes::Normalize(group)) break;
+#pragma GCC unroll 6
+    for (size_t r = 0; r < FloatsPerVertex; ++r) {
+      Lanes::Store(dest + at + r * Lanes::Floats, group[r]);
+    }
+  }
+  Lanes::Leave();
+  return vertex;
+}
+
+// The paths: each width's loop, then the narrower ones' on what is left, then the scalar twins.
+
+template <class Lanes>
+void LerpFloatsFrom(const float* a, const float* b, float t, float* dest, size_t count) {
+  const size_t k = Lanes::LerpRegisters(a, b, t, dest, count);
+  using Narrower = typename Lanes::Narrower;
+  if constexpr (std::is_void_v<Narrower>) {
+    LerpFloatsScalar(a + k, b + k, t, dest + k, count - k);
+  } else {
+    LerpFloatsFrom<Narrower>(a + k, b + k, t, dest + k, count - k);
+  }
+}
+
+// The way of a group that the wide loops leave, with a zero, subnormal, overflowing or NaN
+// squared length among its normals, which the scalar twin scales into range first: blended
+// (where a is given) and normalised by the scalar twins in a copy of its own, so that nothing
+// is read back from dest, which may be a mapped buffer. Rare: degenerate triangles, or
+// opposite normals blended half-way. Never inline, so that the loops' registers stay theirs.
+__attribute__((noinline, cold)) void NormalizeGroupByScalarTwins(const float* a, const float* b,
+                                                                float t, float* dest,
+                                                                size_t count) {
+  alignas(16) float group[16 * FloatsPerVertex];
+  const size_t floats = count * FloatsPerVertex;
+  if (a != nullptr) {
+    LerpFloatsScalar(a, b, t, group, floats);
+  } else {
+    std::memcpy(group, dest, floats * sizeof(float));
+  }
+  NormalizeNormalsScalar(group, count);
+  std::memcpy(dest, group, floats * sizeof(float));
+}
+
+template <class Lanes, bool Blending>
+size_t NormalizeGroupsFrom(const float* a, const float* b, float t, float* dest, size_t first,
+                           size_t count) {
+  size_t vertex = first;
+  for (;;) {
+    if constexpr (Blending) {
+      vertex = Lanes::InterpolateGroups(a, b, t, dest, vertex, count);
+    } else {
+      vertex = Lanes::NormalizeGroups(dest, vertex, count);
+    }
+    if (vertex + Lanes::Floats > count) break;
+    const size_t at = vertex * FloatsPerVertex;
+    NormalizeGroupByScalarTwins(Blending ? a + at : nullptr, Blending ? b + at : nullptr, t,
+                                dest + at, Lanes::Floats);
+    vertex += Lanes::Floats;
+  }
+  using Narrower = typename Lanes::Narrower;
+  if constexpr (std::is_void_v<Narrower>) {
+    return vertex;
+  } else {
+    return NormalizeGroupsFrom<Narrower, Blending>(a, b, t, dest, vertex, count);
+  }
+}
+
+template <class Lanes>
+void NormalizeNormalsFrom(float* vertices, size_t count) {
+  const size_t vertex =
+      NormalizeGroupsFrom<Lanes, false>(nullptr, nullptr, 0.0f, vertices, 0, count);
+  NormalizeNormalsScalar(vertices + vertex * FloatsPerVertex, count - vertex);
+}
+
+template <class Lanes>
+void InterpolateFramesFrom(const Model& model, int from, int to, float weight, float* dest) {
+  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
+  const float* a = model.frames[from].vertices.get();
+  const float* b = model.frames[to].vertices.get();
+  const size_t vertex = NormalizeGroupsFrom<Lanes, true>(a, b, weight, dest, 0, vertexCount);
+  const size_t done = vertex * FloatsPerVertex, left = vertexCount - vertex;
+  LerpFloatsScalar(a + done, b + done, weight, dest + done, left * FloatsPerVertex);
+  NormalizeNormalsScalar(dest + done, left);
+  model.AppendExtraVertices(dest);
+}
+
+template <class Lanes>
+constexpr FrameInterpolationPath PathOf() {
+  return {Lanes::Name, LerpFloatsFrom<Lanes>, NormalizeNormalsFrom<Lanes>,
+          InterpolateFramesFrom<Lanes>};
+}
+
+// A width's loops as its own functions, with the attributes given: the width's target where it
+// has one, and flatten, which brings every step inline. Written once here, as the target
+// cannot follow a template argument.
+#define GUPPEX_WIDTH_LOOPS(Lanes, ...)                                                      \
+  __attribute__((__VA_ARGS__)) static size_t LerpRegisters(const float* a, const float* b,  \
+                                                           float t, float* dest,            \
+                                                           size_t count) {                  \
+    return LerpLoop<Lanes>(a, b, t, dest, count);                                           \
+  }                                                                                         \
+  __attribute__((__VA_ARGS__)) static size_t NormalizeGroups(float* vertices, size_t first, \
+                                                             size_t count) {                \
+    return GroupLoop<Lanes, false>(nullptr, nullptr, 0.0f, vertices, first, count);         \
+  }                                                                                         \
+  __attribute__((__VA_ARGS__)) static size_t InterpolateGroups(                             \
+      const float* a, const float* b, float t, float* dest, size_t first, size_t count) {   \
+    return GroupLoop<Lanes, true>(a, b, t, dest, first, count);                             \
+  }
+
+// --- Four vertices at a time, SSE ---------------------------------------------------------
+
+// The blended normals of four vertices, 24 floats in six registers v as they lie in memory,
+// made unit length where all four squared lengths are ordinary numbers: by the reciprocal
+// square root estimate and one Newton step, within 5e-7 of the scalar result per component.
+// Else false, v untouched.
+inline __attribute__((always_inline)) bool NormalizeFour(__m128* v) {
   // Normals to one register per axis: x0 x1 x2 x3, and so on.
   const __m128 xy01 = _mm_shuffle_ps(v[0], v[1], _MM_SHUFFLE(3, 2, 1, 0));  // x0 y0 x1 y1
   const __m128 xy23 = _mm_shuffle_ps(v[3], v[4], _MM_SHUFFLE(3, 2, 1, 0));  // x2 y2 x3 y3
@@ -93,10 +248,7 @@ inline __attribute__((always_inline)) void NormalizeFour(FourVertices& four) {
   const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
   const __m128 ordinary = _mm_and_ps(_mm_cmpge_ps(squared, _mm_set1_ps(FLT_MIN)),
                                      _mm_cmple_ps(squared, _mm_set1_ps(FLT_MAX)));
-  if (_mm_movemask_ps(ordinary) != 0xF) {
-    NormalizeGroupByScalarTwin(v, 4);
-    return;
-  }
+  if (_mm_movemask_ps(ordinary) != 0xF) return false;
   const __m128 estimate = _mm_rsqrt_ps(squared);
   // y' = y (1.5 - 0.5 s y²)
   const __m128 inverse = _mm_mul_ps(
@@ -117,70 +269,25 @@ inline __attribute__((always_inline)) void NormalizeFour(FourVertices& four) {
                         _MM_SHUFFLE(2, 0, 1, 0));
   v[4] = _mm_shuffle_ps(v[4], uxy23, _MM_SHUFFLE(3, 2, 1, 0));
   v[5] = _mm_move_ss(v[5], _mm_shuffle_ps(z, z, _MM_SHUFFLE(3, 3, 3, 3)));
+  return true;
 }
 
-void LerpFloatsSse(const float* a, const float* b, float t, float* dest, size_t count) {
-  const __m128 weight = _mm_set1_ps(t);
-  size_t k = 0;
-  for (; k + 4 <= count; k += 4) {
-    const __m128 from = _mm_load_ps(a + k);
-    const __m128 to = _mm_load_ps(b + k);
-    _mm_storeu_ps(dest + k, _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(to, from), weight)));
-  }
-  // 6 floats a vertex: an odd vertex count leaves two.
-  LerpFloatsScalar(a + k, b + k, t, dest + k, count - k);
-}
+// SSE is part of every x86-64 processor: these need no target of their own.
+struct SseLanes {
+  using Register = __m128;
+  using Narrower = void;
+  static constexpr const char* Name = "sse";
+  static constexpr size_t Floats = 4;
 
-// Normalises vertices from first on four at a time while four remain; returns where it stopped.
-size_t NormalizeFours(float* vertices, size_t first, size_t count) {
-  size_t vertex = first;
-  for (; vertex + 4 <= count; vertex += 4) {
-    float* at = vertices + vertex * FloatsPerVertex;
-    FourVertices four;
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) four.v[r] = _mm_loadu_ps(at + 4 * r);
-    NormalizeFour(four);
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) _mm_storeu_ps(at + 4 * r, four.v[r]);
-  }
-  return vertex;
-}
+  static void Splat(Register& r, float value) { r = _mm_set1_ps(value); }
+  static void LoadKeyFrame(Register& r, const float* at) { r = _mm_load_ps(at); }
+  static void Load(Register& r, const float* at) { r = _mm_loadu_ps(at); }
+  static void Store(float* at, const Register& r) { _mm_storeu_ps(at, r); }
+  static bool Normalize(Register* group) { return NormalizeFour(group); }
+  static void Leave() {}
 
-void NormalizeNormalsSse(float* vertices, size_t count) {
-  const size_t vertex = NormalizeFours(vertices, 0, count);
-  NormalizeNormalsScalar(vertices + vertex * FloatsPerVertex, count - vertex);
-}
-
-// Blends and normalises vertices from first on four at a time while four remain, a and b
-// 16-byte aligned; returns where it stopped.
-size_t InterpolateFours(const float* a, const float* b, float weight, float* dest, size_t first,
-                        size_t vertexCount) {
-  const __m128 t = _mm_set1_ps(weight);
-  size_t vertex = first;
-  for (; vertex + 4 <= vertexCount; vertex += 4) {
-    const size_t at = vertex * FloatsPerVertex;
-    FourVertices four;
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) {
-      const __m128 start = _mm_load_ps(a + at + 4 * r);
-      const __m128 end = _mm_load_ps(b + at + 4 * r);
-      four.v[r] = _mm_add_ps(start, _mm_mul_ps(_mm_sub_ps(end, start), t));
-    }
-    NormalizeFour(four);
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) _mm_storeu_ps(dest + at + 4 * r, four.v[r]);
-  }
-  return vertex;
-}
-
-void InterpolateFramesSse(const Model& model, int from, int to, float weight, float* dest) {
-  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
-  const float* a = model.frames[from].vertices.get();
-  const float* b = model.frames[to].vertices.get();
-  const size_t vertex = InterpolateFours(a, b, weight, dest, 0, vertexCount);
-  InterpolateTail(a, b, weight, dest, vertex, vertexCount);
-  model.AppendExtraVertices(dest);
-}
+  GUPPEX_WIDTH_LOOPS(SseLanes, flatten)
+};
 
 // --- Eight vertices at a time on processors with AVX --------------------------------------
 // Eight vertices are 48 floats in six registers as they lie in memory, and they stay there:
@@ -238,15 +345,16 @@ GUPPEX_AVX inline __attribute__((always_inline)) void ScaleEight(__m256 inverse,
   v[5] = TimesPicked(v[5], last, _mm256_setr_epi32(0, 0, 3, 3, 3, 0, 0, 0));
 }
 
-// Clears the upper halves of the registers before code without AVX runs: the tails here and
-// the caller's. The compiler does not do it itself at the end of these functions, and
-// without it the caller's own SSE code runs ten times slower on some processors.
+// Clears the upper halves of the registers before code without AVX runs: the narrower loops,
+// the scalar twins and the caller's code. The compiler does not do it itself at the end of
+// these functions, and without it the caller's own SSE code runs ten times slower on some
+// processors.
 GUPPEX_AVX inline void LeaveAvx() { _mm256_zeroupper(); }
 
-// Eight vertices in place, as in memory, the normals made unit length: where all eight squared
-// lengths are ordinary numbers by the estimate and one Newton step as the four-wide path does
-// it, else by the scalar twin.
-GUPPEX_AVX inline __attribute__((always_inline)) void NormalizeEight(__m256* v) {
+// Eight vertices in place, as in memory, the normals made unit length where all eight squared
+// lengths are ordinary numbers, by the estimate and one Newton step as the four-wide path does
+// it; else false, v untouched.
+GUPPEX_AVX inline __attribute__((always_inline)) bool NormalizeEight(__m256* v) {
   __m256 xy0145, z0145, xy2367, z2367;
   GatherFour(v, xy0145, z0145);
   GatherFour(v + 3, xy2367, z2367);
@@ -259,86 +367,31 @@ GUPPEX_AVX inline __attribute__((always_inline)) void NormalizeEight(__m256* v) 
   const __m256 ordinary =
       _mm256_and_ps(_mm256_cmp_ps(squared, _mm256_set1_ps(FLT_MIN), _CMP_GE_OQ),
                     _mm256_cmp_ps(squared, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ));
-  if (_mm256_movemask_ps(ordinary) != 0xFF) {
-    LeaveAvx();
-    NormalizeGroupByScalarTwin(v, 8);
-    return;
-  }
+  if (_mm256_movemask_ps(ordinary) != 0xFF) return false;
   const __m256 estimate = _mm256_rsqrt_ps(squared);
   const __m256 inverse = _mm256_mul_ps(
       estimate, _mm256_sub_ps(_mm256_set1_ps(1.5f),
                               _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), squared),
                                             _mm256_mul_ps(estimate, estimate))));
   ScaleEight(inverse, v);
+  return true;
 }
 
-GUPPEX_AVX void LerpFloatsAvx(const float* a, const float* b, float t, float* dest, size_t count) {
-  const __m256 weight = _mm256_set1_ps(t);
-  size_t k = 0;
-  for (; k + 8 <= count; k += 8) {
-    const __m256 from = _mm256_loadu_ps(a + k);
-    const __m256 to = _mm256_loadu_ps(b + k);
-    _mm256_storeu_ps(dest + k, _mm256_add_ps(from, _mm256_mul_ps(_mm256_sub_ps(to, from), weight)));
-  }
-  LeaveAvx();
-  LerpFloatsSse(a + k, b + k, t, dest + k, count - k);
-}
+struct AvxLanes {
+  using Register = __m256;
+  using Narrower = SseLanes;
+  static constexpr const char* Name = "avx";
+  static constexpr size_t Floats = 8;
 
-// Normalises vertices from first on eight at a time while eight remain; returns where it
-// stopped, the upper register halves cleared.
-GUPPEX_AVX size_t NormalizeEights(float* vertices, size_t first, size_t count) {
-  size_t vertex = first;
-  for (; vertex + 8 <= count; vertex += 8) {
-    float* at = vertices + vertex * FloatsPerVertex;
-    __m256 v[6];
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) v[r] = _mm256_loadu_ps(at + 8 * r);
-    NormalizeEight(v);
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) _mm256_storeu_ps(at + 8 * r, v[r]);
-  }
-  LeaveAvx();
-  return vertex;
-}
+  GUPPEX_AVX static void Splat(Register& r, float value) { r = _mm256_set1_ps(value); }
+  GUPPEX_AVX static void LoadKeyFrame(Register& r, const float* at) { r = _mm256_loadu_ps(at); }
+  GUPPEX_AVX static void Load(Register& r, const float* at) { r = _mm256_loadu_ps(at); }
+  GUPPEX_AVX static void Store(float* at, const Register& r) { _mm256_storeu_ps(at, r); }
+  GUPPEX_AVX static bool Normalize(Register* group) { return NormalizeEight(group); }
+  GUPPEX_AVX static void Leave() { LeaveAvx(); }
 
-void NormalizeNormalsAvx(float* vertices, size_t count) {
-  size_t vertex = NormalizeEights(vertices, 0, count);
-  vertex = NormalizeFours(vertices, vertex, count);
-  NormalizeNormalsScalar(vertices + vertex * FloatsPerVertex, count - vertex);
-}
-
-// Blends and normalises vertices from first on eight at a time while eight remain; returns
-// where it stopped, the upper register halves cleared.
-GUPPEX_AVX size_t InterpolateEights(const float* a, const float* b, float weight, float* dest,
-                                    size_t first, size_t vertexCount) {
-  const __m256 t = _mm256_set1_ps(weight);
-  size_t vertex = first;
-  for (; vertex + 8 <= vertexCount; vertex += 8) {
-    const size_t at = vertex * FloatsPerVertex;
-    __m256 v[6];
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) {
-      const __m256 start = _mm256_loadu_ps(a + at + 8 * r);
-      const __m256 end = _mm256_loadu_ps(b + at + 8 * r);
-      v[r] = _mm256_add_ps(start, _mm256_mul_ps(_mm256_sub_ps(end, start), t));
-    }
-    NormalizeEight(v);
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) _mm256_storeu_ps(dest + at + 8 * r, v[r]);
-  }
-  LeaveAvx();
-  return vertex;
-}
-
-void InterpolateFramesAvx(const Model& model, int from, int to, float weight, float* dest) {
-  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
-  const float* a = model.frames[from].vertices.get();
-  const float* b = model.frames[to].vertices.get();
-  size_t vertex = InterpolateEights(a, b, weight, dest, 0, vertexCount);
-  vertex = InterpolateFours(a, b, weight, dest, vertex, vertexCount);
-  InterpolateTail(a, b, weight, dest, vertex, vertexCount);
-  model.AppendExtraVertices(dest);
-}
+  GUPPEX_WIDTH_LOOPS(AvxLanes, target("avx"), flatten)
+};
 
 // --- Sixteen vertices at a time on processors with AVX-512 --------------------------------
 // Sixteen vertices are 96 floats in six registers as they lie in memory. Three two-register
@@ -385,9 +438,9 @@ constexpr SixteenLayout MakeSixteenLayout() {
 
 constexpr SixteenLayout Sixteen = MakeSixteenLayout();
 
-// Sixteen vertices in place, the normals made unit length: by the estimate where all sixteen
-// squared lengths are ordinary numbers, else by the scalar twin.
-GUPPEX_AVX512 inline __attribute__((always_inline)) void NormalizeSixteen(__m512* v) {
+// Sixteen vertices in place, the normals made unit length by the estimate where all sixteen
+// squared lengths are ordinary numbers; else false, v untouched.
+GUPPEX_AVX512 inline __attribute__((always_inline)) bool NormalizeSixteen(__m512* v) {
   __m512 axes[3];
 #pragma GCC unroll 3
   for (int axis = 0; axis < 3; ++axis) {
@@ -404,11 +457,7 @@ GUPPEX_AVX512 inline __attribute__((always_inline)) void NormalizeSixteen(__m512
   const __mmask16 ordinary = static_cast<__mmask16>(
       _mm512_cmp_ps_mask(squared, _mm512_set1_ps(FLT_MIN), _CMP_GE_OQ) &
       _mm512_cmp_ps_mask(squared, _mm512_set1_ps(FLT_MAX), _CMP_LE_OQ));
-  if (ordinary != 0xFFFF) {
-    LeaveAvx();
-    NormalizeGroupByScalarTwin(v, 16);
-    return;
-  }
+  if (ordinary != 0xFFFF) return false;
   // The estimate and one Newton step, as the four- and eight-wide paths work them out; the
   // zero-masked form, as the plain one leaves GCC warning about its undefined source.
   const __m512 estimate = _mm512_maskz_rsqrt14_ps(0xFFFF, squared);
@@ -423,75 +472,34 @@ GUPPEX_AVX512 inline __attribute__((always_inline)) void NormalizeSixteen(__m512
         one, Sixteen.normalFloats[r], _mm512_loadu_si512(Sixteen.scatter[r]), inverse);
     v[r] = _mm512_mul_ps(v[r], factors);
   }
+  return true;
 }
 
-GUPPEX_AVX512 void LerpFloatsAvx512(const float* a, const float* b, float t, float* dest,
-                                    size_t count) {
-  const __m512 weight = _mm512_set1_ps(t);
-  size_t k = 0;
-  for (; k + 16 <= count; k += 16) {
-    const __m512 from = _mm512_loadu_ps(a + k);
-    const __m512 to = _mm512_loadu_ps(b + k);
-    _mm512_storeu_ps(dest + k, _mm512_add_ps(from, _mm512_mul_ps(_mm512_sub_ps(to, from), weight)));
-  }
-  LerpFloatsAvx(a + k, b + k, t, dest + k, count - k);
-}
+struct Avx512Lanes {
+  using Register = __m512;
+  using Narrower = AvxLanes;
+  static constexpr const char* Name = "avx512";
+  static constexpr size_t Floats = 16;
 
-GUPPEX_AVX512 void NormalizeNormalsAvx512(float* vertices, size_t count) {
-  size_t vertex = 0;
-  for (; vertex + 16 <= count; vertex += 16) {
-    float* at = vertices + vertex * FloatsPerVertex;
-    __m512 v[6];
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) v[r] = _mm512_loadu_ps(at + 16 * r);
-    NormalizeSixteen(v);
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) _mm512_storeu_ps(at + 16 * r, v[r]);
-  }
-  vertex = NormalizeEights(vertices, vertex, count);
-  vertex = NormalizeFours(vertices, vertex, count);
-  NormalizeNormalsScalar(vertices + vertex * FloatsPerVertex, count - vertex);
-}
+  GUPPEX_AVX512 static void Splat(Register& r, float value) { r = _mm512_set1_ps(value); }
+  GUPPEX_AVX512 static void LoadKeyFrame(Register& r, const float* at) { r = _mm512_loadu_ps(at); }
+  GUPPEX_AVX512 static void Load(Register& r, const float* at) { r = _mm512_loadu_ps(at); }
+  GUPPEX_AVX512 static void Store(float* at, const Register& r) { _mm512_storeu_ps(at, r); }
+  GUPPEX_AVX512 static bool Normalize(Register* group) { return NormalizeSixteen(group); }
+  GUPPEX_AVX512 static void Leave() { LeaveAvx(); }
 
-GUPPEX_AVX512 void InterpolateFramesAvx512(const Model& model, int from, int to, float weight,
-                                           float* dest) {
-  const size_t vertexCount = static_cast<size_t>(model.vertexCount);
-  const float* a = model.frames[from].vertices.get();
-  const float* b = model.frames[to].vertices.get();
-  const __m512 t = _mm512_set1_ps(weight);
-  size_t vertex = 0;
-  for (; vertex + 16 <= vertexCount; vertex += 16) {
-    const size_t at = vertex * FloatsPerVertex;
-    __m512 v[6];
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) {
-      const __m512 start = _mm512_loadu_ps(a + at + 16 * r);
-      const __m512 end = _mm512_loadu_ps(b + at + 16 * r);
-      v[r] = _mm512_add_ps(start, _mm512_mul_ps(_mm512_sub_ps(end, start), t));
-    }
-    NormalizeSixteen(v);
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) _mm512_storeu_ps(dest + at + 16 * r, v[r]);
-  }
-  vertex = InterpolateEights(a, b, weight, dest, vertex, vertexCount);
-  vertex = InterpolateFours(a, b, weight, dest, vertex, vertexCount);
-  InterpolateTail(a, b, weight, dest, vertex, vertexCount);
-  model.AppendExtraVertices(dest);
-}
+  GUPPEX_WIDTH_LOOPS(Avx512Lanes, target("avx512f"), flatten)
+};
 
 #undef GUPPEX_AVX512
 #undef GUPPEX_AVX
+#undef GUPPEX_WIDTH_LOOPS
 
 std::vector<FrameInterpolationPath> MachinePaths() {
-  std::vector<FrameInterpolationPath> paths{
-      ScalarPath, {"sse", LerpFloatsSse, NormalizeNormalsSse, InterpolateFramesSse}};
+  std::vector<FrameInterpolationPath> paths{ScalarPath, PathOf<SseLanes>()};
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx"))
-    paths.push_back({"avx", LerpFloatsAvx, NormalizeNormalsAvx, InterpolateFramesAvx});
-  if (__builtin_cpu_supports("avx512f")) {
-    paths.push_back(
-        {"avx512", LerpFloatsAvx512, NormalizeNormalsAvx512, InterpolateFramesAvx512});
-  }
+  if (__builtin_cpu_supports("avx")) paths.push_back(PathOf<AvxLanes>());
+  if (__builtin_cpu_supports("avx512f")) paths.push_back(PathOf<Avx512Lanes>());
   return paths;
 }
 

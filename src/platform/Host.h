@@ -13,17 +13,16 @@ using WindowHandle = void*;   // the native window; null = none
 using SurfaceHandle = void*;  // what buffers are swapped on (the window's device context)
 using ContextHandle = void*;  // the OpenGL rendering context
 
-// Window messages, with the Windows message names the shell's window procedure handles.
+// Window messages, with the Windows message names the shell's window procedure handles. The
+// host keeps the screen saver and monitor power-down off itself, and dragging a window does not
+// stop the game's loop on these window systems, so neither has a message.
 enum class MessageType : uint32_t {
-  Activate,        // wParam low 16 bits: 0 = deactivated, else activated
-  Close,           // the window's close button
-  KeyDown,         // wParam: Windows virtual-key code
-  KeyUp,           // wParam: Windows virtual-key code
-  SysCommand,      // wParam: system command (0xF140 screen saver, 0xF170 monitor power)
-  EnterSizeMove,   // the user starts dragging the window
-  ExitSizeMove,    // the drag has ended
-  Quit,            // the quit request that ends the main loop
-  Other,           // anything else: default handling
+  Activate,  // wParam low 16 bits: 0 = deactivated, else activated
+  Close,     // the window's close button
+  KeyDown,   // wParam: Windows virtual-key code
+  KeyUp,     // wParam: Windows virtual-key code
+  Quit,      // the quit request that ends the main loop
+  Other,     // anything else: default handling
 };
 
 struct Message {

@@ -23,7 +23,9 @@ class SdlHost final : public Host {
     // SDL has no window classes; starting its video part is what can fail here. The class
     // name becomes the windows' WM_CLASS (and Wayland application id), which desktops match
     // against the desktop entry's StartupWMClass. SDL reads it from the environment when the
-    // video part starts; a value the user set stays.
+    // video part starts; a value the user set stays. Neither the screen saver nor monitor
+    // power-down starts while the video part is up (on X11 SDL suspends both and asks the
+    // desktop's inhibitor too); SDL sends no event for them, so the host keeps them off here.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", className.c_str(), 0);

@@ -4,6 +4,7 @@
 // game must end, and then no process of its group and no box window may be left.
 #include "support/GameWindow.h"
 #include "support/LinkedData.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,9 @@ class GameGroup {
   }
   int status() const { return status_; }
   // True while any process of the group is alive (the game, or a box it forked).
-  bool GroupAlive() const { return kill(-pid_, 0) == 0 || errno == EPERM; }
+  // A box killed with the game is handed to the test process, which reaps it later: its
+  // zombie does not count.
+  bool GroupAlive() const { return testsupport::ProcessGroupAlive(pid_); }
 
  private:
   pid_t pid_ = -1;

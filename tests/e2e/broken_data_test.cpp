@@ -230,7 +230,7 @@ struct Row {
   std::vector<std::string> boxes;  // each box's expected start, "caption: text"
   int exitCode;                    // 0: the game plays on and quits on Escape
   bool withoutFont = false;
-  std::string reason;               // a line of standard error must hold this, when given
+  std::string reason = "";  // a line of standard error must hold this, when given
 };
 
 // The row, which must also write a line holding line to standard error.

@@ -2,6 +2,7 @@
 // game takes, the one line and exit code 1 for every file the game refuses, exit code 2 for a
 // wrong command line.
 #include "support/Json.h"
+#include "support/Process.h"
 #include "support/ModelFixtures.h"
 #include "support/TempDir.h"
 #include "support/TextureFixtures.h"
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
-#include <sys/wait.h>
 
 namespace {
 
@@ -92,10 +92,10 @@ class InspectTest : public ::testing::Test {
                           (openGl ? "" : "env -u DISPLAY SDL_VIDEODRIVER=dummy ") + Quote(kInspector);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    const int status = std::system(command.c_str());
+    const int status = testsupport::CommandExitCode(command);
     Outcome outcome;
     // The shell reports a program that died of a signal as 128 + the signal.
-    if (WIFEXITED(status) && WEXITSTATUS(status) < 128) outcome.code = WEXITSTATUS(status);
+    if (status >= 0 && status < 128) outcome.code = status;
     outcome.out = ReadText(out);
     outcome.err = ReadText(err);
     return outcome;

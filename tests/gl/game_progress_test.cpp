@@ -33,16 +33,20 @@
 
 namespace {
 
-// A fish file over the square model and one DXT1 skin.
-std::string FishXml(float size, float playerScale) {
+// A fish file over the square model and one DXT1 skin, or two, the second of another picture.
+std::string FishXml(float size, float playerScale, bool secondSkin = false) {
   return "<?xml version=\"1.0\"?>\n<fish>\n  <file>square.gpx</file>\n  <size>" +
          std::to_string(size) +
          "</size>\n  <standardScaleFactor>1.5</standardScaleFactor>\n  <playerScaleFactor>" +
          std::to_string(playerScale) +
          "</playerScaleFactor>\n  <randomScaleRange>0.25</randomScaleRange>\n  <fps>12</fps>\n"
          "  <speed>40</speed>\n  <skins><skin><standardtexture>skin.dds</standardtexture>"
-         "<detailtexture>skin.dds</detailtexture><normalmap>skin.dds</normalmap></skin></skins>\n"
-         "</fish>\n";
+         "<detailtexture>skin.dds</detailtexture><normalmap>skin.dds</normalmap></skin>" +
+         std::string(secondSkin ? "<skin><standardtexture>other.dds</standardtexture>"
+                                  "<detailtexture>other.dds</detailtexture>"
+                                  "<normalmap>other.dds</normalmap></skin>"
+                                : "") +
+         "</skins>\n</fish>\n";
 }
 
 class GameProgressTest : public testsupport::GlTest {
@@ -53,11 +57,13 @@ class GameProgressTest : public testsupport::GlTest {
     Write("Models/square.gpx", writers::EncodeGpxf(testsupport::SquareMesh()));
     Write("Models/skin.dds", writers::EncodeDdsWithMips(testsupport::PatternImage(8, 8),
                                                         writers::DdsFormat::Dxt1));
+    Write("Models/other.dds", writers::EncodeDdsWithMips(testsupport::PatternImage(4, 4),
+                                                         writers::DdsFormat::Dxt1));
     std::filesystem::create_directories(dir.path() / "Textures");
     ASSERT_TRUE(testsupport::WritePicture((dir.path() / "Textures/sand.png").string(), 8, 8, 3));
     testsupport::WriteStereoWav((dir.path() / "Audio/music.wav").string(),
                                 std::vector<testsupport::StereoFrame>(4410, {1000, -1000}));
-    dir.Write("Models/player.xml", FishXml(2.0f, 0.75f));
+    dir.Write("Models/player.xml", FishXml(2.0f, 0.75f, true));
     dir.Write("Models/prey.xml", FishXml(1.0f, 1.0f));
     dir.Write("Models/shark.xml", FishXml(5.0f, 1.0f));
     first = MakeLevel(2.0f, 300.0f, 10);
@@ -177,6 +183,7 @@ TEST_F(GameProgressTest, PlayerFishIsProtectedTurnedAndDrawnAtItsPlayerScale) {
   EXPECT_NEAR(player->transform.rotation.w, 0.0f, 1e-6f);
   for (int element = 12; element < 15; ++element)
     EXPECT_EQ(player->transform.matrix[element], 0.0f);
+  // The first of its two skins.
   Texture* skin = GetDdsTexture("Models\\skin.dds");
   ASSERT_NE(skin, nullptr);
   EXPECT_EQ(player->texture, skin->textureId);

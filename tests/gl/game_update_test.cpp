@@ -181,9 +181,9 @@ class GameTest : public testsupport::GlTest {
   }
 
   // Leaves only the given fish in the population, so the test knows where every fish is.
-  ModelInstance& OnlyFishAt(float x, float y, float z) {
+  ModelInstance& OnlyFishAt(float x, float y, float z, float scale = 1.0f) {
     fishPopulation().fish.clear();
-    fishPopulation().fish.push_back(testsupport::PlaceFish(&boxModel_, x, y, z));
+    fishPopulation().fish.push_back(testsupport::PlaceFish(&boxModel_, x, y, z, 0.0f, scale));
     return *fishPopulation().fish.back();
   }
 
@@ -388,21 +388,30 @@ TEST_F(GameTest, FishBeyondTheFarLimitAreReplaced) {
   StartPlaying();
   struct Case {
     float scaleFactor;
+    float radius;  // the unit cube's sphere has radius 1: the fish's drawing scale
     float x, y;
     bool replaced;
   };
-  // The unit cube's sphere has radius 1: a fish goes when x² - 1 exceeds 302500 / F⁴.
+  // A fish goes when x² - r² exceeds 302500 / F⁴. Large fish tell that from x² + r² and from
+  // the distance alone: at r = 200, x = 586 is out and 584 in (x² + r² would take 513 on).
   const Case cases[] = {
-      {1.0f, 551.0f, 0.0f, true},
-      {1.0f, 549.0f, 0.0f, false},
-      {1.0f, 549.0f, 400.0f, false},  // height does not count
-      {2.0f, 138.0f, 0.0f, true},     // 302500 / 16 = 18906.25
-      {2.0f, 137.0f, 0.0f, false},
+      {1.0f, 1.0f, 551.0f, 0.0f, true},
+      {1.0f, 1.0f, 549.0f, 0.0f, false},
+      {1.0f, 1.0f, 549.0f, 400.0f, false},  // height does not count
+      {1.0f, 200.0f, 586.0f, 0.0f, true},   // 586² - 200² = 303396
+      {1.0f, 200.0f, 584.0f, 0.0f, false},  // 584² - 200² = 301056
+      {1.0f, 200.0f, 551.0f, 0.0f, false},
+      {1.0f, 200.0f, 520.0f, 0.0f, false},  // 520² + 200² = 310400 would be out
+      {2.0f, 1.0f, 138.0f, 0.0f, true},     // 302500 / 16 = 18906.25
+      {2.0f, 1.0f, 137.0f, 0.0f, false},
+      {2.0f, 50.0f, 147.0f, 0.0f, true},    // 147² - 50² = 19109
+      {2.0f, 50.0f, 145.0f, 0.0f, false},   // 145² - 50² = 18525
+      {2.0f, 50.0f, 130.0f, 0.0f, false},   // 130² + 50² = 19400 would be out
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.x);
+    SCOPED_TRACE(testing::Message() << "radius " << c.radius << ", x " << c.x);
     progress().level->scaleFactor = c.scaleFactor;
-    OnlyFishAt(c.x, c.y, 0.0f);
+    OnlyFishAt(c.x, c.y, 0.0f, c.radius);
     Run(1, 0);
     ASSERT_EQ(fishPopulation().fish.size(), 1u) << "the population keeps its size";
     EXPECT_EQ(fishPopulation().fish[0]->transform.matrix[12] != c.x, c.replaced);

@@ -122,6 +122,14 @@ class RendererTest : public testsupport::GlTest {
     dir.Write("Shaders/PerPixelLighting_f.glsl", ProbeFragmentShader);
   }
 
+  // The game's own lighting programs, where the renderer looks for them.
+  void CopyGameShaders() {
+    std::filesystem::create_directories(dir.path() / "Shaders");
+    for (const char* name : {"PerPixelLighting_v.glsl", "PerPixelLighting_f.glsl"})
+      std::filesystem::copy_file(std::string(GUPPEX_SOURCE_DIR) + "/shaders/" + name,
+                                 dir.path() / "Shaders" / name);
+  }
+
   void WriteCausticImages(int count) {
     std::filesystem::create_directories(dir.path() / "Models" / "Caustics");
     for (int i = 0; i < count; ++i) {
@@ -429,6 +437,47 @@ TEST_F(RendererTest, FogDistanceIsWhereTheFogLeavesThatShareOfAColour) {
   EXPECT_GT(SceneLighting::FogVisibility(100.0f), SceneLighting::FogVisibility(200.0f));
 }
 
+// The fog as drawn, against GL's exponential-squared formula worked out here: at distance d
+// the fog leaves f = exp(-(0.004 d)²) of a colour, so a surface of colour c shows
+// f c + (1 - f) fog. Both ways of drawing, with the game's shaders and without, are held to it.
+// A square faces the camera at each distance, lit from the side (so its colour stays well
+// below white and is the same at every distance); its colour unfogged is read at distance 2,
+// where the fog leaves 0.99994 of it. White fog shows the most of the difference.
+TEST_F(RendererTest, FogFadesASurfaceAsGlsExponentialSquaredFormulaSays) {
+  CopyGameShaders();
+  MakeRenderer();
+  ASSERT_NE(renderer->shaderPair(0), nullptr) << "the shipped pair builds";
+  renderer->SetFogColor({1.0f, 1.0f, 1.0f});
+  frame.lightPosition[0] = 1.0f;  // along the square: no diffuse light, no highlight
+  frame.lightPosition[1] = frame.lightPosition[2] = frame.lightPosition[3] = 0.0f;
+  const auto visibility = [](float distance) {
+    const float amount = 0.004f * distance;
+    return std::exp(-amount * amount);
+  };
+  // The square's middle at distance d from the camera (at z = 10), a tenth of d across.
+  const auto drawnAt = [&](float distance) {
+    fish.clear();
+    Frame(16, {&AddFish(0.0f, 0.0f, 10.0f - distance, 0.1f * distance)});
+    return target->ReadPixel(Middle, Middle);
+  };
+  for (bool shaders : {true, false}) {
+    SCOPED_TRACE(shaders ? "shaders" : "fixed function");
+    renderer->options().shadersEnabled = shaders;
+    const Rgba near = drawnAt(2.0f);
+    for (int channel = 0; channel < 3; ++channel)
+      ASSERT_LT(near[channel], 200) << "a colour the fog can be seen to lift";
+    for (float distance : {60.0f, 120.0f, 200.0f, 300.0f, 400.0f}) {
+      const float f = visibility(distance), f0 = visibility(2.0f);
+      Rgba expected{0, 0, 0, 255};
+      for (int channel = 0; channel < 3; ++channel) {
+        const float colour = (near[channel] / 255.0f - (1.0f - f0)) / f0;
+        expected[channel] = Byte(f * colour + (1.0f - f));
+      }
+      EXPECT_TRUE(PixelNear(drawnAt(distance), expected, 3)) << "at distance " << distance;
+    }
+  }
+}
+
 TEST_F(RendererTest, InSightMeansInsideTheFrustumAndNearEnoughForTheFog) {
   // The eye is at z = 10 and the square's sphere has radius 1; 30 % of the colour is left at
   // 274.4 units.
@@ -703,10 +752,7 @@ TEST_F(RendererTest, AFixedFunctionFrameIsLitByTheLightOfItsOwnDescription) {
 }
 
 TEST_F(RendererTest, WithTheGamesShadersUntexturedDrawsShowTheirColourAsThoughTheirTextureWereWhite) {
-  std::filesystem::create_directories(dir.path() / "Shaders");
-  for (const char* name : {"PerPixelLighting_v.glsl", "PerPixelLighting_f.glsl"})
-    std::filesystem::copy_file(std::string(GUPPEX_SOURCE_DIR) + "/shaders/" + name,
-                               dir.path() / "Shaders" / name);
+  CopyGameShaders();
   MakeRenderer();
   ASSERT_NE(renderer->shaderPair(0), nullptr) << "the shipped pair builds";
   frame.lightPosition[2] = 1.0f;  // towards the camera

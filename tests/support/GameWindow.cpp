@@ -216,7 +216,7 @@ std::string WaitForPixel(const std::string& window, int x, int y,
 }
 
 bool SaveScreenshot(const std::string& window, const std::string& path) {
-  return std::system(("timeout 10 import -window " + window + " " + path).c_str()) == 0;
+  return CommandExitCode("timeout 10 import -window " + window + " " + path) == 0;
 }
 
 std::string ScreenshotPixel(const std::string& picture, int x, int y) {

@@ -100,13 +100,6 @@ TEST_F(ShellTest, KeyCodesAbove255ReachTheGameWithoutTouchingTheKeyArray) {
   EXPECT_EQ(app.keyDowns.size(), 2u);
 }
 
-TEST_F(ShellTest, ScreenSaverAndMonitorPowerAreSwallowedOtherCommandsAreNot) {
-  EXPECT_TRUE(app.WindowProc(Msg(MessageType::SysCommand, kScreenSaveCommand)));
-  EXPECT_TRUE(app.WindowProc(Msg(MessageType::SysCommand, kMonitorPowerCommand)));
-  EXPECT_FALSE(app.WindowProc(Msg(MessageType::SysCommand, 0xF060)));
-  EXPECT_FALSE(app.WindowProc(Msg(MessageType::SysCommand, kScreenSaveCommand | 0x10000)));
-}
-
 TEST_F(ShellTest, ActivationClearsKeysAndTheNextUpdateGetsOnlyTheTimeSinceActivation) {
   host.now = 1000;
   host.Push(MessageType::Activate, 1);
@@ -133,26 +126,6 @@ TEST_F(ShellTest, ActivationClearsKeysAndTheNextUpdateGetsOnlyTheTimeSinceActiva
   EXPECT_EQ(afterReturn, 0) << "held keys are cleared on activation";
   EXPECT_GE(g_pauses, 1);
   EXPECT_EQ(g_resumes, 3);
-}
-
-TEST_F(ShellTest, ADragPausesTheLoopAndResetsTheTimersAfterwards) {
-  host.Push(MessageType::Activate, 1);
-  app.onUpdate = [this](int n) {
-    host.now += 5;
-    if (n == 1) {
-      host.Push(MessageType::EnterSizeMove);
-      host.onWait = [this] {
-        host.now += 3000;
-        host.Push(MessageType::ExitSizeMove);
-        host.onWait = nullptr;
-      };
-    }
-    if (n == 2) host.Push(MessageType::Close);
-  };
-  EXPECT_EQ(app.Run(), 0);
-  EXPECT_EQ(app.updates, (std::vector<uint32_t>{0, 0}));
-  EXPECT_EQ(app.draws, 2);
-  EXPECT_EQ(host.swaps, 2);
 }
 
 TEST_F(ShellTest, FrameRateOverOnePeriod) {

@@ -84,9 +84,10 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
   }
 }
 
+// The version the build gives the project, passed to the tests by the build as well.
 TEST(CommandLine, VersionIsTheProjectsVersion) {
-  EXPECT_STRNE(GuppexVersion(), "unknown");
-  EXPECT_STRNE(GuppexVersion(), "");
+  EXPECT_STRNE(GUPPEX_VERSION_TEXT, "");
+  EXPECT_STREQ(GuppexVersion(), GUPPEX_VERSION_TEXT);
 }
 
 TEST(CommandLine, TimedemoTakesAnOptionalFrameCount) {

@@ -144,8 +144,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, FishPlacementTest, ::testing::ValuesIn(Placement
                          PlacementName);
 
 TEST_F(FishPopulationTest, NewFishTakesItsKindsModelRatesSizeAndFirstSkin) {
+  // Three skins, so that a fish drawn with any other than the first shows it.
+  testsupport::NamedTexture second{23}, third{31};
+  FishType& kind = *Kinds()[2];
+  kind.skins.resize(3);
+  kind.skins[1].standardtexture = &second;
+  kind.skins[2].standardtexture = &third;
   ModelInstance& fish = Population(8076u).spawnFish(2.0f, true);
-  const FishType& kind = *Kinds()[2];
   EXPECT_EQ(fish.model, &largeModel);
   EXPECT_EQ(fish.size, kind.size);
   EXPECT_FLOAT_EQ(fish.framesPerMs, kind.fps / 1000.0f);

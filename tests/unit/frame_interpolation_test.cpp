@@ -211,18 +211,31 @@ TEST(FrameInterpolationPaths, TheMachinesWidestPathsAreAllOnTheList) {
   EXPECT_EQ(names, expected);
 }
 
+// Float counts for the blend alone, which takes any count, whole vertices or not: every tail
+// after registers of sixteen, eight and four floats (0 to 15 floats) over a few registers
+// more, whole vertices up to 39 as TailCounts, and long runs of both kinds.
+std::vector<size_t> BlendCounts() {
+  std::vector<size_t> counts;
+  for (size_t count = 0; count < 64; ++count) counts.push_back(count);
+  for (size_t vertices : TailCounts()) {
+    if (vertices * FloatsPerVertex >= 64) counts.push_back(vertices * FloatsPerVertex);
+  }
+  counts.push_back(1027 * FloatsPerVertex + 5);
+  return counts;
+}
+
 TEST(FrameInterpolationPaths, EveryPathBlendsAsTheScalarTwinToTheBit) {
   for (const FrameInterpolationPath& path : FrameInterpolationPaths()) {
     SCOPED_TRACE(path.name);
-    for (size_t vertices : TailCounts()) {
-      const size_t count = vertices * FloatsPerVertex;
+    for (size_t count : BlendCounts()) {
+      const size_t vertices = (count + FloatsPerVertex - 1) / FloatsPerVertex;
       const std::vector<float> from = AwkwardVertices(vertices, 1);
       const std::vector<float> to = AwkwardVertices(vertices, 2);
       AlignedFloats a = AllocateAlignedFloats(count), b = AllocateAlignedFloats(count);
-      std::copy(from.begin(), from.end(), a.get());
-      std::copy(to.begin(), to.end(), b.get());
+      std::copy(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(count), a.get());
+      std::copy(to.begin(), to.begin() + static_cast<std::ptrdiff_t>(count), b.get());
       for (size_t offset = 0; offset < 4; ++offset) {
-        SCOPED_TRACE(testing::Message() << vertices << " vertices, offset " << offset);
+        SCOPED_TRACE(testing::Message() << count << " floats, offset " << offset);
         std::vector<float> drawn(count + 8, 42.0f), expected(count + 8, 42.0f);
         path.lerpFloats(a.get(), b.get(), 0.37f, drawn.data() + offset, count);
         LerpFloatsScalar(a.get(), b.get(), 0.37f, expected.data() + offset, count);

@@ -79,6 +79,12 @@ TEST(GamepadMap, ButtonsPressAndReleaseTheKeysTheGameReads) {
   }
 }
 
+// The stick presses an arrow beyond a quarter of its travel (8000 of SDL's 32767) and lets it
+// go again back inside 6000. Written out here rather than read from the mapping, so a zone
+// that moves fails the test.
+constexpr int DeadZone = 8000;
+constexpr int ReleaseZone = 6000;
+
 // One stick movement after another on a single pad, with the key changes each one makes.
 TEST(GamepadMap, TheLeftStickSteersOutsideItsDeadZone) {
   const int x = SDL_CONTROLLER_AXIS_LEFTX, y = SDL_CONTROLLER_AXIS_LEFTY;
@@ -89,11 +95,21 @@ TEST(GamepadMap, TheLeftStickSteersOutsideItsDeadZone) {
     std::vector<KeyChange> changes;
   };
   const Step steps[] = {
-      {"a small push left stays in the dead zone", x, -GamepadMap::kDeadZone, {}},
-      {"past the dead zone", x, -GamepadMap::kDeadZone - 1, {Down(vk::Left)}},
+      {"a small push left stays in the dead zone", x, -DeadZone, {}},
+      {"past the dead zone", x, -DeadZone - 1, {Down(vk::Left)}},
       {"further left", x, -32768, {}},
-      {"back between the zones: still held", x, -GamepadMap::kReleaseZone - 1, {}},
-      {"inside the release zone", x, -GamepadMap::kReleaseZone + 1, {Up(vk::Left)}},
+      {"back between the zones: still held", x, -ReleaseZone - 1, {}},
+      {"inside the release zone", x, -ReleaseZone + 1, {Up(vk::Left)}},
+      {"right to the edge of the dead zone", x, DeadZone, {}},
+      {"just past it", x, DeadZone + 1, {Down(vk::Right)}},
+      {"right, back between the zones", x, ReleaseZone + 1, {}},
+      {"right, inside the release zone", x, ReleaseZone - 1, {Up(vk::Right)}},
+      {"down to the edge of the dead zone", y, DeadZone, {}},
+      {"down past it", y, DeadZone + 1, {Down(vk::Down)}},
+      {"down, inside the release zone", y, ReleaseZone - 1, {Up(vk::Down)}},
+      {"up to the edge of the dead zone", y, -DeadZone, {}},
+      {"up past it", y, -DeadZone - 1, {Down(vk::Up)}},
+      {"up, inside the release zone", y, -ReleaseZone + 1, {Up(vk::Up)}},
       {"right", x, 20000, {Down(vk::Right)}},
       {"straight across to the left", x, -20000, {Up(vk::Right), Down(vk::Left)}},
       {"centre", x, 0, {Up(vk::Left)}},

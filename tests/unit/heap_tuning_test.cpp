@@ -16,15 +16,22 @@ namespace {
 TEST(HeapTuning, AFreedFrameBufferStaysInTheHeapForTheNextFrame) {
   platform::TuneHeapForFrames();
   // 10 MB, as a frame's buffers might be: from the heap, not from a mapping of its own, and
-  // still the heap's (as free space) once freed, rather than handed back to the system.
+  // still the heap's (as free space) once freed, rather than handed back to the system. The
+  // heap may already hold free space from earlier in the process (another test, or this one
+  // run before), which serves the block without the heap growing: what counts is the heap's
+  // bytes in use, not its size.
   constexpr size_t bytes = 10u << 20;
-  const size_t heapBefore = mallinfo2().arena;
-  void* block = std::malloc(bytes);
+  const struct mallinfo2 before = mallinfo2();
+  // Kept where the compiler cannot see it unused, so the allocation is not optimised away.
+  static void* volatile block;
+  block = std::malloc(bytes);
   ASSERT_NE(block, nullptr);
   std::memset(block, 1, bytes);
   const struct mallinfo2 held = mallinfo2();
-  EXPECT_GE(held.arena, heapBefore + bytes) << "served from the heap";
+  EXPECT_GE(held.uordblks, before.uordblks + bytes) << "served from the heap";
+  EXPECT_EQ(held.hblkhd, before.hblkhd) << "not from a mapping of its own";
   std::free(block);
+  block = nullptr;
   const struct mallinfo2 after = mallinfo2();
   EXPECT_GE(after.arena, held.arena) << "the heap kept its size";
   EXPECT_GE(after.fordblks, bytes) << "and the block as free space";
