@@ -79,6 +79,10 @@ const SoundEffect BiteSounds[3] = {
 
 const SoundEffect ScreamSound = {"Audio\\scream.wav", 1.0f};
 
+const SoundEffect LevelClearedJingle = {"Audio\\cleared.wav", 0.8f};
+const SoundEffect VictoryJingle = {"Audio\\victory.wav", 1.0f};
+const SoundEffect GameOverJingle = {"Audio\\gameover.wav", 1.0f};
+
 // The SDL audio subsystem and the mixer's output, open for as long as this object lives.
 class SoundPlayer::AudioDevice {
  public:
@@ -184,24 +188,40 @@ void SoundPlayer::ResumeMusic() {
 }
 
 void SoundPlayer::PlayEffect(const std::string& path, float volume) {
+  std::string reason;
+  if (StartEffect(path, volume, reason)) return;
+  ReportUnopened(path, reason);
+  platform::ShowMessageBox("", kStreamError, platform::BoxIcon::Error);
+}
+
+void SoundPlayer::PlayJingle(const SoundEffect& jingle) {
+  // Without a device its box has been shown already, and every sound is silent.
+  std::string reason;
+  if (StartEffect(jingle.path, jingle.volume, reason) || !device) return;
+  // Said once: a data folder without its jingles plays every game silently at each turn.
+  if (std::find(silentJingles.begin(), silentJingles.end(), &jingle) != silentJingles.end())
+    return;
+  silentJingles.push_back(&jingle);
+  std::fprintf(stderr, "guppex: %s: jingle not played (%s); the game goes on without it\n",
+               platform::NativePath(jingle.path).c_str(), reason.c_str());
+}
+
+bool SoundPlayer::StartEffect(const std::string& path, float volume, std::string& reason) {
   if (EffectIsPlaying()) {
     Mix_HaltChannel(kEffectChannel);
   }
   effect.reset();
-  std::string reason = kNoDevice;
+  reason = kNoDevice;
   if (device) {
     // A chunk is decoded whole when loaded, so it starts at once whenever it is played.
     effect.reset(OpenEffect(path, reason));
   }
-  if (!effect) {
-    ReportUnopened(path, reason);
-    platform::ShowMessageBox("", kStreamError, platform::BoxIcon::Error);
-    return;
-  }
+  if (!effect) return false;
   // The mixer reads a negative volume as a query and would leave the chunk at full volume.
   const float level = std::clamp(volume, 0.0f, 1.0f);
   Mix_VolumeChunk(effect.get(), static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
   Mix_PlayChannel(kEffectChannel, effect.get(), 0);
+  return true;
 }
 
 void SoundPlayer::PlayBiteSound() {

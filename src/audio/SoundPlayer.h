@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -20,6 +21,10 @@ struct SoundEffect {
 extern const SoundEffect BiteSounds[3];
 // A lost life.
 extern const SoundEffect ScreamSound;
+// The jingles at the turns of the game: a level cleared, the victory, the game over.
+extern const SoundEffect LevelClearedJingle;
+extern const SoundEffect VictoryJingle;
+extern const SoundEffect GameOverJingle;
 
 class SoundPlayer {
  public:
@@ -44,6 +49,10 @@ class SoundPlayer {
   void PlayEffect(const std::string& path, float volume);
   // Plays one of the three bite effects, chosen by one draw of platform::Rand().
   void PlayBiteSound();
+  // Plays a jingle once, as an effect (it cuts off the current one). A jingle that cannot be
+  // opened is one line on standard error, the first time only, never a box: the game goes on
+  // without it.
+  void PlayJingle(const SoundEffect& jingle);
 
   // True while an audio device is open.
   bool HasDevice() const { return device != nullptr; }
@@ -61,6 +70,9 @@ class SoundPlayer {
     void operator()(Mix_Chunk* chunk) const;
   };
 
+  // Cuts off the current effect and plays the file once at volume; false, with the reason, when
+  // it cannot be opened (or there is no device).
+  bool StartEffect(const std::string& path, float volume, std::string& reason);
   bool MusicIsPlaying() const;
   bool EffectIsPlaying() const;
 
@@ -68,6 +80,7 @@ class SoundPlayer {
   std::unique_ptr<Mix_Music, MusicRelease> music;
   int32_t savedPosition = 0;  // milliseconds into the music; 0 means nothing to resume
   std::unique_ptr<Mix_Chunk, ChunkRelease> effect;
+  std::vector<const SoundEffect*> silentJingles;  // those already reported missing
 };
 
 // The process-wide sound player, created (and the audio device opened) on the first call.

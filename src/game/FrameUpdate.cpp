@@ -5,6 +5,7 @@
 
 #include "app/TextOverlay.h"
 #include "assets/ModelInstance.h"
+#include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
 #include "game/CollisionPass.h"
 #include "game/DemoPilot.h"
@@ -74,6 +75,7 @@ void Guppex::Step(uint32_t elapsedMs) {
     if (!gameOverScreen) {
       gameOverScreen = std::make_unique<GameOverScreen>(window.get());
       gameOverScreen->finalScore = EndOfGame(false);
+      GetSoundPlayer().PlayJingle(GameOverJingle);
     }
     for (int i = 0; i < steps; ++i) gameOverScreen->FadeStep();
     return;
@@ -176,11 +178,15 @@ void Guppex::StepLevelTransitions(bool levelDone) {
     if (!victoryScreen) {
       victoryScreen = std::make_unique<VictoryScreen>(window.get());
       victoryScreen->finalScore = EndOfGame(true);
+      GetSoundPlayer().PlayJingle(VictoryJingle);
     }
     victoryScreen->FadeStep();
     return;
   }
-  if (!nextLevelScreen) nextLevelScreen = std::make_unique<NextLevelScreen>(window.get());
+  if (!nextLevelScreen) {
+    nextLevelScreen = std::make_unique<NextLevelScreen>(window.get());
+    GetSoundPlayer().PlayJingle(LevelClearedJingle);
+  }
   StepNextLevelScreen();
 }
 

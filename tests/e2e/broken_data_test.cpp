@@ -158,8 +158,11 @@ std::vector<std::string> BoxLines(const std::string& errors) {
 std::string CaptionOf(const std::string& box) { return box.substr(0, box.find(": ")); }
 
 // Runs the game in the folder: closes every box it shows with Return, and once its window shows
-// a drawn frame, quits it with Escape. Gives up after deadlineMs.
-Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs) {
+// a drawn frame, quits it with Escape. With clearedLine, it first starts play and clears level 1
+// with L, E and V held, and quits once standard error holds that line (or 30 s later). Gives up
+// after deadlineMs.
+Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs,
+            const char* clearedLine = nullptr) {
   const std::string errorsPath = folder.path() + "/stderr.txt";
   const std::vector<std::string> earlier = testsupport::WindowsNamed("Guppex", 0, 0);
   std::vector<std::string> program = {GUPPEX_BINARY_DIR "/guppex"};
@@ -183,6 +186,7 @@ Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs) {
   std::string window;
   long escapedAt = -1;
   long windowSince = -1;
+  long clearedAt = -1;
   Ending ending;
   // One step every poll until the game has ended or the deadline has passed.
   testsupport::WaitUntil([&] {
@@ -212,6 +216,17 @@ Ending Play(const BrokenFolder& folder, bool withoutFont, int deadlineMs) {
       // Quit once a frame shows (or after a while without one); again if the first went astray.
       const std::string pixel = testsupport::WindowPixel(window, 20, 200);
       if ((pixel != "none" && pixel != "0,0,0") || elapsedMs() - windowSince > 15000) {
+        if (clearedLine && clearedAt < 0) {
+          testsupport::PressKey(window, "Return", game.pid());
+          for (const char* key : {"l", "e", "v"}) testsupport::HoldKey(window, key, game.pid());
+          clearedAt = elapsedMs();
+          return false;
+        }
+        if (clearedLine && ReadText(errorsPath).find(clearedLine) == std::string::npos &&
+            elapsedMs() - clearedAt < 30000)
+          return false;
+        if (clearedLine)
+          for (const char* key : {"l", "e", "v"}) testsupport::ReleaseKey(window, key, game.pid());
         testsupport::PressKey(window, "Escape", game.pid());
         escapedAt = elapsedMs();
       }
@@ -231,6 +246,7 @@ struct Row {
   int exitCode;                    // 0: the game plays on and quits on Escape
   bool withoutFont = false;
   std::string reason = "";  // a line of standard error must hold this, when given
+  const char* clearedLine = nullptr;  // a line shown once on standard error when level 1 is cleared
 };
 
 // The row, which must also write a line holding line to standard error.
@@ -499,6 +515,12 @@ const Row kRows[] = {
     {"MusicLinkedToDevUrandom", [](BrokenFolder& f) { f.LinkTo("Audio/music1.ogg", "/dev/urandom"); },
      {"Guppex: Could not open stream for playing."}, 0, false,
      "guppex: Audio\\music1.ogg: it is a character device, not a regular file"},
+    {"JinglesMissing",
+     [](BrokenFolder& f) {
+       for (const char* jingle : {"cleared", "victory", "gameover"})
+         f.Remove(std::string("Audio/") + jingle + ".wav");
+     },
+     {}, 0, false, "", "guppex: Audio/cleared.wav: jingle not played"},
     // the font
     {"FontEmpty", [](BrokenFolder&) {}, {std::string("Font error: Cannot load the font ") + kFont + "."}, 0, true},
 };
@@ -510,7 +532,7 @@ TEST_P(BrokenData, EndsAsTheRowSays) {
   const Row& row = GetParam();
   BrokenFolder folder;
   row.breakIt(folder);
-  const Ending ending = Play(folder, row.withoutFont, 120000);
+  const Ending ending = Play(folder, row.withoutFont, 120000, row.clearedLine);
   ASSERT_NE(ending.exitCode, -1) << "the game did not end in time; standard error:\n"
                                  << ending.errors;
   for (const std::string& box : ending.boxes) std::printf("box: %s\n", box.c_str());
@@ -522,6 +544,11 @@ TEST_P(BrokenData, EndsAsTheRowSays) {
   if (!row.reason.empty()) {
     EXPECT_NE(ending.errors.find(row.reason), std::string::npos)
         << "no line holding " << row.reason << " in\n" << ending.errors;
+  }
+  if (row.clearedLine) {
+    const size_t first = ending.errors.find(row.clearedLine);
+    EXPECT_NE(first, std::string::npos) << ending.errors;
+    EXPECT_EQ(ending.errors.find(row.clearedLine, first + 1), std::string::npos) << ending.errors;
   }
   EXPECT_EQ(ending.errors.find("Sanitizer"), std::string::npos) << ending.errors;
   EXPECT_EQ(ending.errors.find("runtime error"), std::string::npos) << ending.errors;

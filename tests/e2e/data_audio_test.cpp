@@ -1,6 +1,7 @@
-// The generated sounds: every effect and every level's music opens with SDL_mixer the way the
+// The generated sounds: every effect, jingle and level's music opens with SDL_mixer the way the
 // game opens it, the music lasts 30 to 90 seconds and loops without a click, nothing clips, the
-// three bites differ and every effect stands out over the music at the volume the game uses.
+// three bites differ, the three jingles differ and every effect and jingle stands out over the
+// music at the volume the game uses.
 #include "audio/SoundPlayer.h"
 #include "platform/FileSystem.h"
 #include "support/DiskAudio.h"
@@ -30,8 +31,17 @@ std::string DataPath(const std::string& gamePath) {
 
 std::string MusicPath(int level) { return "Audio\\music" + std::to_string(level) + ".ogg"; }
 
-// Every effect the game plays, at the game's own volumes.
-const SoundEffect kEffects[] = {BiteSounds[0], BiteSounds[1], BiteSounds[2], ScreamSound};
+// Every effect the game plays, at the game's own volumes, with the longest each may last: a bite
+// or the scream under a second, a jingle a few seconds.
+struct Effect {
+  SoundEffect sound;
+  float longestSeconds;
+};
+const Effect kEffects[] = {{BiteSounds[0], 1.0f},       {BiteSounds[1], 1.0f},
+                           {BiteSounds[2], 1.0f},       {ScreamSound, 1.0f},
+                           {LevelClearedJingle, 4.0f},  {VictoryJingle, 4.0f},
+                           {GameOverJingle, 4.0f}};
+const SoundEffect kJingles[] = {LevelClearedJingle, VictoryJingle, GameOverJingle};
 
 // Samples of one channel in [-1, 1].
 using Channel = std::vector<float>;
@@ -173,7 +183,7 @@ class MixerTest : public ::testing::Test {
 };
 
 TEST_F(MixerTest, EveryEffectOpensAsAChunk) {
-  for (const SoundEffect& effect : kEffects) {
+  for (const auto& [effect, longest] : kEffects) {
     Mix_Chunk* chunk = Mix_LoadWAV(DataPath(effect.path).c_str());
     EXPECT_NE(chunk, nullptr) << effect.path << ": " << Mix_GetError();
     Mix_FreeChunk(chunk);
@@ -193,7 +203,7 @@ TEST_F(MixerTest, EveryLevelsMusicOpensAsAnOggStreamThatStartsPlaying) {
 }
 
 TEST(GeneratedEffects, AreSixteenBitMonoPcmThatNeverClips) {
-  for (const SoundEffect& effect : kEffects) {
+  for (const auto& [effect, longest] : kEffects) {
     SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
@@ -208,15 +218,15 @@ TEST(GeneratedEffects, AreSixteenBitMonoPcmThatNeverClips) {
     const Channel samples = LoadEffect(effect.path);
     const float seconds = static_cast<float>(samples.size()) / static_cast<float>(wav.freq);
     EXPECT_GT(seconds, 0.05f) << effect.path;
-    EXPECT_LT(seconds, 1.0f) << effect.path;
+    EXPECT_LT(seconds, longest) << effect.path;
     EXPECT_LT(Peak(samples), 32767.0f / 32768.0f) << effect.path << " reaches full scale";
     EXPECT_GT(Peak(samples), 0.5f) << effect.path << " is not normalised";
   }
 }
 
 TEST(GeneratedEffects, TheThreeBitesSoundDifferent) {
-  const Channel bites[3] = {LoadEffect(kEffects[0].path), LoadEffect(kEffects[1].path),
-                            LoadEffect(kEffects[2].path)};
+  const Channel bites[3] = {LoadEffect(BiteSounds[0].path), LoadEffect(BiteSounds[1].path),
+                            LoadEffect(BiteSounds[2].path)};
   for (int a = 0; a < 3; ++a) {
     for (int b = a + 1; b < 3; ++b) {
       ASSERT_FALSE(bites[a].empty() || bites[b].empty());
@@ -225,6 +235,18 @@ TEST(GeneratedEffects, TheThreeBitesSoundDifferent) {
           << "bite" << a + 1 << " and bite" << b + 1;
     }
   }
+}
+
+TEST(GeneratedEffects, TheThreeJinglesSoundDifferentAndLastOverHalfASecond) {
+  std::vector<Channel> jingles;
+  for (const SoundEffect& jingle : kJingles) {
+    jingles.push_back(LoadEffect(jingle.path));
+    ASSERT_GT(jingles.back().size(), 44100u / 2) << jingle.path;
+  }
+  for (size_t a = 0; a < jingles.size(); ++a)
+    for (size_t b = a + 1; b < jingles.size(); ++b)
+      EXPECT_LT(Similarity(jingles[a], jingles[b], 441), 0.6f)
+          << kJingles[a].path << " and " << kJingles[b].path;
 }
 
 TEST(GeneratedMusic, EveryLevelLastsThirtyToNinetySecondsInStereo) {
@@ -308,7 +330,7 @@ TEST(GeneratedMusic, EveryEffectAtItsGameVolumeIsLouderThanAnyMusic) {
       loudestMusic = std::max(loudestMusic, Rms(channel, 0, channel.size()));
     }
   }
-  for (const SoundEffect& effect : kEffects) {
+  for (const auto& [effect, longest] : kEffects) {
     const Channel samples = LoadEffect(effect.path);
     ASSERT_FALSE(samples.empty()) << effect.path;
     // Loudness over the effect's body: the 100 ms around its loudest moment.

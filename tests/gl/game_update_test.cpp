@@ -18,6 +18,7 @@
 #include "game/GameProgress.h"
 #include "game/Hud.h"
 #include "game/Screens.h"
+#include "platform/FileSystem.h"
 #include "platform/VirtualKeys.h"
 #include "platform/GLExtensions.h"
 #include "platform/KeptFile.h"
@@ -46,6 +47,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -1220,6 +1222,91 @@ TEST_F(GameTest, APausedFrameDarkensTheSceneUnderTheCentredPauseNotice) {
   EXPECT_GT(lit, 40);
   EXPECT_NEAR(left + right, kWidth, 8) << "centred: " << left << " to " << right;
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The game heard through SDL's disk driver, with a jingle of its own loudness for each turn.
+class TurnJingleTest : public GameTest {
+ protected:
+  using Runs = std::vector<std::pair<int16_t, size_t>>;
+  static constexpr size_t kJingleFrames = 44100 / 10;
+
+  void SetUp() override {
+    disk_ = std::make_unique<testsupport::DiskAudio>((dir_.path() / "output.raw").string());
+    for (const auto& [jingle, level] : kLevels)
+      testsupport::WriteStereoWav(
+          platform::NativePath(jingle->path),
+          std::vector<testsupport::StereoFrame>(kJingleFrames, {level, level}));
+    GameTest::SetUp();
+  }
+
+  void TearDown() override {
+    GameTest::TearDown();
+    disk_.reset();
+  }
+
+  // The loudness a jingle's samples are heard at, through the mixer's volume steps of 1/128.
+  static int16_t LoudnessOf(const SoundEffect& jingle) {
+    for (const auto& [kind, level] : kLevels)
+      if (kind == &jingle) return static_cast<int16_t>(level * std::lround(jingle.volume * 128) / 128);
+    return 0;
+  }
+
+  // Lets the mixer play on for twice a jingle's length, with updates halfway through: a jingle
+  // started again by a later update would be heard for longer than its file lasts.
+  void Listen() {
+    ASSERT_TRUE(disk_->WaitForMore(kJingleFrames / 2));
+    Frames(10);
+    ASSERT_TRUE(disk_->WaitForMore(3 * 1024 + 2 * kJingleFrames));
+  }
+
+  // What was heard from output frame `from` on: each stretch of one loudness between silences,
+  // as its loudness and its length in frames.
+  Runs HeardSince(size_t from) const {
+    const std::vector<testsupport::StereoFrame> frames = disk_->Frames();
+    Runs runs;
+    for (size_t i = from; i < frames.size(); ++i) {
+      if (frames[i].left == 0) continue;
+      if (runs.empty() || runs.back().first != frames[i].left || frames[i - 1].left == 0)
+        runs.push_back({frames[i].left, 0});
+      ++runs.back().second;
+    }
+    return runs;
+  }
+
+  static constexpr std::pair<const SoundEffect*, int16_t> kLevels[] = {
+      {&LevelClearedJingle, 10000}, {&VictoryJingle, 20000}, {&GameOverJingle, 30000}};
+  std::unique_ptr<testsupport::DiskAudio> disk_;
+};
+
+TEST_F(TurnJingleTest, ALevelClearedPlaysItsJingleOnceAndTheLastLevelTheVictoryJingle) {
+  StartPlaying();
+  size_t from = disk_->FrameCount();
+  for (uint32_t key : Guppex::LevelClearKeys) Hold(key);
+  Frames(1);
+  ASSERT_NE(game->nextLevelScreen, nullptr);
+  for (uint32_t key : Guppex::LevelClearKeys) Hold(key, false);
+  Listen();
+  EXPECT_EQ(HeardSince(from), (Runs{{LoudnessOf(LevelClearedJingle), kJingleFrames}}));
+
+  game->OnKeyDown(vk::Return);
+  Frames(40);
+  ASSERT_EQ(progress().levelNumber, 2);
+  from = disk_->FrameCount();
+  for (uint32_t key : Guppex::LevelClearKeys) Hold(key);
+  Frames(1);
+  ASSERT_NE(game->victoryScreen, nullptr);
+  Listen();
+  EXPECT_EQ(HeardSince(from), (Runs{{LoudnessOf(VictoryJingle), kJingleFrames}}));
+}
+
+TEST_F(TurnJingleTest, LosingTheLastLifePlaysTheGameOverJingleOnce) {
+  StartPlaying();
+  const size_t from = disk_->FrameCount();
+  progress().lives = 0;
+  Frames(1);
+  ASSERT_NE(game->gameOverScreen, nullptr);
+  Listen();
+  EXPECT_EQ(HeardSince(from), (Runs{{LoudnessOf(GameOverJingle), kJingleFrames}}));
 }
 
 }  // namespace

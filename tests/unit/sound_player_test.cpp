@@ -1,8 +1,9 @@
 // The sound player heard through SDL's disk audio driver: music streams from its start and
 // loops, a new music replaces the old, a pause remembers where the music was and a resume plays
 // on from there, an effect cuts off the one before it and plays once at its volume, the bite is
-// chosen by one random draw, and missing files or a missing device show their box and leave
-// the game silent but running.
+// chosen by one random draw, a jingle plays once like an effect, and missing files or a missing
+// device show their box and leave the game silent but running (a missing jingle is one line on
+// standard error instead).
 #include "audio/SoundPlayer.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -466,3 +468,69 @@ TEST_F(SoundPlayerTest, TheSilentDriverPlaysWithoutBoxes) {
 }
 
 }  // namespace
+
+// The jingles at the turns of the game: each plays once, whole, at its volume, as an effect.
+class JingleTest : public SoundPlayerTest, public ::testing::WithParamInterface<SoundEffect> {};
+
+TEST_P(JingleTest, AJinglePlaysOnceAtItsVolumeAndCutsOffTheEffectBeforeIt) {
+  const SoundEffect& jingle = GetParam();
+  testsupport::WriteStereoWav(platform::NativePath(jingle.path), Constant(20000, kRate / 10));
+  SoundPlayer& player = Open();
+  player.PlayEffect("Audio\\long.wav", 1.0f);
+  Play(kRate / 10);
+  player.PlayJingle(jingle);
+  Play(kRate / 2);
+
+  const std::vector<StereoFrame> frames = disk->Frames();
+  size_t i = 0;
+  while (i < frames.size() && frames[i].left != 8000) ++i;
+  while (i < frames.size() && frames[i].left == 8000) ++i;
+  ASSERT_LT(i, frames.size());
+  EXPECT_LT(i, kLongFrames) << "the long effect was cut off";
+  while (i < frames.size() && frames[i].left == 0) ++i;
+  ASSERT_LT(i, frames.size());
+  const int16_t heard = frames[i].left;
+  EXPECT_NEAR(heard, 20000.0f * jingle.volume, 160.0f);
+  size_t jingleFrames = 0;
+  for (; i < frames.size() && frames[i].left == heard; ++i) ++jingleFrames;
+  EXPECT_EQ(jingleFrames, kRate / 10);
+  EXPECT_TRUE(SilentFrom(frames, i));
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_P(JingleTest, AJingleThatCannotBeOpenedIsOneLineOnStandardErrorOnlyOnceAndNoBox) {
+  const SoundEffect& jingle = GetParam();
+  SoundPlayer& player = Open();
+  player.PlayEffect("Audio\\long.wav", 1.0f);
+  Play(kRate / 10);
+  ::testing::internal::CaptureStderr();
+  player.PlayJingle(jingle);
+  const size_t failed = disk->FrameCount();
+  player.PlayJingle(jingle);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  Play(kRate / 4);
+
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(errors.rfind("guppex: " + platform::NativePath(jingle.path) + ": ", 0), 0u) << errors;
+  EXPECT_TRUE(SilentFrom(disk->Frames(), failed + kSettle)) << "the effect before it still plays";
+}
+
+std::string TurnName(const ::testing::TestParamInfo<SoundEffect>& info) {
+  const char* const names[] = {"LevelCleared", "Victory", "GameOver"};
+  return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, JingleTest,
+                         ::testing::Values(LevelClearedJingle, VictoryJingle, GameOverJingle),
+                         TurnName);
+
+TEST_F(SoundPlayerTest, WithoutADeviceAJingleAddsNeitherABoxNorALine) {
+  const testsupport::ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+  SoundPlayer& player = GetSoundPlayer();
+  ASSERT_EQ(boxes.boxes().size(), 1u) << "the device's own box";
+  ::testing::internal::CaptureStderr();
+  player.PlayJingle(VictoryJingle);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(boxes.boxes().size(), 1u);
+}

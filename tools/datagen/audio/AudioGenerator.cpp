@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "FileWriter.h"
+#include "Jingles.h"
 #include "LevelMusic.h"
 #include "OggVorbisEncoder.h"
 #include "SoundEffects.h"
@@ -35,7 +36,10 @@ bool GenerateEffects(const std::string& dataDir) {
   const Effect effects[] = {{"Audio\\bite1.wav", audio::RenderBiteSnap},
                             {"Audio\\bite2.wav", audio::RenderBiteChomp},
                             {"Audio\\bite3.wav", audio::RenderBiteCrunch},
-                            {"Audio\\scream.wav", audio::RenderScream}};
+                            {"Audio\\scream.wav", audio::RenderScream},
+                            {"Audio\\cleared.wav", audio::RenderLevelClearedJingle},
+                            {"Audio\\victory.wav", audio::RenderVictoryJingle},
+                            {"Audio\\gameover.wav", audio::RenderGameOverJingle}};
   for (const Effect& effect : effects) {
     if (!WriteGameFile(dataDir, effect.path,
                        audio::EncodeWav16(effect.render(), audio::kSampleRate)))

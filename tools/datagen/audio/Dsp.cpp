@@ -40,6 +40,19 @@ void NormalisePeak(Samples& samples, float peak) {
   for (float& s : samples) s *= gain;
 }
 
+void MixAt(Samples& a, const Samples& b, float seconds, float gain) {
+  const size_t offset = static_cast<size_t>(SecondsToSamples(seconds));
+  if (a.size() < offset + b.size()) a.resize(offset + b.size(), 0.0f);
+  for (size_t i = 0; i < b.size(); ++i) a[offset + i] += gain * b[i];
+}
+
+Samples FinishEffect(Samples sound, float peak) {
+  const size_t fade = std::min<size_t>(sound.size(), 220);
+  for (size_t i = 0; i < fade; ++i) sound[sound.size() - 1 - i] *= static_cast<float>(i) / fade;
+  NormalisePeak(sound, peak);
+  return sound;
+}
+
 Biquad::Biquad(float b0, float b1, float b2, float a0, float a1, float a2)
     : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0) {}
 

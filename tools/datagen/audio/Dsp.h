@@ -43,6 +43,13 @@ float Rms(const Samples& samples);
 // Scales the samples so their largest magnitude becomes peak (silence stays silent).
 void NormalisePeak(Samples& samples, float peak);
 
+// Adds b, scaled by gain, into a from `seconds` on, growing a as needed.
+void MixAt(Samples& a, const Samples& b, float seconds, float gain);
+
+// An effect made ready to write: a fade over its last 220 samples (5 ms), so the last one does
+// not step to silence, then its peak set.
+Samples FinishEffect(Samples sound, float peak);
+
 // A two-pole filter in the audio-cookbook forms; the band-pass peaks at 0 dB.
 class Biquad {
  public:

@@ -13,13 +13,6 @@ namespace {
 constexpr float kBitePeak = 0.95f;
 constexpr float kScreamPeak = 0.7f;
 
-// Adds b, scaled, into a from sample offset on, growing a as needed.
-void MixAt(Samples& a, const Samples& b, float seconds, float gain) {
-  const size_t offset = static_cast<size_t>(SecondsToSamples(seconds));
-  if (a.size() < offset + b.size()) a.resize(offset + b.size(), 0.0f);
-  for (size_t i = 0; i < b.size(); ++i) a[offset + i] += gain * b[i];
-}
-
 // The teeth meeting: a few milliseconds of bright noise.
 Samples Snap(float seconds, Random& random) {
   const int length = SecondsToSamples(seconds);
@@ -89,14 +82,6 @@ Samples Saturate(Samples sound) {
   return sound;
 }
 
-Samples Finish(Samples sound, float peak) {
-  // A short fade keeps the last sample from stepping to silence.
-  const size_t fade = std::min<size_t>(sound.size(), 220);
-  for (size_t i = 0; i < fade; ++i) sound[sound.size() - 1 - i] *= static_cast<float>(i) / fade;
-  NormalisePeak(sound, peak);
-  return sound;
-}
-
 struct Formant {
   float hz;
   float gain;
@@ -148,7 +133,7 @@ Samples RenderBiteSnap() {
   MixAt(out, Snap(0.006f, random), 0.0f, 0.6f);
   MixAt(out, Thump(190.0f, 70.0f, 0.07f), 0.002f, 1.0f);
   MixAt(out, Crunch(0.13f, 3000.0f, 900.0f, random), 0.004f, 0.7f);
-  return Finish(Saturate(out), kBitePeak);
+  return FinishEffect(Saturate(out), kBitePeak);
 }
 
 Samples RenderBiteChomp() {
@@ -160,7 +145,7 @@ Samples RenderBiteChomp() {
     MixAt(out, Crunch(0.06f, 4200.0f, 1100.0f, random), at + 0.004f, 0.55f);
   }
   MixAt(out, Gulp(500.0f, 900.0f, 0.05f), 0.2f, 0.5f);
-  return Finish(Saturate(out), kBitePeak);
+  return FinishEffect(Saturate(out), kBitePeak);
 }
 
 Samples RenderBiteCrunch() {
@@ -170,7 +155,7 @@ Samples RenderBiteCrunch() {
   MixAt(out, Thump(150.0f, 55.0f, 0.1f), 0.002f, 1.0f);
   MixAt(out, Crunch(0.24f, 2200.0f, 1400.0f, random), 0.006f, 0.8f);
   MixAt(out, Gulp(280.0f, 620.0f, 0.09f), 0.27f, 0.6f);
-  return Finish(Saturate(out), kBitePeak);
+  return FinishEffect(Saturate(out), kBitePeak);
 }
 
 Samples RenderScream() {
@@ -206,7 +191,7 @@ Samples RenderScream() {
     MixAt(out, RenderBubble(random.Range(700.0f, 1600.0f), random.Range(0.15f, 0.3f)),
           0.4f + 0.05f * static_cast<float>(k) + random.Range(0.0f, 0.03f), 1.0f);
   }
-  return Finish(out, kScreamPeak);
+  return FinishEffect(out, kScreamPeak);
 }
 
 }  // namespace datagen::audio
