@@ -2,8 +2,10 @@
 // the demo's pilot play N whole games (1 by default) on a window of the configured size,
 // stepping the game by 1/60 s of game time per update (or N ms, to see how the pilot does at a
 // low frame rate) as fast as the machine allows and drawing nothing. Prints
-// the demo report's JSON lines: one per level and one at the end of each game. The fish are
-// placed from seed N (1 by default), so a run repeats exactly.
+// the demo report's JSON lines: one per level and one at the end of each game. The fish of the
+// first game are placed from seed N (1 by default), those of the next from N + 1 and so on, so
+// a run repeats exactly, every game of it is a different one, and `--seed 3 --games 1` plays
+// the third game of `--seed 1 --games 3`.
 #include "app/GLWindow.h"
 #include "config/GameSettings.h"
 #include "game/DemoPilot.h"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Every level seeds its fish with the calendar time at its start: fixed, the run repeats.
+  // Each game ended moves it on by one, so the next game is seeded afresh.
   platform::FixCalendarSeconds(seed);
   Guppex game;
   platform::Host& host = platform::host();
@@ -91,7 +94,10 @@ int main(int argc, char** argv) {
     game.Update(ms);
     gameMs += ms;
     const bool over = game.victoryScreen || game.gameOverScreen;
-    if (over && !ended) ++played;
+    if (over && !ended) {
+      ++played;
+      platform::FixCalendarSeconds(static_cast<int64_t>(seed) + played);
+    }
     ended = over;
     if (!over && gameMs > GameLimitMs) {
       std::fprintf(stderr, "a game took longer than an hour: stopped\n");
