@@ -1,8 +1,9 @@
 // The game's fish kinds, from the smallest to the largest. Sizes are spaced so that each
 // level's player kind sits between the kinds it eats and the kinds it flees (see the level
 // tuning in ConfigGenerator.cpp); speeds are in world units per second against the player's
-// constant 100, so everything but the swordfish can be outswum; fps is the rate at which the
-// swimming cycle's frames play, so frames / fps is the time of one tail beat.
+// constant 100, so every kind can be outswum, the swordfish at three quarters of that speed the
+// hardest to shake off; fps is the rate at which the swimming cycle's frames play, so
+// frames / fps is the time of one tail beat.
 #include "fish/FishDesign.h"
 #include "fish/SkinPatterns.h"
 
@@ -389,7 +390,7 @@ FishDesign Swordfish() {
   d.size = 2.7f;
   d.randomScaleRange = 0.08f;
   d.fps = 20.0f;
-  d.speed = 85.0f;
+  d.speed = 75.0f;
   d.body = {0.17f, 0.085f, 0.096f, 1.0f, 0.35f, 0.9f, 1.2f, 0.16f, 2.0f, 0.28f, 0.012f};
   d.caudal = {0.15f, 0.75f, 1.0f, false};
   d.medianFins = {{0.0f, 0.32f, 0.42f, 0.13f, 0.15f, 0.5f},
@@ -422,7 +423,7 @@ FishDesign Grouper() {
   d.size = 3.2f;
   d.randomScaleRange = 0.08f;
   d.fps = 12.0f;
-  d.speed = 30.0f;
+  d.speed = 45.0f;
   d.body = {0.17f, 0.15f, 0.144f, 1.1f, 0.38f, 0.55f, 1.0f, 0.35f, 2.0f};
   d.caudal = {0.12f, -0.3f, 1.0f, false};
   d.medianFins = {{0.0f, 0.3f, 0.8f, 0.07f, 0.3f, 0.3f, 0.3f, 11},
