@@ -9,10 +9,12 @@
 #include "app/GLWindow.h"
 #include "config/GameSettings.h"
 #include "game/DemoPilot.h"
+#include "game/GameProgress.h"
 #include "game/Guppex.h"
 #include "game/Screens.h"
 #include "platform/CalendarTime.h"
 #include "platform/Host.h"
+#include "render/OceanFloor.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,43 @@ bool ReadCount(const char* text, uint32_t& value) {
   if (!*text || *end || parsed > 0xFFFFFFFFul) return false;
   value = static_cast<uint32_t>(parsed);
   return true;
+}
+
+// One whole game played by the pilot in a game object of its own, its levels seeded with
+// seed: every game starts as the first game of a fresh run does (the pilot, the clock's 17, 17
+// and 16 ms, the loaded data), so game k of a run is the game seed + k - 1 gives alone. The
+// window is lent to the game and handed back. False when the game took longer than an hour.
+bool PlayOneGame(std::unique_ptr<GLWindow>& window, uint32_t seed, uint32_t stepMs) {
+  // Every level seeds its fish with the calendar time at its start: fixed, the game repeats.
+  platform::FixCalendarSeconds(seed);
+  Guppex game;
+  game.window = std::move(window);
+  game.Init();
+  game.StartDemo(true, stdout);
+  bool ended = false;
+  uint64_t gameMs = 0;
+  for (uint64_t step = 0; !ended; ++step) {
+    // 1/60 s as 17, 17 and 16 milliseconds.
+    const uint32_t ms = stepMs ? stepMs : step % 3 == 2 ? 16 : 17;
+    game.Update(ms);
+    gameMs += ms;
+    ended = game.victoryScreen || game.gameOverScreen;
+    if (!ended && gameMs > GameLimitMs) {
+      std::fprintf(stderr, "a game took longer than an hour: stopped\n");
+      break;
+    }
+  }
+  std::fflush(stdout);
+  game.Shutdown();
+  window = std::move(game.window);
+  // The levels hold the kinds they loaded, which Shutdown freed with the caches, and the floor
+  // kept its last depth and every level's widening: the next game reads game.config again and
+  // makes its floor afresh, as a fresh run does.
+  resetGameSettings();
+  resetGameProgress();
+  DestroyOceanFloor();
+  if (!gameSettings()) return false;
+  return ended;
 }
 
 }  // namespace
@@ -57,18 +96,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", gameSettingsFailure().c_str());
     return 1;
   }
-  // Every level seeds its fish with the calendar time at its start: fixed, the run repeats.
-  // Each game ended moves it on by one, so the next game is seeded afresh.
-  platform::FixCalendarSeconds(seed);
-  Guppex game;
   platform::Host& host = platform::host();
-  if (!host.RegisterWindowClass(game.name)) return 1;
+  const std::string className = Guppex().name;
+  if (!host.RegisterWindowClass(className)) return 1;
   // Hidden: nothing is drawn, and the display's other windows stay as they are.
   auto window = std::make_unique<GLWindow>();
   window->width = gameSettings()->width;
   window->height = gameSettings()->height;
   platform::WindowRequest request;
-  request.className = game.name;
+  request.className = className;
   request.caption = "guppex-playtest";
   request.width = window->width;
   request.height = window->height;
@@ -82,31 +118,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   window->SetupProjection();
-  game.window = std::move(window);
-  game.Init();
-  game.StartDemo(true, stdout);
   uint32_t played = 0;
-  uint64_t gameMs = 0;
-  bool ended = false;
-  for (uint64_t step = 0; played < games; ++step) {
-    // 1/60 s as 17, 17 and 16 milliseconds.
-    const uint32_t ms = stepMs ? stepMs : step % 3 == 2 ? 16 : 17;
-    game.Update(ms);
-    gameMs += ms;
-    const bool over = game.victoryScreen || game.gameOverScreen;
-    if (over && !ended) {
-      ++played;
-      platform::FixCalendarSeconds(static_cast<int64_t>(seed) + played);
-    }
-    ended = over;
-    if (!over && gameMs > GameLimitMs) {
-      std::fprintf(stderr, "a game took longer than an hour: stopped\n");
-      break;
-    }
-    if (game.startScreen) gameMs = 0;
+  for (; played < games; ++played) {
+    if (!PlayOneGame(window, seed + played, stepMs)) break;
   }
-  game.Shutdown();
-  game.window->Destroy();
-  host.UnregisterWindowClass(game.name);
+  window->Destroy();
+  host.UnregisterWindowClass(className);
   return played == games ? 0 : 1;
 }
