@@ -76,6 +76,10 @@
 //   5      0.82 (at most 4)    63 (47 to  83)    10.3      4.7 %           4.6 s
 //
 // The pilot won all 11 games. Slowest over fastest: 1.66, 2.16, 2.31, 2.49 and 1.75.
+// Seeds 12 to 22, for comparison: 0.09, 0.09, 0.73, 0.73 and 0.36 lives a game, 67, 65, 75,
+// 104 and 74 s, slowest over fastest 2.47, 2.48, 2.16, 3.32 (one game of 188 s on level 4) and
+// 2.13, all 11 games won: the levels' order in danger holds only in the large, since a level's
+// mean over 11 games moves by about a quarter of a life from one set of seeds to another.
 #include "FileWriter.h"
 #include "Generator.h"
 #include "fish/FishFile.h"
