@@ -1,7 +1,8 @@
 #version 120
 // Per-pixel lighting, fragment stage: the object's texture lit by one light with a Blinn-Phong
 // highlight, the caustic image added as extra light falling from above, and exponential-squared
-// fog as the fixed-function pipeline would give it.
+// fog as the fixed-function pipeline would give it; a fish that can eat the player gets a red
+// rim on its silhouette, over the fog so that it reads at any distance.
 
 uniform vec3 ambient;        // light ambient colour
 uniform vec3 diffuse;        // light diffuse colour
@@ -11,6 +12,8 @@ uniform float causticFactor; // how much of the caustic image reaches the surfac
 uniform vec3 fogColor;
 uniform float fogDensity;    // per world unit
 uniform float untextured;    // 1: nothing to sample on unit 0, the vertex colour alone; 0: sample
+uniform float dangerRim;     // 1: rim the silhouette in dangerColor; 0: no rim
+uniform vec3 dangerColor;
 
 uniform sampler2D objectTexture;  // unit 0: the fish skin or the sand
 uniform sampler2D causticTexture; // unit 1: the caustic image of this frame
@@ -47,5 +50,10 @@ void main() {
 
   float fogAmount = fogDensity * length(eyeOffset);
   float visibility = clamp(exp(-fogAmount * fogAmount), 0.0, 1.0);
-  gl_FragColor = vec4(mix(fogColor, lit, visibility), base.a);
+  // The rim is the share of the colour the cue takes: all of it on the silhouette, falling off
+  // in a straight line to rimFacingShare where the surface faces the eye, as the renderer's
+  // second pass gives it without the programs.
+  const float rimFacingShare = 0.3;
+  float rim = dangerRim * clamp(1.0 - (1.0 - rimFacingShare) * max(dot(n, v), 0.0), 0.0, 1.0);
+  gl_FragColor = vec4(mix(mix(fogColor, lit, visibility), dangerColor, rim), base.a);
 }

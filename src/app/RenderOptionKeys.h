@@ -14,6 +14,7 @@ enum class RenderOptionAction {
   MipmapQuality,   // cycles none / nearest mipmap / linear between mipmaps
   RenderMode,      // cycles immediate mode / vertex arrays / buffer objects
   FrustumCulling,  // flips frustum culling
+  DangerCue,       // flips the red rim on the fish that can eat the player
   Shaders,         // flips the lighting shaders
   Anisotropy,      // doubles the anisotropy level, back to 1 past the largest
 };
@@ -46,6 +47,8 @@ constexpr RenderOptionKey RenderOptionKeys[] = {
      "F6:  Switches rendering mode: Immediate Mode | Vertex Arrays | VBOs"},
     {8, "frustum culling", RenderOptionAction::FrustumCulling, "Frustum culling",
      {"disabled", "enabled"}, 2, "F8:  Toggle frustum culling."},
+    {9, "danger cue", RenderOptionAction::DangerCue, "Danger cue", {"disabled", "enabled"}, 2,
+     "F9:  Toggle the red rim on fish that can eat you."},
     {11, "shaders", RenderOptionAction::Shaders, "Shaders", {"disabled", "enabled"}, 2,
      "F11: Toggle shaders."},
     {12, "anisotropic filtering", RenderOptionAction::Anisotropy, "Anisotropy level set to", {}, 0,

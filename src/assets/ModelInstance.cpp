@@ -119,6 +119,10 @@ void ModelInstance::Draw(int renderMode, const WindowMapping* window, bool cullB
   Submit(renderMode);
 }
 
+void ModelInstance::DrawAgain(int renderMode) const {
+  if (visible) Submit(renderMode);
+}
+
 void ModelInstance::PrepareBufferObject() {
   if (!IsAnimated()) {
     if (vertexBuffer == 0) vertexBuffer = model->GetVertexBuffer();

@@ -64,6 +64,10 @@ class ModelInstance {
   void PrepareCovering(int renderMode, const WindowMapping& window, bool cullBack);
   void DrawPrepared(int renderMode) const;
 
+  // Hands over again, in the same mode, what the last Draw without a window mapping handed
+  // over, if visible: for a second pass over the same pixels.
+  void DrawAgain(int renderMode) const;
+
   Model* model;
   float size;                   // the fish's size as configured, compared by the collisions
   int16_t turnTime = 0;         // milliseconds left of an evasive turn; 0 = not turning

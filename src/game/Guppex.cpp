@@ -10,6 +10,7 @@
 #include "config/ScoreTable.h"
 #include "game/DemoPilot.h"
 #include "game/DemoReport.h"
+#include "game/Eating.h"
 #include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 #include "game/Hud.h"
@@ -197,10 +198,18 @@ void Guppex::Draw() {
 
   renderer->DrawFloor(*oceanFloor(), view);
   drawnInstances_.clear();
-  for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish)
+  drawnDangers_.clear();
+  for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish) {
     drawnInstances_.push_back(fish.get());
-  if (progress.player) drawnInstances_.push_back(progress.player.get());
-  renderer->DrawInstances(drawnInstances_.data(), drawnInstances_.size(), view);
+    // By the eating rule, not the size on screen: what the player cannot eat hurts it.
+    drawnDangers_.push_back(progress.player && !CanEat(progress.player->size, fish->size));
+  }
+  if (progress.player) {
+    drawnInstances_.push_back(progress.player.get());
+    drawnDangers_.push_back(0);
+  }
+  renderer->DrawInstances(drawnInstances_.data(), drawnInstances_.size(), view,
+                          drawnDangers_.data());
   renderer->EndRender();
 
   hud->Draw();

@@ -128,5 +128,7 @@ class Guppex : public GLApplication {
 
   // The fish and the player as Draw hands them to the renderer, kept between frames.
   std::vector<ModelInstance*> drawnInstances_;
+  // Beside each of drawnInstances_: 1 when it can eat the player, for the danger rim.
+  std::vector<uint8_t> drawnDangers_;
   bool demoPlayed_ = false;  // the pilot has played in the current game
 };

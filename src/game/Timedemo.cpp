@@ -113,7 +113,8 @@ std::string TimedemoJson(const TimedemoReport& report) {
          ",\"render_mode\":" + std::to_string(report.settings.renderMode) +
          ",\"frustum_culling\":" + Flag(report.settings.frustumCulling) +
          ",\"shaders\":" + Flag(report.settings.shaders) +
-         ",\"anisotropy\":" + std::to_string(report.settings.anisotropy) + "}" +
+         ",\"anisotropy\":" + std::to_string(report.settings.anisotropy) +
+         ",\"danger_cue\":" + Flag(report.settings.dangerCue) + "}" +
          ",\"frame_median_ms\":" + Number(report.frame.median) +
          ",\"frame_p95_ms\":" + Number(report.frame.p95) +
          ",\"update_median_ms\":" + Number(report.update.median) +
@@ -214,6 +215,7 @@ int Timedemo::RunFrames() {
   report.settings.frustumCulling = options.frustumCulling;
   report.settings.shaders = options.shadersEnabled && renderer->shaderPair(0) != nullptr;
   report.settings.anisotropy = options.anisotropyLevel;
+  report.settings.dangerCue = options.dangerCue;
   report.frame = SummariseFrameTimes(frameTimes);
   report.update = SummariseFrameTimes(updateTimes);
   report.reference = SummariseFrameTimes(referenceTimes);

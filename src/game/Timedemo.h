@@ -45,6 +45,7 @@ struct RenderSettings {
   bool frustumCulling = false;
   bool shaders = false;
   int anisotropy = 0;
+  bool dangerCue = false;  // the rim on the fish that can eat the player
 };
 
 struct TimedemoReport {

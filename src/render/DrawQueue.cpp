@@ -58,13 +58,22 @@ void DrawQueue::Hand(Placed& placed, bool prepared, RenderMode mode) {
   }
 }
 
-void DrawQueue::DrawAll(ModelInstance* const* instances, size_t count, const Transform& world,
-                        const Camera& camera, bool frustumCulling, RenderMode mode,
-                        const DrawPlaced& draw) {
+void DrawQueue::HandAgain(const Placed& placed, bool prepared, RenderMode mode) const {
+  if (prepared || coverageCulling_)
+    placed.instance->DrawPrepared(mode);
+  else
+    placed.instance->DrawAgain(mode);
+}
+
+void DrawQueue::DrawAll(ModelInstance* const* instances, const uint8_t* dangerous, size_t count,
+                        const Transform& world, const Camera& camera, bool frustumCulling,
+                        RenderMode mode, const DrawPlaced& draw) {
   placed_.clear();
   for (size_t i = 0; i < count; ++i) {
     Placed placed;
-    if (Place(*instances[i], world, camera, frustumCulling, placed)) placed_.push_back(placed);
+    if (!Place(*instances[i], world, camera, frustumCulling, placed)) continue;
+    placed.dangerous = dangerous && dangerous[i];
+    placed_.push_back(placed);
   }
   // With coverage culling most of an instance's cost is its own arithmetic (blending the
   // frames, finding the triangles to hand over), which the workers share out, ahead of this

@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,6 +30,7 @@ class DrawQueue {
     ModelInstance* instance = nullptr;
     Transform composed;
     WindowMapping window;
+    bool dangerous = false;  // it can eat the player
   };
   // Draws one placed instance: prepared is true when its covering was worked out already.
   using DrawPlaced = std::function<void(Placed& placed, bool prepared)>;
@@ -48,14 +50,17 @@ class DrawQueue {
              bool frustumCulling, Placed& placed) const;
 
   // Places count instances (none named twice) and hands those left to draw in their order,
-  // prepared on the workers first where coverage culling makes that worth it. A failure to
-  // prepare one leaves it out and is thrown once the others are done.
-  void DrawAll(ModelInstance* const* instances, size_t count, const Transform& world,
-               const Camera& camera, bool frustumCulling, RenderMode mode,
-               const DrawPlaced& draw);
+  // prepared on the workers first where coverage culling makes that worth it; dangerous, when
+  // not null, says of each instance whether it can eat the player. A failure to prepare one
+  // leaves it out and is thrown once the others are done.
+  void DrawAll(ModelInstance* const* instances, const uint8_t* dangerous, size_t count,
+               const Transform& world, const Camera& camera, bool frustumCulling,
+               RenderMode mode, const DrawPlaced& draw);
 
   // Sends placed's instance to GL in mode under the matrices in force, and counts it.
   void Hand(Placed& placed, bool prepared, RenderMode mode);
+  // Sends the triangles Hand sent for placed once more, the same ones, uncounted.
+  void HandAgain(const Placed& placed, bool prepared, RenderMode mode) const;
 
   bool coverageCulling() const { return coverageCulling_; }
   // In the frame drawn last (or being drawn): the triangles of the instances drawn, and how

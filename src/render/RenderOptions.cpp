@@ -45,6 +45,8 @@ std::string RenderOptions::Press(const RenderOptionKey& key) {
       return RenderOptionStatus(key, renderMode);
     case RenderOptionAction::FrustumCulling:
       return RenderOptionStatus(key, ToggleFrustumCulling());
+    case RenderOptionAction::DangerCue:
+      return RenderOptionStatus(key, ToggleDangerCue());
     case RenderOptionAction::Shaders:
       return RenderOptionStatus(key, ToggleShaders());
     case RenderOptionAction::Anisotropy: {
@@ -83,6 +85,11 @@ bool RenderOptions::ToggleWireframe() {
 bool RenderOptions::ToggleFrustumCulling() {
   frustumCulling = !frustumCulling;
   return frustumCulling;
+}
+
+bool RenderOptions::ToggleDangerCue() {
+  dangerCue = !dangerCue;
+  return dangerCue;
 }
 
 bool RenderOptions::ToggleShaders() {

@@ -27,6 +27,7 @@ class RenderOptions {
   bool ToggleWireframe();
   bool ToggleFrustumCulling();
   bool ToggleShaders();
+  bool ToggleDangerCue();
 
   // Hands the filters chosen by textureQuality and mipmapQuality, and anisotropyLevel, to every
   // texture now cached and loaded later.
@@ -50,6 +51,9 @@ class RenderOptions {
   int32_t anisotropyLevel = 8;
   bool shadersEnabled = true;
   bool frustumCulling = true;
+  // Whether the fish that can eat the player wear a red rim on their silhouette, so that they
+  // are told from food at a glance whatever their size on screen.
+  bool dangerCue = true;
   // Whether the renderer hands over only the triangles that may cover a pixel centre (see
   // PixelCoverage.h), which draws the same pixels: on where the renderer rasterizes in
   // software, and in force only while frustum culling is (switching culling off hands over

@@ -99,6 +99,7 @@ void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
     SetShaderTransform(placement);
     SetShaderTextured(floor.sand ? floor.sand->textureId : 0);
     pair->SetParameter1f(pair->fragmentParams->causticFactor, Caustics::FloorFactor);
+    SetShaderDangerRim(false);
   }
   // The programs work the fog out per pixel from an offset that is linear across the floor, as
   // is everything else they interpolate, so they need no grid: one square gives the same
@@ -112,30 +113,47 @@ void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
   glFlush();
 }
 
+void Renderer::SetShaderDangerRim(bool rimmed) {
+  if (rimmed == shaderRimmed_) return;
+  shaderRimmed_ = rimmed;
+  ShaderPair& pair = *shaderPairs_[boundPair_];
+  pair.SetParameter1f(pair.fragmentParams->dangerRim, rimmed ? 1.0f : 0.0f);
+}
+
 void Renderer::DrawPlaced(DrawQueue::Placed& placed, bool prepared) {
   BindShadersIfEnabled();
   glPushMatrix();
   glLoadMatrixf(camera_.viewMatrix);
   glMultMatrixf(placed.composed.GetMatrix());
+  const bool rimmed = placed.dangerous && options_.dangerCue;
   if (boundPair_ != NoPairBound) {
     SetShaderTransform(placed.composed);
     SetShaderTextured(placed.instance->texture);
+    SetShaderDangerRim(rimmed);
   }
   queue_.Hand(placed, prepared, options_.renderMode);
+  if (rimmed && boundPair_ == NoPairBound) {
+    // Without the programs the rim is a second pass over the pixels just drawn.
+    SceneLighting::BeginDangerRim();
+    queue_.HandAgain(placed, prepared, options_.renderMode);
+    SceneLighting::EndDangerRim();
+  }
   glPopMatrix();
 }
 
-void Renderer::DrawInstance(ModelInstance& instance, const Transform& world) {
+void Renderer::DrawInstance(ModelInstance& instance, const Transform& world, bool dangerous) {
   RequireOpenFrame();
   DrawQueue::Placed placed;
-  if (queue_.Place(instance, world, camera_, options_.frustumCulling, placed))
-    DrawPlaced(placed, false);
+  if (!queue_.Place(instance, world, camera_, options_.frustumCulling, placed)) return;
+  placed.dangerous = dangerous;
+  DrawPlaced(placed, false);
 }
 
 void Renderer::DrawInstances(ModelInstance* const* instances, size_t count,
-                             const Transform& world) {
+                             const Transform& world, const uint8_t* dangerous) {
   RequireOpenFrame();
-  queue_.DrawAll(instances, count, world, camera_, options_.frustumCulling, options_.renderMode,
+  queue_.DrawAll(instances, dangerous, count, world, camera_, options_.frustumCulling,
+                 options_.renderMode,
                  [this](DrawQueue::Placed& placed, bool prepared) { DrawPlaced(placed, prepared); });
 }
 

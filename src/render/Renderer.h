@@ -1,8 +1,8 @@
 #pragma once
 // The 3-D part of every frame: the sand floor and the fish seen from one fixed camera that looks
 // at the origin, lit by one light, in exponential fog, with animated caustics, optional
-// per-pixel lighting shaders, frustum culling and, while the player is protected, an afterimage
-// that leaves fading trails. The world moves, not the camera: every draw call brings the world
+// per-pixel lighting shaders, frustum culling, a red rim on the fish that can eat the player and,
+// while the player is protected, an afterimage that leaves fading trails. The world moves, not the camera: every draw call brings the world
 // transform that carries the player's steering.
 //
 // A frame is BeginRender with the frame's description, DrawFloor once, DrawInstance per fish
@@ -54,15 +54,18 @@ class Renderer {
   // Draws the floor under world; throws std::runtime_error when no frame is open.
   void DrawFloor(const OceanFloor& floor, const Transform& world);
 
-  // Draws instance placed under world unless culling finds it outside the view; throws
+  // Draws instance placed under world unless culling finds it outside the view, with the
+  // danger rim (while the option is on) when dangerous says it can eat the player; throws
   // std::runtime_error when no frame is open.
-  void DrawInstance(ModelInstance& instance, const Transform& world);
+  void DrawInstance(ModelInstance& instance, const Transform& world, bool dangerous = false);
 
   // Draws count instances (none named twice) under world, each as DrawInstance would and in
   // their order, with the same pixels; with coverage culling in force their vertices and the
-  // triangles to hand over are worked out on several threads first. Throws std::runtime_error
-  // when no frame is open.
-  void DrawInstances(ModelInstance* const* instances, size_t count, const Transform& world);
+  // triangles to hand over are worked out on several threads first. dangerous, when not null,
+  // holds each instance's flag for DrawInstance. Throws std::runtime_error when no frame is
+  // open.
+  void DrawInstances(ModelInstance* const* instances, size_t count, const Transform& world,
+                     const uint8_t* dangerous = nullptr);
 
   // Closes the frame: unbinds shaders and the caustic image and lays the afterimage over the
   // window. Does nothing when no frame is open.
@@ -95,8 +98,11 @@ class Renderer {
   // than 0, with texturing on (wireframe turns it off), is sampled.
   void SetShaderTextured(GLuint texture);
   void RequireOpenFrame() const;
-  // Hands a placed instance to GL under the camera, with the shaders' parameters for it.
+  // Hands a placed instance to GL under the camera, with the shaders' parameters for it and
+  // the danger rim where it has one.
   void DrawPlaced(DrawQueue::Placed& placed, bool prepared);
+  // Tells the bound pair whether to rim this draw.
+  void SetShaderDangerRim(bool rimmed);
 
   RenderOptions options_;
   Camera camera_;
@@ -108,6 +114,8 @@ class Renderer {
   std::unique_ptr<ShaderPair> shaderPairs_[2];
   int32_t boundPair_ = NoPairBound;
   bool inFrame_ = false;
+  // The rim the bound pair was told last, so that it is told only of changes.
+  bool shaderRimmed_ = false;
   // The afterimage's size in pixels, the screen's.
   int32_t targetWidth_ = 0;
   int32_t targetHeight_ = 0;

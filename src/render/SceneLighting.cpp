@@ -17,6 +17,18 @@ constexpr float MaterialShininess = 48.0f;
 
 constexpr float FogDensity = 0.004f;
 
+// The danger rim: the share of the danger colour a surface facing the eye takes (the lighting
+// programs hold the same figure), rising to all of it on the silhouette. The rim light shines
+// from the eye with a negative colour onto an emission of 1, so what the light gives is
+// 1 - (1 - RimFacingShare) N.E: a tint that reads on a fish a few pixels long, deepening to a
+// rim on its outline.
+constexpr float RimFacingShare = 0.3f;
+constexpr float RimLightDiffuse[4] = {RimFacingShare - 1.0f, RimFacingShare - 1.0f,
+                                      RimFacingShare - 1.0f, 1.0f};
+constexpr float RimTowardsEye[4] = {0.0f, 0.0f, 1.0f, 0.0f};  // eye coordinates
+constexpr float Black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float White[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
 }  // namespace
 
 void SceneLighting::SetUpFixedFunctionState() {
@@ -38,6 +50,10 @@ void SceneLighting::SetUpFixedFunctionState() {
   glLightfv(GL_LIGHT1, GL_SPECULAR, LightDiffuse);
   glDisable(GL_LIGHT0);
   glEnable(GL_LIGHT1);
+  glLightfv(GL_LIGHT2, GL_AMBIENT, Black);
+  glLightfv(GL_LIGHT2, GL_DIFFUSE, RimLightDiffuse);
+  glLightfv(GL_LIGHT2, GL_SPECULAR, Black);
+  glDisable(GL_LIGHT2);
 
   glMaterialfv(GL_FRONT, GL_SPECULAR, MaterialSpecular);
   glMaterialf(GL_FRONT, GL_SHININESS, MaterialShininess);
@@ -60,6 +76,7 @@ void SceneLighting::SetFragmentConstants(ShaderPair& pair) const {
   pair.SetParameter1f(params.causticFactor, Caustics::FishFactor);
   pair.SetParameter3fv(params.fogColor, fogColor_);
   pair.SetParameter1f(params.fogDensity, FogDensity);
+  pair.SetParameter3fv(params.dangerColor, DangerColor);
 }
 
 void SceneLighting::SetFogColor(const Vec3& colour, ShaderPair* pair) {
@@ -74,7 +91,30 @@ void SceneLighting::SetFogColor(const Vec3& colour, ShaderPair* pair) {
 
 void SceneLighting::LoadLight(const float position[4]) {
   glLightfv(GL_LIGHT1, GL_POSITION, position);
+  glLightfv(GL_LIGHT2, GL_POSITION, RimTowardsEye);
 }
+
+void SceneLighting::BeginDangerRim() {
+  glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+               GL_CURRENT_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_FOG);
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_LIGHT1);
+  glEnable(GL_LIGHT2);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, Black);
+  glMaterialfv(GL_FRONT, GL_AMBIENT, Black);
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, White);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, Black);
+  glMaterialfv(GL_FRONT, GL_EMISSION, White);
+  // The pass's grey is the rim's share: mix(what is drawn, DangerColor, rim).
+  glEnable(GL_BLEND);
+  glBlendColor(DangerColor[0], DangerColor[1], DangerColor[2], 1.0f);
+  glBlendFunc(GL_CONSTANT_COLOR, GL_ONE_MINUS_SRC_COLOR);
+  glDepthMask(GL_FALSE);
+}
+
+void SceneLighting::EndDangerRim() { glPopAttrib(); }
 
 float SceneLighting::FogVisibility(float distance) {
   const float amount = FogDensity * distance;

@@ -1,7 +1,7 @@
 #pragma once
 // The scene's light, material and fog: the fixed-function state they set once, the same
 // values handed to the lighting programs, the fog colour, and how much of a colour the fog
-// leaves at a distance.
+// leaves at a distance, and the danger rim's colour and the state that draws it.
 
 #include "geometry/Vec3.h"
 
@@ -9,6 +9,9 @@ class ShaderPair;
 
 class SceneLighting {
  public:
+  // The colour of the rim on the fish that can eat the player.
+  static constexpr float DangerColor[3] = {1.0f, 0.08f, 0.04f};
+
   // Depth testing, back-face culling, the one light (GL_LIGHT1), the fish's material and the
   // exponential fog, with the OpenGL context current.
   static void SetUpFixedFunctionState();
@@ -25,6 +28,12 @@ class SceneLighting {
   // Loads the light at position (w = 0 for a direction) in the coordinates of the modelview
   // in force, the identity at the start of a frame.
   static void LoadLight(const float position[4]);
+
+  // Around a second drawing of a fish just drawn without the programs: the state that lays the
+  // danger rim over it (lighting from the eye, no texture, no fog, blending, no depth writes),
+  // and back to what was in force.
+  static void BeginDangerRim();
+  static void EndDangerRim();
 
   // The share of a colour the fog leaves at this distance from the eye, 1 at the eye.
   static float FogVisibility(float distance);

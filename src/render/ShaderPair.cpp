@@ -125,6 +125,8 @@ bool ShaderPair::Build() {
       glGetUniformLocation(program, "fogColor"),
       glGetUniformLocation(program, "fogDensity"),
       glGetUniformLocation(program, "untextured"),
+      glGetUniformLocation(program, "dangerRim"),
+      glGetUniformLocation(program, "dangerColor"),
   });
   const GLint objectTexture = glGetUniformLocation(program, kObjectTextureName);
   const GLint causticTexture = glGetUniformLocation(program, kCausticTextureName);

@@ -28,6 +28,8 @@ struct FragmentParams {
   GLint fogColor = -1;       // vec3
   GLint fogDensity = -1;     // float: exponential-squared fog
   GLint untextured = -1;     // float: 1 draws in the vertex colour alone, 0 samples unit 0
+  GLint dangerRim = -1;      // float: 1 rims the draw's silhouette in dangerColor, 0 not
+  GLint dangerColor = -1;    // vec3
 };
 
 extern const char* const kVertexShaderPath;    // "Shaders/PerPixelLighting_v.glsl"

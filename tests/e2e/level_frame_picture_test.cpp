@@ -1,10 +1,14 @@
 // The level-1 frame of the generated data, drawn by the real game object at the configured
 // size, compared pixel by pixel between the ways the renderer can draw the same scene.
 #include "assets/Texture.h"
+#include "assets/ModelInstance.h"
+#include "config/GameSettings.h"
+#include "game/FishPopulation.h"
 #include "game/GameProgress.h"
 #include "game/Guppex.h"
 #include "game/Screens.h"
 #include "game/Timedemo.h"
+#include "geometry/Angles.h"
 #include "render/OceanFloor.h"
 #include "render/Renderer.h"
 #include "platform/CalendarTime.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -204,6 +209,131 @@ TEST_F(LevelFramePicture, OnlyTheTrianglesThatMayCoverAPixelDrawTheSamePicture) 
   }
   EXPECT_GT(all, 0u);
   EXPECT_LT(handedOver, all / 2);
+}
+
+// The danger rim follows the eating rule: of two fish of one kind, drawn the same size side by
+// side, the one the player cannot eat (its size the player's or more) is rimmed in the danger
+// colour and the other not, with the shaders and without, near and deep in the fog. With the
+// rim turned off a dangerous fish draws to the byte as food does.
+class DangerRim : public LevelFramePicture {
+ protected:
+  void SetUp() override {
+    LevelFramePicture::SetUp();
+    if (HasFatalFailure()) return;
+    // Two fish of one model, the rest of the level gone.
+    std::vector<std::unique_ptr<ModelInstance>>& fish = fishPopulation().fish;
+    for (size_t i = 0; i < fish.size() && !left_; ++i)
+      for (size_t j = i + 1; j < fish.size() && !left_; ++j)
+        if (fish[i]->model == fish[j]->model && fish[i]->texture == fish[j]->texture) {
+          std::unique_ptr<ModelInstance> a = std::move(fish[i]), b = std::move(fish[j]);
+          fish.clear();
+          fish.push_back(std::move(a));
+          fish.push_back(std::move(b));
+          left_ = fish[0].get();
+          right_ = fish[1].get();
+        }
+    ASSERT_NE(left_, nullptr) << "level 1 has two fish of one kind";
+    gameProgress().player->visible = false;  // the middle stays clear
+    // Both seen from the side, heading to the right.
+    Transform sideways;
+    sideways.Rotate({0.0f, 1.0f, 0.0f}, DegreesToRadians(90.0f));
+    sideways.scale = left_->transform.scale;
+    sideways.dirty |= Transform::ScaleChanged;
+    left_->transform = right_->transform = sideways;
+  }
+
+  // The two side by side across the view, depth units behind the player, facing alike.
+  void Place(float depth) {
+    const float zoom = gameProgress().level->scaleFactor;
+    const float across = 28.0f / zoom;
+    for (ModelInstance* fish : {left_, right_}) {
+      fish->transform.matrix[12] = fish == left_ ? -across : across;
+      fish->transform.matrix[13] = 0.0f;
+      fish->transform.matrix[14] = -depth / zoom;
+    }
+  }
+
+  // Pixels of the danger colour, as the rim leaves it even where it covers only part of one,
+  // in the left and the right half.
+  static std::pair<int, int> RimPixels(const Picture& picture) {
+    int left = 0, right = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint8_t* p = &picture[(size_t(y) * kWidth + x) * 4];
+        if (p[0] >= 150 && p[1] * 2 < p[0] && p[2] * 2 < p[0]) ++(x < kWidth / 2 ? left : right);
+      }
+    return {left, right};
+  }
+
+  ModelInstance* left_ = nullptr;
+  ModelInstance* right_ = nullptr;
+};
+
+TEST_F(DangerRim, MarksTheFishThatCanEatThePlayerAndNotItsFood) {
+  Renderer& renderer = *game_->renderer;
+  ASSERT_TRUE(renderer.options().dangerCue) << "on by default";
+  const float player = gameProgress().player->size;
+  const float smaller = player * 0.5f;
+  struct Sizes {
+    const char* what;
+    float left, right;
+  };
+  const Sizes sizes[] = {
+      {"the player's equal on the left", player, smaller},
+      {"a larger fish on the right", smaller, player * 2.0f},
+      {"a size that is not a number on the left", std::nanf(""), smaller},
+  };
+  for (const float depth : {0.0f, 150.0f}) {
+    Place(depth);
+    for (const bool shaders : {true, false}) {
+      renderer.options().shadersEnabled = shaders;
+      for (const Sizes& c : sizes) {
+        SCOPED_TRACE(::testing::Message() << c.what << ", depth " << depth << ", shaders "
+                                          << shaders);
+        left_->size = c.left;
+        right_->size = c.right;
+        const bool leftDangerous = c.left != smaller;
+        const auto [left, right] = RimPixels(Draw());
+        EXPECT_GE(leftDangerous ? left : right, 40) << "the rim on the dangerous fish";
+        EXPECT_EQ(leftDangerous ? right : left, 0) << "none on the food";
+      }
+      // Off, the dangerous fish looks as it would were it food.
+      left_->size = player;
+      right_->size = smaller;
+      renderer.options().dangerCue = false;
+      const Picture off = Draw();
+      EXPECT_EQ(RimPixels(off), std::make_pair(0, 0));
+      renderer.options().dangerCue = true;
+      left_->size = smaller;
+      EXPECT_TRUE(off == Draw()) << "the frame without the rim, to the byte";
+    }
+  }
+}
+
+// The second pass that rims a fish without the programs hands over the same triangles as the
+// first in every drawing mode, whether they were all handed over or only those that may cover a
+// pixel (worked out on the worker threads): the same picture either way, rim and all.
+TEST_F(DangerRim, IsDrawnAlikeInEveryModeWithAndWithoutCoverageCulling) {
+  Renderer& renderer = *game_->renderer;
+  Place(0.0f);
+  left_->size = gameProgress().player->size;
+  right_->size = left_->size * 0.5f;
+  for (int mode :
+       {ModelInstance::ImmediateMode, ModelInstance::VertexArrays, ModelInstance::BufferObjects}) {
+    for (bool shaders : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << ", shaders " << shaders);
+      renderer.options().renderMode = mode;
+      renderer.options().shadersEnabled = shaders;
+      renderer.options().coverageCulling = false;
+      const Picture every = Draw();
+      renderer.options().coverageCulling = true;
+      const Picture covering = Draw();
+      EXPECT_TRUE(every == covering);
+      const auto [left, right] = RimPixels(covering);
+      EXPECT_GE(left, 40);
+      EXPECT_EQ(right, 0);
+    }
+  }
 }
 
 }  // namespace

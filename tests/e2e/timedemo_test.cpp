@@ -61,6 +61,9 @@ TEST(Timedemo, PrintsOneJsonLineOfSaneFiguresAndExitsWithZero) {
   EXPECT_EQ(report["settings"]["shaders"].type, testsupport::Json::Type::Flag);
   EXPECT_FALSE(report["settings"]["shaders"].flag);
   EXPECT_NE(report["settings"]["anisotropy"].number, 8);
+  // The danger rim is drawn, as in play by default.
+  EXPECT_EQ(report["settings"]["danger_cue"].type, testsupport::Json::Type::Flag);
+  EXPECT_TRUE(report["settings"]["danger_cue"].flag);
   for (const char* figure : {"frame", "update", "reference"}) {
     const double median = report[std::string(figure) + "_median_ms"].number;
     const double p95 = report[std::string(figure) + "_p95_ms"].number;

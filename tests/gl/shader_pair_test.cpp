@@ -85,7 +85,8 @@ TEST_F(ShaderPairTest, ShippedProgramsCompileWithEveryParameterTheRendererSets) 
   const FragmentParams& f = *pair->fragmentParams;
   for (const GLint location : {v.causticShiftT, v.lightPosition, v.eyePosition,
                                v.modelViewProjection, f.ambient, f.diffuse, f.specular,
-                               f.shininess, f.causticFactor, f.fogColor, f.fogDensity, f.untextured})
+                               f.shininess, f.causticFactor, f.fogColor, f.fogDensity, f.untextured,
+                               f.dangerRim, f.dangerColor})
     EXPECT_GE(location, 0);
 }
 

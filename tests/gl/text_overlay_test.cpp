@@ -189,6 +189,9 @@ TEST_F(TextOverlayTest, SecondMessageReplacesTheFirstAndRestartsTheCount) {
 }
 
 TEST_F(TextOverlayTest, HelpListAppearsWhileToggledOnAndVanishesWhenToggledOff) {
+  // Tall enough for every line.
+  const int height = kHelpFirstBaseline + kHelpSpacing * HelpLineCount() + 8;
+  UseWindow(640, height);
   TextOverlay& overlay = Overlay();
   overlay.helpVisible = true;
   const Picture shown = Draw(overlay);
@@ -198,13 +201,15 @@ TEST_F(TextOverlayTest, HelpListAppearsWhileToggledOnAndVanishesWhenToggledOff) 
   }
   EXPECT_EQ(shown.LitRows(kMessageRows[0], kMessageRows[1]), 0);
   // The longest line, the mipmap one, runs far to the right; the rule is short.
-  const int mipmapBaseline = kHelpFirstBaseline + kHelpSpacing * 4;
+  int mipmapLine = 0;
+  while (TextOverlay::HelpLines()[mipmapLine].rfind("F5:", 0) != 0) ++mipmapLine;
+  const int mipmapBaseline = kHelpFirstBaseline + kHelpSpacing * mipmapLine;
   const int ruleBaseline = kHelpFirstBaseline + kHelpSpacing * (HelpLineCount() - 2);
   EXPECT_GT(shown.RightmostLit(mipmapBaseline - 3, mipmapBaseline + 12), 5 + 80 * 7);
   EXPECT_LT(shown.RightmostLit(ruleBaseline - 3, ruleBaseline + 12), 5 + 13 * 8);
 
   overlay.helpVisible = false;
-  EXPECT_EQ(Draw(overlay).LitRows(kMessageRows[1], 240), 0);
+  EXPECT_EQ(Draw(overlay).LitRows(kMessageRows[1], height), 0);
 }
 
 TEST_F(TextOverlayTest, HelpListMessageAndFrameRateDoNotOverlapInA200PixelWindow) {

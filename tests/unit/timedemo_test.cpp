@@ -70,7 +70,7 @@ TEST(TimedemoReportLine, IsOneJsonObjectWithEveryFigureAndTheRatioOfTheMedians) 
   report.height = 600;
   report.renderer = "llvmpipe \"quoted\" \\ and\ttab";
   report.options = {"F11", "f12"};
-  report.settings = {true, 0, 2, 1, false, true, 16};
+  report.settings = {true, 0, 2, 1, false, true, 16, true};
   report.frame = {20.0, 31.5};
   report.update = {0.25, 0.5};
   report.reference = {5.0, 6.0};
@@ -92,6 +92,7 @@ TEST(TimedemoReportLine, IsOneJsonObjectWithEveryFigureAndTheRatioOfTheMedians) 
   EXPECT_FALSE(settings["frustum_culling"].flag);
   EXPECT_TRUE(settings["shaders"].flag);
   EXPECT_EQ(settings["anisotropy"].number, 16);
+  EXPECT_TRUE(settings["danger_cue"].flag);
   EXPECT_DOUBLE_EQ((*json)["frame_median_ms"].number, 20.0);
   EXPECT_DOUBLE_EQ((*json)["frame_p95_ms"].number, 31.5);
   EXPECT_DOUBLE_EQ((*json)["update_median_ms"].number, 0.25);
