@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Entry.h"
+#include "config/PlayerSettings.h"
 #include "config/ScoreTable.h"
 #include "game/Guppex.h"
 #include "game/Timedemo.h"
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
       if (options.demo) game->StartDemo(options.report);
       if (options.report && !options.demo) game->StartReport();
       game->scoreStore = std::make_unique<ScoreStore>(ScoreStore::InDataFolder());
+      // The timedemo plays with the defaults alone, so its figures stay comparable; the demo
+      // plays with the player's settings but never changes them.
+      game->settingsStore = std::make_unique<SettingsStore>(SettingsStore::InConfigFolder());
+      game->keepSettings = !options.demo;
     }
     game->windowSize = options.windowSize;
     game->startKeys = options.optionKeys;

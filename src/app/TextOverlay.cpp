@@ -153,7 +153,10 @@ const std::vector<std::string>& TextOverlay::HelpLines() {
     // Printed upwards: the render-option keys from F12 down, then the rest, the title on top.
     std::vector<std::string> list;
     for (size_t i = RenderOptionKeyCount; i-- > 0;) list.push_back(RenderOptionKeys[i].helpLine);
-    for (const char* line : {"P:   Pauses and resumes the game (also the Pause key).",
+    for (const char* line : {"I:   Inverts the pitch keys (Up climbs or dives).",
+                             "- =: Steps the volume down or up by 10 %.",
+                             "M:   Mutes and unmutes all sound.",
+                             "P:   Pauses and resumes the game (also the Pause key).",
                              "F2:  Starts a new game on the victory and game-over screens.",
                              "F1:  Displays this help.", "============", "COMMAND LIST"})
       list.push_back(line);

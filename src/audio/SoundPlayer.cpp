@@ -25,6 +25,14 @@ constexpr int kOutputFrames = 1024;
 
 // The line on standard error that says which sound did not open and why; the box only says
 // that one did not.
+// The player's volumes, 0 to 1, over every sound of the process.
+float g_musicVolume = 1.0f;
+float g_effectVolume = 1.0f;
+
+int MixerVolume(float level) {
+  return static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
 void ReportUnopened(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "guppex: %s: %s\n", path.c_str(), reason.c_str());
 }
@@ -148,6 +156,7 @@ void SoundPlayer::PlayMusic(const std::string& path) {
     return;
   }
   Mix_PlayMusic(music.get(), -1);
+  Mix_VolumeMusic(MixerVolume(g_musicVolume));
 }
 
 void SoundPlayer::StopMusic() {
@@ -185,6 +194,7 @@ void SoundPlayer::ResumeMusic() {
   // starting there in one call keeps its first moments from sounding before the jump. It
   // loops from its start.
   Mix_FadeInMusicPos(music.get(), -1, 0, seconds);
+  Mix_VolumeMusic(MixerVolume(g_musicVolume));
 }
 
 void SoundPlayer::PlayEffect(const std::string& path, float volume) {
@@ -218,8 +228,8 @@ bool SoundPlayer::StartEffect(const std::string& path, float volume, std::string
   }
   if (!effect) return false;
   // The mixer reads a negative volume as a query and would leave the chunk at full volume.
-  const float level = std::clamp(volume, 0.0f, 1.0f);
-  Mix_VolumeChunk(effect.get(), static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+  const float level = std::clamp(volume, 0.0f, 1.0f) * g_effectVolume;
+  Mix_VolumeChunk(effect.get(), MixerVolume(level));
   Mix_PlayChannel(kEffectChannel, effect.get(), 0);
   return true;
 }
@@ -245,6 +255,17 @@ SoundPlayer& GetSoundPlayer() {
   }
   return *held;
 }
+
+void SetSoundVolumes(float music, float effects) {
+  g_musicVolume = std::clamp(music, 0.0f, 1.0f);
+  g_effectVolume = std::clamp(effects, 0.0f, 1.0f);
+  const std::unique_ptr<SoundPlayer>& held = HeldSoundPlayer();
+  if (held && held->HasDevice()) Mix_VolumeMusic(MixerVolume(g_musicVolume));
+}
+
+float MusicVolume() { return g_musicVolume; }
+
+float EffectVolume() { return g_effectVolume; }
 
 void ResetSoundPlayer() { HeldSoundPlayer().reset(); }
 

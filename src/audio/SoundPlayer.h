@@ -90,6 +90,12 @@ SoundPlayer& GetSoundPlayer();
 // a fresh one; for tests that start each case from a clean state.
 void ResetSoundPlayer();
 
+// The player's volumes, 0 to 1 each (0 and 0 while muted), over every sound from now on: the
+// music as it plays and each effect on top of its own volume. Opens no device.
+void SetSoundVolumes(float music, float effects);
+float MusicVolume();
+float EffectVolume();
+
 // The shell's hook while the window is inactive: GetSoundPlayer().PauseMusic().
 void PauseGameMusic();
 

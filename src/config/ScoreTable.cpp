@@ -1,11 +1,12 @@
 #include "config/ScoreTable.h"
 
+#include "config/KeptXml.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <sstream>
 
 namespace {
 
@@ -166,25 +167,9 @@ std::optional<int64_t> ParseIsoDate(const std::string& text) {
 ScoreFileRead ParseScoreTable(const std::string& bytes) {
   ScoreFileRead read;
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed =
-      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!parsed) {
-    read.problem = std::string("is not a score table: ") + parsed.description() + " at byte " +
-                   std::to_string(parsed.offset);
-    return read;
-  }
-  const pugi::xml_node root = document.document_element();
-  if (std::string(root.name()) != "scores") {
-    read.problem = "is not a score table: its root element is <" + std::string(root.name()) +
-                   ">, not <scores>";
-    return read;
-  }
-  const pugi::xml_attribute version = root.attribute("version");
-  if (std::string(version.value()) != std::to_string(ScoreFormatVersion)) {
-    read.problem = std::string("has format version '") + version.value() +
-                   "'; this game reads version " + std::to_string(ScoreFormatVersion);
-    return read;
-  }
+  const pugi::xml_node root =
+      KeptXmlRoot(document, bytes, "scores", "a score table", ScoreFormatVersion, read.problem);
+  if (!root) return read;
   std::vector<std::string> problems;
   int index = 0;
   for (const pugi::xml_node game : root.children("game")) {
@@ -213,11 +198,7 @@ ScoreFileRead ParseScoreTable(const std::string& bytes) {
 
 std::string ScoreTableXml(const ScoreTable& table) {
   pugi::xml_document document;
-  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
-  pugi::xml_node root = document.append_child("scores");
-  root.append_attribute("version") = ScoreFormatVersion;
+  pugi::xml_node root = NewKeptXml(document, "scores", ScoreFormatVersion);
   for (const ScoreEntry& entry : table.entries) {
     pugi::xml_node game = root.append_child("game");
     game.append_attribute("score") = std::to_string(entry.score).c_str();
@@ -226,9 +207,7 @@ std::string ScoreTableXml(const ScoreTable& table) {
     game.append_attribute("date") = IsoDate(entry.date).c_str();
     game.append_attribute("name") = entry.name.c_str();
   }
-  std::ostringstream out;
-  document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-  return out.str();
+  return KeptXmlText(document);
 }
 
 int AddScore(ScoreTable& table, const ScoreEntry& entry) {

@@ -47,8 +47,10 @@ float Guppex::Steer(uint32_t elapsedMs) {
   const auto held = [this](uint32_t arrow, char letter) {
     return keys[arrow] || keys[vk::Letter(letter)];
   };
-  if (held(vk::Up, 'W')) pitch -= step;
-  if (held(vk::Down, 'S')) pitch += step;
+  // Up dives, unless the player has the pitch keys the other way round.
+  const float dive = playerSettings.pitchInverted ? -step : step;
+  if (held(vk::Up, 'W')) pitch -= dive;
+  if (held(vk::Down, 'S')) pitch += dive;
   if (pitch < -PitchLimit) pitch = -PitchLimit;
   if (pitch > PitchLimit) pitch = PitchLimit;
 

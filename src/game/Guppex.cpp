@@ -81,6 +81,11 @@ Guppex::~Guppex() = default;
 std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
   GameSettings* settings = gameSettings();
   if (!settings) return nullptr;
+  // The player's settings go over game.config's, and the command line's over both.
+  LoadSettings();
+  if (playerSettings.fullscreen) fullscreen = *playerSettings.fullscreen;
+  if (!windowSize && playerSettings.width && playerSettings.height)
+    windowSize = WindowSize{*playerSettings.width, *playerSettings.height};
   // Everything sized after the window (the renderer's afterimage, the screens) reads the
   // settings, so the override goes there.
   if (windowSize) {
@@ -92,6 +97,7 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
 }
 
 bool Guppex::Init() {
+  LoadSettings();
   window->SetIcon("Textures/icon.png");
   startScreen = std::make_unique<StartScreen>(window.get());
   startLevel(gameSettings()->levels.front().get(), gameProgress());
@@ -107,7 +113,11 @@ bool Guppex::Init() {
   SetSwapInterval();
   hud = std::make_unique<Hud>(window.get());
   CreateTextOverlay(*window);
+  ApplyKeptRenderOptions();
+  ApplySoundSettings();
+  pressingStartKeys_ = true;
   for (const uint32_t key : startKeys) OnKeyDown(key);
+  pressingStartKeys_ = false;
   return true;
 }
 
@@ -162,8 +172,9 @@ FinalScore Guppex::EndOfGame(bool cleared) {
     if (!problem.empty()) std::fprintf(stderr, "guppex: %s\n", problem.c_str());
     return game;
   }
-  const ScoreEntry entry{game.score, game.level, cleared, platform::CalendarSeconds(),
-                         platform::AccountName()};
+  const ScoreEntry entry{
+      game.score, game.level, cleared, platform::CalendarSeconds(),
+      playerSettings.playerName.empty() ? platform::AccountName() : playerSettings.playerName};
   ScoreStore::Added added = scoreStore->Add(entry);
   game.table = std::move(added.table);
   game.rank = added.rank;
@@ -223,9 +234,10 @@ void Guppex::Draw() {
 void Guppex::OnKeyDown(uint32_t virtualKey) {
   if (const RenderOptionKey* key = FindRenderOptionKey(virtualKey)) {
     const std::string status = renderer->options().Press(*key);
-    if (!status.empty()) SetStatusMessage(status);
+    if (!status.empty()) KeepRenderOption(*key, status);
     return;
   }
+  if (SettingKey(virtualKey)) return;
   switch (virtualKey) {
     case vk::Return:
       OnEnter();

@@ -6,6 +6,7 @@
 // count-ups step once per 1/60 s of game time, however fast the frames come.
 
 #include "app/GLApplication.h"
+#include "config/PlayerSettings.h"
 #include "game/FixedStepTicker.h"
 #include "geometry/Transform.h"
 
@@ -26,6 +27,7 @@ class DemoReport;
 class ModelInstance;
 class ScoreStore;
 struct FinalScore;
+struct RenderOptionKey;
 
 // The player's rotation for a heading (yaw, degrees, positive turns left) and a pitch (degrees,
 // positive raises the nose): pitch about +X, then yaw about +Y; scale 1, no translation.
@@ -46,12 +48,15 @@ class Guppex : public GLApplication {
   // Frees the screens, the HUD and the renderer that Shutdown has not freed.
   ~Guppex() override;
 
-  // The window at the configured size (windowSize, when set, takes the place of game.config's
-  // for the whole run), 90 degree field of view, planes 1 and 600.
+  // Reads the player's settings, then opens the window at the configured size (windowSize, when
+  // set, takes the place of the kept size, which takes the place of game.config's, for the whole
+  // run; a kept full-screen choice that of game.config), 90 degree field of view, planes 1 and
+  // 600.
   std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) override;
-  // Shows the start screen over level 1, makes the renderer (fog
-  // colour, camera behind and above the player), the HUD and the text overlay, then presses
-  // startKeys in order; always true.
+  // Reads the player's settings unless the window's making did, shows the start screen over
+  // level 1, makes the renderer (fog colour, camera behind and above the player), the HUD and
+  // the text overlay, applies the kept render options and the sound settings, then presses startKeys in order
+  // (for this run only); always true.
   bool Init() override;
   // Frees the renderer, the HUD, the fish and the player's fish, empties the model and texture
   // caches.
@@ -62,7 +67,8 @@ class Guppex : public GLApplication {
   void Update(uint32_t elapsedMs) override;
   // The scene under the player's view, then the HUD, the screens and the text overlay.
   void Draw() override;
-  // Enter, Escape and the function-key commands.
+  // Enter, Escape, the function-key commands and the sound and steering keys: M mutes and
+  // unmutes, - and = step the volume by 10 %, I inverts the pitch keys.
   void OnKeyDown(uint32_t virtualKey) override;
   // Does nothing: steering reads the held keys.
   void OnKeyUp(uint32_t virtualKey) override;
@@ -109,10 +115,32 @@ class Guppex : public GLApplication {
   // The table the player's games go into when they end; none keeps nothing. A game the demo
   // played any of is shown against the table but never written into it.
   std::unique_ptr<ScoreStore> scoreStore;
+  // Where the player's settings are kept; none plays with the defaults and keeps nothing (the
+  // timedemo, the tests). Read when the window is made, written whenever the player changes
+  // one, unless keepSettings is off (the demo reads them but never writes them).
+  std::unique_ptr<SettingsStore> settingsStore;
+  bool keepSettings = true;
+  PlayerSettings playerSettings;  // as the player last set them
+  // The volume keys' step, per cent.
+  static constexpr int32_t VolumeStep = 10;
 
  private:
   void OnEnter();
   void TogglePause();
+
+  // The kept settings: read into playerSettings (a broken file reported and kept aside), the
+  // window's on top of game.config's, the render options and the sound's applied.
+  void LoadSettings();
+  void ApplyKeptRenderOptions();
+  void ApplySoundSettings() const;
+  // A setting the player changed: shown, and written (once a run a failure says so on stderr).
+  void SettingChanged(const std::string& status);
+  // The render-option key's new state (its status message) kept as the player's.
+  void KeepRenderOption(const RenderOptionKey& key, const std::string& status);
+  void StepVolume(int32_t step);
+  std::string VolumeStatus() const;
+  // Whether the key is one of the sound and steering keys; then it has acted.
+  bool SettingKey(uint32_t virtualKey);
 
   void Step(uint32_t elapsedMs);
   bool LevelClearHeld() const;
@@ -131,4 +159,7 @@ class Guppex : public GLApplication {
   // Beside each of drawnInstances_: 1 when it can eat the player, for the danger rim.
   std::vector<uint8_t> drawnDangers_;
   bool demoPlayed_ = false;  // the pilot has played in the current game
+  bool pressingStartKeys_ = false;  // --option's presses hold for this run only
+  bool settingsWarned_ = false;     // a failed write has been reported
+  bool settingsLoaded_ = false;     // read already, when the window was made
 };

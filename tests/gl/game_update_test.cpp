@@ -10,6 +10,7 @@
 #include "assets/TextureCache.h"
 #include "audio/SoundPlayer.h"
 #include "config/GameSettings.h"
+#include "config/PlayerSettings.h"
 #include "config/ScoreTable.h"
 #include "game/DemoPilot.h"
 #include "game/DemoReport.h"
@@ -48,6 +49,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -195,6 +197,18 @@ class GameTest : public testsupport::GlTest {
   void KeepScoresIn(const testsupport::TempDir& folder) {
     game->scoreStore =
         std::make_unique<ScoreStore>(platform::KeptFile(folder.path().string(), "scores.xml"));
+  }
+
+  // A new game object over the same data that keeps its settings in folder, started.
+  void RestartKeepingSettingsIn(const testsupport::TempDir& folder,
+                                std::vector<uint32_t> startKeys = {}) {
+    EndGame();
+    testsupport::ResetGameState();
+    game = testsupport::MakeOffscreenGame(kWidth, kHeight);
+    game->startKeys = std::move(startKeys);
+    game->settingsStore = std::make_unique<SettingsStore>(
+        platform::KeptFile(folder.path().string(), "settings.xml"));
+    ASSERT_TRUE(game->Init());
   }
 
   // Ends the game in play with score: the last life lost, then one frame; what the game-over
@@ -1307,6 +1321,123 @@ TEST_F(TurnJingleTest, LosingTheLastLifePlaysTheGameOverJingleOnce) {
   ASSERT_NE(game->gameOverScreen, nullptr);
   Listen();
   EXPECT_EQ(HeardSince(from), (Runs{{LoudnessOf(GameOverJingle), kJingleFrames}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, ASettingChangedIsWrittenAndTheNextGameStartsWithIt) {
+  const testsupport::TempDir home;
+  RestartKeepingSettingsIn(home);
+  const RenderOptions defaults = game->renderer->options();
+  game->OnKeyDown(vk::Function(3));
+  game->OnKeyDown(vk::Function(5));  // linear between mipmaps to none
+  game->OnKeyDown(vk::Letter('M'));
+  EXPECT_EQ(textOverlay()->message, "Sound: muted");
+  game->OnKeyDown(vk::OemMinus);
+  EXPECT_EQ(textOverlay()->message, "Volume: 90 % (muted)");
+  game->OnKeyDown(vk::Letter('I'));
+  EXPECT_EQ(textOverlay()->message, "Pitch keys: Up climbs");
+  EXPECT_EQ(MusicVolume(), 0.0f);
+  EXPECT_EQ(EffectVolume(), 0.0f);
+
+  RestartKeepingSettingsIn(home);
+  const RenderOptions& options = game->renderer->options();
+  EXPECT_TRUE(options.wireframe);
+  EXPECT_EQ(options.mipmapQuality, 0);
+  EXPECT_EQ(options.textureQuality, defaults.textureQuality);
+  EXPECT_EQ(options.renderMode, defaults.renderMode);
+  EXPECT_EQ(options.shadersEnabled, defaults.shadersEnabled);
+  EXPECT_TRUE(game->playerSettings.muted);
+  EXPECT_EQ(game->playerSettings.musicVolume, 90);
+  EXPECT_TRUE(game->playerSettings.pitchInverted);
+  EXPECT_EQ(MusicVolume(), 0.0f) << "still muted";
+  game->OnKeyDown(vk::Letter('M'));
+  EXPECT_EQ(textOverlay()->message, "Sound: on");
+  EXPECT_FLOAT_EQ(MusicVolume(), 0.9f);
+  EXPECT_FLOAT_EQ(EffectVolume(), 0.9f);
+
+  // A state pressed back to its default is kept too, and what --option presses is not.
+  game->OnKeyDown(vk::Function(3));
+  RestartKeepingSettingsIn(home, {vk::Function(11)});
+  EXPECT_FALSE(game->renderer->options().wireframe);
+  EXPECT_EQ(game->renderer->options().shadersEnabled, !defaults.shadersEnabled);
+  const SettingsStore store{platform::KeptFile(home.path().string(), "settings.xml")};
+  const PlayerSettings kept = store.Load(nullptr);
+  EXPECT_EQ(kept.renderOptions.at("F3"), "disabled");
+  EXPECT_EQ(kept.renderOptions.count("F11"), 0u);
+  EXPECT_FALSE(kept.muted);
+}
+
+TEST_F(GameTest, AKeptStateTheDriverLacksLeavesTheOptionAsItWas) {
+  const testsupport::TempDir home;
+  PlayerSettings settings;
+  settings.renderOptions = {{"F6", "Warp Drive"}, {"F4", "Nearest Texel"}};
+  const SettingsStore store{platform::KeptFile(home.path().string(), "settings.xml")};
+  ASSERT_TRUE(store.Save(settings).written);
+  const RenderMode mode = game->renderer->options().renderMode;
+  RestartKeepingSettingsIn(home);
+  EXPECT_EQ(game->renderer->options().renderMode, mode);
+  EXPECT_EQ(game->renderer->options().textureQuality, 0);
+}
+
+TEST_F(GameTest, TheVolumeKeysStepByTenAndStopAtNoneAndFull) {
+  struct Case {
+    uint32_t key;
+    int presses;
+    int32_t volume;
+  };
+  const Case cases[] = {
+      {vk::OemPlus, 1, 100},  {vk::OemMinus, 1, 90}, {vk::Subtract, 3, 60},
+      {vk::OemMinus, 12, 0},  {vk::Add, 1, 10},      {vk::OemPlus, 15, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.presses);
+    for (int i = 0; i < c.presses; ++i) game->OnKeyDown(c.key);
+    EXPECT_EQ(game->playerSettings.musicVolume, c.volume);
+    EXPECT_EQ(game->playerSettings.effectVolume, c.volume);
+    EXPECT_FLOAT_EQ(MusicVolume(), c.volume / 100.0f);
+    EXPECT_EQ(textOverlay()->message, "Volume: " + std::to_string(c.volume) + " %");
+  }
+  // Volumes set apart by hand step from their nearest tens.
+  game->playerSettings.musicVolume = 34;
+  game->playerSettings.effectVolume = 97;
+  game->OnKeyDown(vk::OemPlus);
+  EXPECT_EQ(textOverlay()->message, "Volume: music 40 %, effects 100 %");
+}
+
+TEST_F(GameTest, InvertedPitchKeysClimbWithUp) {
+  StartPlaying();
+  game->OnKeyDown(vk::Letter('I'));
+  const struct {
+    uint32_t key;
+    float pitch;
+  } cases[] = {{vk::Up, 10.0f}, {vk::Letter('W'), 10.0f}, {vk::Down, -10.0f}};
+  for (const auto& c : cases) {
+    game->pitch = 0.0f;
+    Hold(c.key);
+    Run(1, 100);
+    Hold(c.key, false);
+    EXPECT_FLOAT_EQ(game->pitch, c.pitch);
+  }
+  game->OnKeyDown(vk::Letter('I'));
+  EXPECT_EQ(textOverlay()->message, "Pitch keys: Up dives");
+  game->pitch = 0.0f;
+  Hold(vk::Up);
+  Run(1, 100);
+  EXPECT_FLOAT_EQ(game->pitch, -10.0f);
+}
+
+TEST_F(GameTest, TheScoreTakesTheKeptPlayersName) {
+  const testsupport::TempDir home;
+  game->playerSettings.playerName = "Zo\xC3\xAB";
+  KeepScoresIn(home);
+  StartPlaying();
+  ASSERT_NE(LoseWith(500.0f), nullptr);
+  const ScoreTable table = game->scoreStore->Read(nullptr);
+  ASSERT_EQ(table.entries.size(), 1u);
+  EXPECT_EQ(table.entries[0].name, "Zo\xC3\xAB");
 }
 
 }  // namespace
