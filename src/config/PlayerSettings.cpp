@@ -153,22 +153,25 @@ PlayerSettings SettingsStore::Load(std::string* problem) const {
     }
     why = file_.path() + " " + read.problem;
   }
-  if (problem) *problem = why;
+  if (problem) problem->clear();
   if (why.empty()) return PlayerSettings();
-  // Kept aside, with the defaults in its place; what the file holds by now decides, in case
-  // another game has just mended it.
+  // Kept aside, with the defaults in its place (stderr names the new name and why); what the
+  // file holds by now decides, in case another game has just mended it.
   PlayerSettings kept;
-  file_.Change([&](const std::optional<std::string>& current) {
-    platform::KeptFileChange change;
-    if (current) {
-      SettingsFileRead read = ParsePlayerSettings(*current);
-      change.moveAsideFirst = !read.problem.empty();
-      change.why = read.problem;
-      kept = std::move(read.settings);
-    }
-    change.content = PlayerSettingsXml(kept);
-    return change;
-  });
+  const platform::KeptFileResult result =
+      file_.Change([&](const std::optional<std::string>& current) {
+        platform::KeptFileChange change;
+        if (current) {
+          SettingsFileRead read = ParsePlayerSettings(*current);
+          change.moveAsideFirst = !read.problem.empty();
+          change.why = read.problem;
+          kept = std::move(read.settings);
+        }
+        change.content = PlayerSettingsXml(kept);
+        return change;
+      });
+  if (!result.written && problem) *problem = why + " (and it cannot be kept aside: " +
+                                             result.problem + ")";
   return kept;
 }
 

@@ -62,8 +62,9 @@ class SettingsStore {
   static SettingsStore InConfigFolder();
 
   // The settings as kept: the defaults when there is no file. A file that cannot be read or
-  // used is moved aside (stderr says so, naming the new name) and problem names it and why;
-  // the defaults are then returned.
+  // used is moved aside and the defaults written in its place (stderr names the file, why, and
+  // its new name); the defaults are returned. problem is empty unless it could not be moved
+  // aside: then it names the file, why it is unusable and why it stays.
   PlayerSettings Load(std::string* problem) const;
 
   // Replaces the file with settings, safely and under the lock; a file found broken meanwhile

@@ -92,7 +92,8 @@ std::optional<std::string> ReadBytes(const std::string& path, std::string& error
   error.clear();
   Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
-    if (errno != ENOENT) error = Reason(errno);
+    // A path through a file instead of a folder holds no file either.
+    if (errno != ENOENT && errno != ENOTDIR) error = Reason(errno);
     return std::nullopt;
   }
   struct stat status;

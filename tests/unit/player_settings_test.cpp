@@ -106,8 +106,7 @@ TEST(SettingsStore, ABrokenFileIsMovedAsideAndTheDefaultsWritten) {
   home.Write("guppex/settings.xml", broken);
   std::string problem;
   EXPECT_EQ(store.Load(&problem), PlayerSettings());
-  EXPECT_NE(problem.find(store.file().path() + " <sound> music '130'"), std::string::npos)
-      << problem;
+  EXPECT_EQ(problem, "") << "moved aside, it is no problem left";
   int aside = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(home.path() / "guppex")) {
     if (entry.path().filename().string().rfind("settings.xml.bad-", 0) != 0) continue;
