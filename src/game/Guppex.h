@@ -55,8 +55,8 @@ class Guppex : public GLApplication {
   std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) override;
   // Reads the player's settings unless the window's making did, shows the start screen over
   // level 1, makes the renderer (fog colour, camera behind and above the player), the HUD and
-  // the text overlay, applies the kept render options and the sound settings, then presses startKeys in order
-  // (for this run only); always true.
+  // the text overlay, applies the kept render options and the sound settings, then presses
+  // startKeys in order (for this run only); always true.
   bool Init() override;
   // Frees the renderer, the HUD, the fish and the player's fish, empties the model and texture
   // caches.

@@ -126,7 +126,8 @@ bool Guppex::SettingKey(uint32_t virtualKey) {
       return true;
     case vk::Letter('I'):
       playerSettings.pitchInverted = !playerSettings.pitchInverted;
-      SettingChanged(playerSettings.pitchInverted ? "Pitch keys: Up climbs" : "Pitch keys: Up dives");
+      SettingChanged(playerSettings.pitchInverted ? "Pitch keys: Up climbs"
+                                                  : "Pitch keys: Up dives");
       return true;
     default:
       return false;

@@ -30,16 +30,10 @@ using testsupport::ChildProcess;
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFileText;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // The sum of a screenshot pixel's three channels; -1 when it cannot be read.
 int Brightness(const std::string& picture, int x, int y) {
@@ -112,7 +106,7 @@ TEST_F(KeptScoresTest, AWonGameIsKeptShownByScoresAndF2PlaysAgain) {
   Start();
   ASSERT_TRUE(WinTheOnlyLevel()) << "no score panel on the victory screen";
   ASSERT_TRUE(testsupport::WaitUntil([&] { return fs::exists(scores); }));
-  const ScoreFileRead read = ParseScoreTable(ReadText(scores));
+  const ScoreFileRead read = ParseScoreTable(ReadFileText(scores));
   EXPECT_EQ(read.problem, "");
   ASSERT_EQ(read.table.entries.size(), 1u);
   const ScoreEntry& game = read.table.entries[0];
@@ -130,7 +124,7 @@ TEST_F(KeptScoresTest, AWonGameIsKeptShownByScoresAndF2PlaysAgain) {
   EXPECT_TRUE(game_->Running());
   testsupport::PressKey(window_, "Escape", game_->pid());
   EXPECT_EQ(game_->Wait(testsupport::kPatienceMs), 0);
-  EXPECT_EQ(ReadText(errors_), "");
+  EXPECT_EQ(ReadFileText(errors_), "");
 
   const std::string text =
       testsupport::CommandOutput("cd / && '" GUPPEX_BINARY_DIR "/guppex' --scores");
@@ -150,17 +144,17 @@ TEST_F(KeptScoresTest, AFolderThatCannotBeWrittenLeavesTheGamePlayingWithOneLine
   const testsupport::ScopedEnvironment data{"XDG_DATA_HOME", blocked};
   Start();
   ASSERT_TRUE(WinTheOnlyLevel()) << "no score panel on the victory screen";
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return !ReadText(errors_).empty(); }));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !ReadFileText(errors_).empty(); }));
   testsupport::PressKey(window_, "F2", game_->pid());
   EXPECT_TRUE(game_->Running());
   testsupport::PressKey(window_, "Escape", game_->pid());
   EXPECT_EQ(game_->Wait(testsupport::kPatienceMs), 0);
-  const std::string errors = ReadText(errors_);
+  const std::string errors = ReadFileText(errors_);
   EXPECT_EQ(errors.rfind("guppex: scores are not kept: cannot make " + blocked + "/guppex: ", 0),
             0u)
       << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-  EXPECT_EQ(ReadText(blocked), "a file");
+  EXPECT_EQ(ReadFileText(blocked), "a file");
 }
 
 }  // namespace

@@ -27,16 +27,10 @@ using testsupport::ChildProcess;
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFileText;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 class KeptSettingsTest : public ::testing::Test {
  protected:
@@ -62,12 +56,12 @@ class KeptSettingsTest : public ::testing::Test {
   // focus is forgotten, so one press may not be enough); whether they came to.
   bool PressUntilKept(const char* key, const std::function<bool(const PlayerSettings&)>& kept) {
     return testsupport::WaitUntil([&] {
-      const SettingsFileRead read = ParsePlayerSettings(ReadText(settingsFile_));
+      const SettingsFileRead read = ParsePlayerSettings(ReadFileText(settingsFile_));
       if (read.problem.empty() && kept(read.settings)) return true;
       testsupport::PressKey(window_, key, game_->pid());
       return testsupport::WaitUntil(
           [&] {
-            const SettingsFileRead again = ParsePlayerSettings(ReadText(settingsFile_));
+            const SettingsFileRead again = ParsePlayerSettings(ReadFileText(settingsFile_));
             return again.problem.empty() && kept(again.settings);
           },
           2000);
@@ -91,26 +85,27 @@ class KeptSettingsTest : public ::testing::Test {
 
 TEST_F(KeptSettingsTest, WireframeAndMuteSetInOneRunAreInForceInTheNext) {
   Start();
-  ASSERT_TRUE(PressUntilKept("F3", [](const PlayerSettings& s) { return Wireframe(s, "enabled"); }));
+  ASSERT_TRUE(
+      PressUntilKept("F3", [](const PlayerSettings& s) { return Wireframe(s, "enabled"); }));
   ASSERT_TRUE(PressUntilKept("m", [](const PlayerSettings& s) { return s.muted; }));
   EXPECT_EQ(Quit(), 0);
-  const PlayerSettings first = ParsePlayerSettings(ReadText(settingsFile_)).settings;
+  const PlayerSettings first = ParsePlayerSettings(ReadFileText(settingsFile_)).settings;
   EXPECT_TRUE(Wireframe(first, "enabled"));
   EXPECT_TRUE(first.muted);
 
   // The next run starts in wireframe and muted: the first press of F3 that arrives turns
   // wireframe off, and the mute stays.
-  const std::string before = ReadText(settingsFile_);
+  const std::string before = ReadFileText(settingsFile_);
   Start();
   ASSERT_TRUE(PressUntilKept("F3", [&](const PlayerSettings&) {
-    return ReadText(settingsFile_) != before;
+    return ReadFileText(settingsFile_) != before;
   }));
-  const PlayerSettings second = ParsePlayerSettings(ReadText(settingsFile_)).settings;
+  const PlayerSettings second = ParsePlayerSettings(ReadFileText(settingsFile_)).settings;
   EXPECT_TRUE(Wireframe(second, "disabled")) << "the run did not start in wireframe";
   EXPECT_TRUE(second.muted) << "the kept mute is untouched by F3";
   ASSERT_TRUE(PressUntilKept("m", [](const PlayerSettings& s) { return !s.muted; }));
   EXPECT_EQ(Quit(), 0);
-  EXPECT_EQ(ReadText(errors_), "");
+  EXPECT_EQ(ReadFileText(errors_), "");
 }
 
 TEST_F(KeptSettingsTest, ABrokenFileIsNamedAndKeptAsideAndTheGamePlaysWithTheDefaults) {
@@ -118,20 +113,24 @@ TEST_F(KeptSettingsTest, ABrokenFileIsNamedAndKeptAsideAndTheGamePlaysWithTheDef
   const std::string broken = "<settings version=\"1\"><sound music=\"130\"/></settings>";
   std::ofstream(settingsFile_) << broken;
   Start();
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return !ReadText(errors_).empty(); }));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !ReadFileText(errors_).empty(); }));
   EXPECT_TRUE(game_->Running());
   EXPECT_EQ(Quit(), 0);
-  const std::string errors = ReadText(errors_);
-  EXPECT_EQ(errors.rfind("guppex: " + settingsFile_.string() + " <sound> music '130' is not a whole "
-                         "number from 0 to 100; the old file is kept as " +
-                         settingsFile_.string() + ".bad-", 0), 0u) << errors;
+  const std::string errors = ReadFileText(errors_);
+  const std::string file = settingsFile_.string();
+  EXPECT_EQ(errors.rfind("guppex: " + file +
+                             " <sound> music '130' is not a whole number from 0 to 100; the old "
+                             "file is kept as " + file + ".bad-",
+                         0),
+            0u)
+      << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   int aside = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(settingsFolder_))
     if (entry.path().filename().string().rfind("settings.xml.bad-", 0) == 0)
-      aside += ReadText(entry.path()) == broken;
+      aside += ReadFileText(entry.path()) == broken;
   EXPECT_EQ(aside, 1);
-  EXPECT_EQ(ParsePlayerSettings(ReadText(settingsFile_)).settings, PlayerSettings());
+  EXPECT_EQ(ParsePlayerSettings(ReadFileText(settingsFile_)).settings, PlayerSettings());
 }
 
 TEST_F(KeptSettingsTest, AFolderThatCannotBeWrittenLeavesTheGamePlayingWithOneLine) {
@@ -141,18 +140,18 @@ TEST_F(KeptSettingsTest, AFolderThatCannotBeWrittenLeavesTheGamePlayingWithOneLi
   Start();
   ASSERT_TRUE(testsupport::WaitUntil([&] {
     testsupport::PressKey(window_, "m", game_->pid());
-    return testsupport::WaitUntil([&] { return !ReadText(errors_).empty(); }, 2000);
+    return testsupport::WaitUntil([&] { return !ReadFileText(errors_).empty(); }, 2000);
   }));
   for (const char* key : {"m", "minus", "equal", "i", "F3", "F3"})
     testsupport::PressKey(window_, key, game_->pid());
   EXPECT_TRUE(game_->Running());
   EXPECT_EQ(Quit(), 0);
-  const std::string errors = ReadText(errors_);
+  const std::string errors = ReadFileText(errors_);
   EXPECT_EQ(errors.rfind("guppex: settings are not kept: cannot make " + blocked + "/guppex: ", 0),
             0u)
       << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-  EXPECT_EQ(ReadText(blocked), "a file");
+  EXPECT_EQ(ReadFileText(blocked), "a file");
 }
 
 }  // namespace

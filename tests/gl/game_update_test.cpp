@@ -1370,6 +1370,27 @@ TEST_F(GameTest, ASettingChangedIsWrittenAndTheNextGameStartsWithIt) {
   EXPECT_FALSE(kept.muted);
 }
 
+TEST_F(GameTest, TheDemoPlaysWithTheKeptSettingsButNeverWritesThem) {
+  const testsupport::TempDir home;
+  PlayerSettings settings;
+  settings.pitchInverted = true;
+  const SettingsStore store{platform::KeptFile(home.path().string(), "settings.xml")};
+  ASSERT_TRUE(store.Save(settings).written);
+  const std::string before = store.file().Read(nullptr).value_or("");
+  EndGame();
+  testsupport::ResetGameState();
+  game = testsupport::MakeOffscreenGame(kWidth, kHeight);
+  game->settingsStore = std::make_unique<SettingsStore>(store);
+  game->keepSettings = false;
+  game->StartDemo(false);
+  ASSERT_TRUE(game->Init());
+  EXPECT_TRUE(game->playerSettings.pitchInverted);
+  game->OnKeyDown(vk::Letter('M'));
+  game->OnKeyDown(vk::Function(3));
+  EXPECT_EQ(textOverlay()->message, "Wireframe: enabled");
+  EXPECT_EQ(store.file().Read(nullptr).value_or(""), before);
+}
+
 TEST_F(GameTest, AKeptStateTheDriverLacksLeavesTheOptionAsItWas) {
   const testsupport::TempDir home;
   PlayerSettings settings;

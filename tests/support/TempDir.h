@@ -23,6 +23,9 @@ class TempDir {
   std::filesystem::path previous_;
 };
 
+// The whole file's bytes; empty when it cannot be read.
+std::string ReadFileText(const std::filesystem::path& path);
+
 // A game.config with one level and the given resolution.
 std::string MinimalGameConfig(int width = 800, int height = 600, int fullscreen = 0);
 

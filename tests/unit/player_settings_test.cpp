@@ -14,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFileText;
 
 std::string Settings(const std::string& inside, const std::string& version = "1") {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings version=\"" + version + "\">\n" +
@@ -92,13 +93,6 @@ TEST(SettingsFile, EverySettingComesBackAsWritten) {
   EXPECT_EQ(defaults.settings, PlayerSettings());
 }
 
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(SettingsStore, ABrokenFileIsMovedAsideAndTheDefaultsWritten) {
   testsupport::TempDir home;
   const SettingsStore store(platform::KeptFile(home.path().string(), "settings.xml"));
@@ -111,10 +105,10 @@ TEST(SettingsStore, ABrokenFileIsMovedAsideAndTheDefaultsWritten) {
   for (const fs::directory_entry& entry : fs::directory_iterator(home.path() / "guppex")) {
     if (entry.path().filename().string().rfind("settings.xml.bad-", 0) != 0) continue;
     ++aside;
-    EXPECT_EQ(Contents(entry.path()), broken);
+    EXPECT_EQ(ReadFileText(entry.path()), broken);
   }
   EXPECT_EQ(aside, 1);
-  EXPECT_EQ(ParsePlayerSettings(Contents(store.file().path())).problem, "");
+  EXPECT_EQ(ParsePlayerSettings(ReadFileText(store.file().path())).problem, "");
   // Read again, it is the defaults without a word.
   EXPECT_EQ(store.Load(&problem), PlayerSettings());
   EXPECT_EQ(problem, "");
