@@ -55,10 +55,9 @@ int main(int argc, char** argv) {
       if (options.demo) game->StartDemo(options.report);
       if (options.report && !options.demo) game->StartReport();
       game->scoreStore = std::make_unique<ScoreStore>(ScoreStore::InDataFolder());
-      // The timedemo plays with the defaults alone, so its figures stay comparable; the demo
-      // plays with the player's settings but never changes them.
+      // The timedemo plays with the defaults alone, so its figures stay comparable (and so does
+      // the demo: the game leaves the settings alone in demo mode).
       game->settingsStore = std::make_unique<SettingsStore>(SettingsStore::InConfigFolder());
-      game->keepSettings = !options.demo;
     }
     game->windowSize = options.windowSize;
     game->startKeys = options.optionKeys;

@@ -136,6 +136,7 @@ Transform Guppex::WorldView() const { return Zoomed(TurnedAgainst(yaw, pitch)); 
 
 void Guppex::StartDemo(bool withReport, std::FILE* reportOut) {
   pilot = std::make_unique<DemoPilot>();
+  demoRun_ = true;
   if (withReport) StartReport(reportOut);
 }
 

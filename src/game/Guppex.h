@@ -117,9 +117,9 @@ class Guppex : public GLApplication {
   std::unique_ptr<ScoreStore> scoreStore;
   // Where the player's settings are kept; none plays with the defaults and keeps nothing (the
   // timedemo, the tests). Read when the window is made, written whenever the player changes
-  // one, unless keepSettings is off (the demo reads them but never writes them).
+  // one. A run in demo mode neither reads nor writes them: the pilot steers with the default
+  // keys and sound, and a demo shown to others changes nothing of the player's.
   std::unique_ptr<SettingsStore> settingsStore;
-  bool keepSettings = true;
   PlayerSettings playerSettings;  // as the player last set them
   // The volume keys' step, per cent.
   static constexpr int32_t VolumeStep = 10;
@@ -160,6 +160,7 @@ class Guppex : public GLApplication {
   std::vector<uint8_t> drawnDangers_;
   bool demoPlayed_ = false;  // the pilot has played in the current game
   bool pressingStartKeys_ = false;  // --option's presses hold for this run only
+  bool demoRun_ = false;            // started in demo mode: the settings are left alone
   bool settingsWarned_ = false;     // a failed write has been reported
   bool settingsLoaded_ = false;     // read already, when the window was made
 };

@@ -46,7 +46,7 @@ bool PressUntil(RenderOptions& options, const RenderOptionKey& key, const std::s
 }  // namespace
 
 void Guppex::LoadSettings() {
-  if (settingsLoaded_ || !settingsStore) return;
+  if (settingsLoaded_ || !settingsStore || demoRun_) return;
   settingsLoaded_ = true;
   std::string problem;
   playerSettings = settingsStore->Load(&problem);
@@ -71,7 +71,7 @@ void Guppex::ApplySoundSettings() const {
 
 void Guppex::SettingChanged(const std::string& status) {
   if (!status.empty()) SetStatusMessage(status);
-  if (!settingsStore || !keepSettings || pressingStartKeys_) return;
+  if (!settingsStore || demoRun_ || pressingStartKeys_) return;
   const platform::KeptFileResult result = settingsStore->Save(playerSettings);
   if (!result.written && !settingsWarned_) {
     settingsWarned_ = true;

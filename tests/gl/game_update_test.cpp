@@ -1370,7 +1370,7 @@ TEST_F(GameTest, ASettingChangedIsWrittenAndTheNextGameStartsWithIt) {
   EXPECT_FALSE(kept.muted);
 }
 
-TEST_F(GameTest, TheDemoPlaysWithTheKeptSettingsButNeverWritesThem) {
+TEST_F(GameTest, TheDemoNeitherReadsNorWritesTheKeptSettings) {
   const testsupport::TempDir home;
   PlayerSettings settings;
   settings.pitchInverted = true;
@@ -1381,10 +1381,9 @@ TEST_F(GameTest, TheDemoPlaysWithTheKeptSettingsButNeverWritesThem) {
   testsupport::ResetGameState();
   game = testsupport::MakeOffscreenGame(kWidth, kHeight);
   game->settingsStore = std::make_unique<SettingsStore>(store);
-  game->keepSettings = false;
   game->StartDemo(false);
   ASSERT_TRUE(game->Init());
-  EXPECT_TRUE(game->playerSettings.pitchInverted);
+  EXPECT_FALSE(game->playerSettings.pitchInverted) << "the pilot steers with the default keys";
   game->OnKeyDown(vk::Letter('M'));
   game->OnKeyDown(vk::Function(3));
   EXPECT_EQ(textOverlay()->message, "Wireframe: enabled");
