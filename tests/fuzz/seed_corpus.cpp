@@ -88,6 +88,21 @@ bool CopyFiles(const fs::path& folder, const std::vector<std::string>& extension
   return !error;
 }
 
+// A settings file and a score table as the game writes them.
+const char kSettings[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings version=\"1\">\n"
+    "  <window fullscreen=\"no\" width=\"1024\" height=\"768\"/>\n"
+    "  <sound music=\"80\" effects=\"60\" muted=\"no\"/>\n"
+    "  <steering pitchInverted=\"yes\"/>\n  <player name=\"Zo\xC3\xAB\"/>\n"
+    "  <renderOption key=\"F3\" state=\"enabled\"/>\n"
+    "  <renderOption key=\"F12\" state=\"4\"/>\n</settings>\n";
+const char kScores[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<scores version=\"1\">\n"
+    "  <game score=\"41250\" level=\"5\" cleared=\"yes\" date=\"2024-05-01T18:04:09Z\" "
+    "name=\"Ann Lee\"/>\n"
+    "  <game score=\"900\" level=\"1\" cleared=\"no\" date=\"2024-05-02T08:00:00Z\" "
+    "name=\"&lt;b&gt;\"/>\n</scores>\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +112,8 @@ int main(int argc, char** argv) {
   }
   const fs::path data = argv[1], out = argv[2];
   for (const char* target :
-       {"gpxf", "md2", "dds_layout", "dds_upload", "game_config", "fish_kind", "picture"})
+       {"gpxf", "md2", "dds_layout", "dds_upload", "game_config", "fish_kind", "picture",
+        "kept_files"})
     fs::create_directories(out / target);
 
   bool ok = CopyFiles(data / "Models", {".gpx"}, out / "gpxf") &&
@@ -138,5 +154,10 @@ int main(int argc, char** argv) {
   }
   ok = ok && Write(out / "game_config" / "small.config",
                    std::vector<uint8_t>(kSmallConfig, kSmallConfig + std::char_traits<char>::length(kSmallConfig)));
+  const auto text = [](const char* t) {
+    return std::vector<uint8_t>(t, t + std::char_traits<char>::length(t));
+  };
+  ok = ok && Write(out / "kept_files" / "settings.xml", text(kSettings)) &&
+       Write(out / "kept_files" / "scores.xml", text(kScores));
   return ok ? 0 : 1;
 }
