@@ -117,7 +117,10 @@ class SoundPlayerTest : public ::testing::Test {
     testsupport::WriteStereoWav("Audio/bite3.wav", Constant(30000, kRate / 10));
     dir.Write("Audio/noise.ogg", "not a sound at all");
   }
-  void TearDown() override { ResetSoundPlayer(); }
+  void TearDown() override {
+    ResetSoundPlayer();
+    SetSoundVolumes(1.0f, 1.0f);
+  }
 
   // Routes the output to the disk and opens the player's device.
   SoundPlayer& Open(int delayMs = 1) {
@@ -317,6 +320,33 @@ INSTANTIATE_TEST_SUITE_P(Volumes, EffectVolumeTest,
                          ::testing::Values(VolumeCase{1.0f, 16000}, VolumeCase{0.5f, 8000},
                                            VolumeCase{0.0f, 0}, VolumeCase{-0.5f, 0},
                                            VolumeCase{2.0f, 16000}));
+
+// The player's volumes: the effect's own volume times the effect volume, the music at the
+// music volume, and both at none while muted, the playing music falling silent at once.
+TEST_F(SoundPlayerTest, ThePlayersVolumesScaleTheEffectsAndTheMusic) {
+  SoundPlayer& player = Open();
+  SetSoundVolumes(0.5f, 0.25f);
+  player.PlayEffect("Audio/short.wav", 1.0f);
+  Play(kRate / 5);
+  std::vector<StereoFrame> frames = disk->Frames();
+  std::optional<size_t> start = FirstSound(frames, 0);
+  ASSERT_TRUE(start);
+  EXPECT_NEAR(frames[*start].left, 4000, 2);
+
+  const size_t musicFrom = disk->FrameCount();
+  player.PlayMusic("Audio/long.wav");
+  Play(kRate / 5);
+  frames = disk->Frames();
+  start = FirstSound(frames, musicFrom);
+  ASSERT_TRUE(start);
+  EXPECT_NEAR(frames[*start + 100].left, 4000, 40);
+
+  SetSoundVolumes(0.0f, 0.0f);
+  const size_t muted = disk->FrameCount();
+  Play(kRate / 5);
+  EXPECT_TRUE(SilentFrom(disk->Frames(), muted + kSettle));
+  SetSoundVolumes(1.0f, 1.0f);
+}
 
 // A fixed seed gives a known first draw; the draws at the edges of the thirds pick the bites.
 struct BiteCase {
