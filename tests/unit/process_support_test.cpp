@@ -77,7 +77,11 @@ TEST(ProcessSupport, ACommandPastItsTimeLimitIsEndedWithWhatItPrintedSoFar) {
 // handed to the test process, which the end-of-test check looks through.
 TEST(ProcessSupport, TheLeftoverCheckNamesWhatEscapedTheGroupAndEndsIt) {
   testsupport::ReceiveOrphans();
-  testsupport::CommandOutput("setsid sleep 611 >/dev/null 2>&1 &");
+  // The shell waits until the sleep has its own session: ended before it got there, it would go
+  // with the shell's group and never be a leftover.
+  testsupport::CommandOutput(
+      "setsid sleep 611 >/dev/null 2>&1 & p=$!; for i in $(seq 2000); do "
+      "[ \"$(cut -d' ' -f6 /proc/$p/stat 2>/dev/null)\" = \"$p\" ] && break; sleep 0.01; done");
   std::vector<std::string> left;
   EXPECT_TRUE(testsupport::WaitUntil(
       [&] { return Names(left = testsupport::LeftoverProcesses(), "sleep 611"); }, 10000));
