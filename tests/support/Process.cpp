@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <poll.h>
 #include <set>
 #include <sstream>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,12 +170,23 @@ std::string RunShell(const std::string& command, bool capture, int timeoutMs, in
   setpgid(shell, shell);
   Remember(shell);
 
-  // Reads what is there within waitMs; false once the output has ended.
-  const auto readSome = [&](int waitMs) {
-    pollfd ready{pipeEnds[0], POLLIN, 0};
-    const int polled = poll(&ready, 1, waitMs);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool open = capture;
+  int code = -1;
+  bool ended = false;
+  // The shell's end as a readable descriptor, so that the wait below wakes when it ends (or
+  // output comes) rather than at fixed steps; -1 on a kernel without pidfd_open (before 5.3),
+  // where the wait looks again every 20 ms.
+  const int shellEnd = static_cast<int>(syscall(SYS_pidfd_open, shell, 0));
+  // Waits up to waitMs for output (or, with watchShell, the shell's end) and reads what is
+  // there; false once the output has ended.
+  const auto readSome = [&](int waitMs, bool watchShell) {
+    pollfd ready[2] = {{open ? pipeEnds[0] : -1, POLLIN, 0},
+                       {watchShell ? shellEnd : -1, POLLIN, 0}};
+    const bool stepped = watchShell && shellEnd < 0;
+    const int polled = poll(ready, 2, stepped ? std::min(waitMs, 20) : waitMs);
     if (polled < 0) return errno == EINTR;
-    if (polled == 0) return true;
+    if ((ready[0].revents & (POLLIN | POLLHUP)) == 0) return true;
     char buffer[4096];
     const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
     if (got < 0) return errno == EINTR || errno == EAGAIN;
@@ -182,22 +195,19 @@ std::string RunShell(const std::string& command, bool capture, int timeoutMs, in
     return true;
   };
 
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  bool open = capture;
-  int code = -1;
-  bool ended = false;
-  while (!(ended = Ended(shell, code)) && Clock::now() < deadline) {
-    if (open)
-      open = readSome(20);
-    else
-      usleep(20000);
-  }
+  const auto msLeft = [](Clock::time_point until) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+  };
+  while (!(ended = Ended(shell, code)) && Clock::now() < deadline)
+    open = readSome(msLeft(deadline), true) && open;
   const bool groupEnded = EndProcessGroup(shell);
   // What the command printed before it ended is still in the pipe; a process that left the
   // group and still holds the pipe is not waited for beyond the grace period.
   const Clock::time_point drained = Clock::now() + std::chrono::milliseconds(kEndGraceMs);
-  while (open && Clock::now() < drained) open = readSome(20);
+  while (open && Clock::now() < drained) open = readSome(msLeft(drained), false);
   if (capture) close(pipeEnds[0]);
+  if (shellEnd >= 0) close(shellEnd);
   Reap(shell);
   Release(shell, groupEnded);
   exitCode = ended ? code : -1;
@@ -310,6 +320,13 @@ int ChildProcess::Wait(int timeoutMs) {
 }
 
 bool ProcessGroupAlive(pid_t group) { return GroupHasLiveMembers(group); }
+
+size_t LiveProcessesInGroup(pid_t group) {
+  size_t live = 0;
+  for (const ProcessEntry& entry : AllProcesses())
+    if (entry.group == group && entry.alive()) ++live;
+  return live;
+}
 
 bool EndProcessGroup(pid_t group, int graceMs) {
   if (group <= 1 || (kill(-group, 0) != 0 && errno == ESRCH)) return true;

@@ -5,6 +5,7 @@
 // box's process behind (SDL shows boxes from a child of its own), and that process would hold
 // the test's output open, so the run would wait for it forever.
 
+#include <cstddef>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -54,6 +55,8 @@ class ChildProcess {
 
 // Whether a process of group still runs; zombies (ended, not yet reaped) do not count.
 bool ProcessGroupAlive(pid_t group);
+// How many processes of group still run (zombies not counted).
+size_t LiveProcessesInGroup(pid_t group);
 
 // Ends every process of group (SIGTERM, then SIGKILL after graceMs), waiting until none is
 // left alive; zombies do not count. True when none was left by the end.

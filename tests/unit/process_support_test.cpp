@@ -36,9 +36,9 @@ TEST(ProcessSupport, AChildsWholeGroupEndsWithItIncludingWhatIgnoresSigterm) {
     int exitCode;  // -1: still running when the test lets go of it
   };
   const Case cases[] = {
-      {"a child left running by a program that ended", "sleep 600 & exit 3", 3},
-      {"a program still running with its child", "sleep 600 & wait", -1},
-      {"both deaf to SIGTERM", "trap '' TERM; sleep 600 & wait", -1},
+      {"a child left running by a program that ended", "sleep infinity & exit 3", 3},
+      {"a program still running with its child", "sleep infinity & wait", -1},
+      {"both deaf to SIGTERM", "trap '' TERM; sleep infinity & wait", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -47,7 +47,15 @@ TEST(ProcessSupport, AChildsWholeGroupEndsWithItIncludingWhatIgnoresSigterm) {
       ChildProcess program("/bin/sh", {"-c", c.script}, "/");
       group = program.pid();
       ASSERT_GT(group, 0);
-      EXPECT_EQ(program.Wait(c.exitCode < 0 ? 200 : testsupport::kPatienceMs), c.exitCode);
+      if (c.exitCode < 0) {
+        // Once its child runs, the script has set everything up (the trap comes first) and
+        // waits for it for ever.
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [group] { return testsupport::LiveProcessesInGroup(group) == 2; }));
+        EXPECT_TRUE(program.Running());
+      } else {
+        EXPECT_EQ(program.Wait(testsupport::kPatienceMs), c.exitCode);
+      }
       EXPECT_EQ(getpgid(group), group) << "the program leads a group of its own";
     }
     EXPECT_TRUE(GroupIsGone(group));
@@ -58,7 +66,7 @@ TEST(ProcessSupport, AChildsWholeGroupEndsWithItIncludingWhatIgnoresSigterm) {
 TEST(ProcessSupport, ACommandReturnsWhenItsShellEndsAndTakesItsLeftoversWithIt) {
   int exitCode = -1;
   const std::string output =
-      testsupport::CommandOutput("sleep 600 & echo $$; exit 4", &exitCode);
+      testsupport::CommandOutput("sleep infinity & echo $$; exit 4", &exitCode);
   EXPECT_EQ(exitCode, 4);
   const pid_t group = static_cast<pid_t>(std::stol(output));
   EXPECT_NE(group, getpgid(0)) << "a group of its own";
