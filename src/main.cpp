@@ -9,6 +9,7 @@
 #include "game/Timedemo.h"
 #include "platform/HeapTuning.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Guppex> game;
     if (options.timedemoFrames > 0) {
       game = std::make_unique<Timedemo>(options.timedemoFrames, options.optionNames, std::cout,
-                                        std::cerr);
+                                        std::cerr, std::max(1, options.timedemoLevel));
     } else {
       game = std::make_unique<Guppex>();
       if (options.demo) game->StartDemo(options.report);

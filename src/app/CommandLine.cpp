@@ -45,6 +45,15 @@ std::string ApplyTimedemo(LaunchOptions& options, const std::string* value) {
   return "";
 }
 
+std::string ApplyLevel(LaunchOptions& options, const std::string* value) {
+  const std::optional<int> level = PositiveNumber(*value, MaxTimedemoLevel);
+  if (!level)
+    return "option '--level' takes a level number from 1 to " + std::to_string(MaxTimedemoLevel) +
+           ", not '" + *value + "'";
+  options.timedemoLevel = *level;
+  return "";
+}
+
 std::string ApplySize(LaunchOptions& options, const std::string* value) {
   const std::size_t x = value->find_first_of("xX");
   const std::optional<int> width =
@@ -98,6 +107,8 @@ const OptionRow kOptions[] = {
     {"--timedemo", Takes::OptionalValue, "FRAMES",
      "play FRAMES frames (600) of level 1 by script, print their timings as JSON", nullptr,
      ApplyTimedemo},
+    {"--level", Takes::Value, "N",
+     "with --timedemo: play level N as play reaches it instead of level 1", nullptr, ApplyLevel},
     {"--size", Takes::Value, "WxH", "open the window at W x H pixels instead of game.config's size",
      nullptr, ApplySize},
     {"--option", Takes::Value, "KEY",
@@ -163,6 +174,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (line.options.scoresJson && !line.options.showScores)
     line.error = "option '--json' goes with '--scores'";
+  else if (line.options.timedemoLevel > 0 && line.options.timedemoFrames == 0)
+    line.error = "option '--level' goes with '--timedemo'";
   return line;
 }
 

@@ -20,6 +20,7 @@ struct LaunchOptions {
   bool showScores = false;  // print the best games and exit
   bool scoresJson = false;  // with showScores: as one JSON line
   int timedemoFrames = 0;                 // --timedemo: frames to time; 0 = play
+  int timedemoLevel = 0;                  // --level: the timedemo's level, from 1; 0 = not given
   std::optional<WindowSize> windowSize;   // --size: in place of game.config's size
   std::vector<uint32_t> optionKeys;       // --option: virtual keys pressed at the start, in order
   std::vector<std::string> optionNames;   // their names as given, parallel to optionKeys
@@ -28,6 +29,9 @@ struct LaunchOptions {
 // The frames a timedemo runs when --timedemo names no number, and the most it takes.
 constexpr int DefaultTimedemoFrames = 600;
 constexpr int MaxTimedemoFrames = 1000000;
+// The highest level number --level takes; the data folder may hold fewer, which the timedemo
+// says when it starts.
+constexpr int MaxTimedemoLevel = 100000;
 // The largest width or height --size takes, the same as game.config's resolution.
 constexpr int MaxWindowSide = MaxScreenSide;
 

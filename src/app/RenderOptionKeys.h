@@ -15,6 +15,7 @@ enum class RenderOptionAction {
   RenderMode,      // cycles immediate mode / vertex arrays / buffer objects
   FrustumCulling,  // flips frustum culling
   DangerCue,       // flips the red rim on the fish that can eat the player
+  DetailLevels,    // flips the coarser versions of the fish that cover few pixels
   Shaders,         // flips the lighting shaders
   Anisotropy,      // doubles the anisotropy level, back to 1 past the largest
 };
@@ -49,6 +50,8 @@ constexpr RenderOptionKey RenderOptionKeys[] = {
      {"disabled", "enabled"}, 2, "F8:  Toggle frustum culling."},
     {9, "danger cue", RenderOptionAction::DangerCue, "Danger cue", {"disabled", "enabled"}, 2,
      "F9:  Toggle the red rim on fish that can eat you."},
+    {10, "detail levels", RenderOptionAction::DetailLevels, "Detail levels",
+     {"disabled", "enabled"}, 2, "F10: Toggle the coarser versions of small, distant fish."},
     {11, "shaders", RenderOptionAction::Shaders, "Shaders", {"disabled", "enabled"}, 2,
      "F11: Toggle shaders."},
     {12, "anisotropic filtering", RenderOptionAction::Anisotropy, "Anisotropy level set to", {}, 0,

@@ -14,6 +14,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "assets/DetailLevels.h"
 #include "assets/FileBytes.h"
 #include "assets/ModelCache.h"
 
@@ -50,6 +51,7 @@ void Model::ReleaseArrays() {
   frames.reset();
   frameVertices_.reset();
   frameCount = 0;
+  detailLevels.clear();
 }
 
 void Model::DeleteBuffers() {
@@ -58,6 +60,9 @@ void Model::DeleteBuffers() {
     glDeleteBuffers(1, buffer);
     *buffer = 0;
   }
+  for (uint32_t& buffer : detailIndexBuffers)
+    if (buffer != 0) glDeleteBuffers(1, &buffer);
+  detailIndexBuffers.clear();
 }
 
 void Model::AppendExtraVertices(float* drawnVertices) const {
@@ -114,7 +119,16 @@ uint32_t Model::GetTexCoordBuffer() {
   return texCoordBuffer;
 }
 
-uint32_t Model::GetIndexBuffer() {
+uint32_t Model::GetIndexBuffer(int detail) {
+  if (detail > 0) {
+    detailIndexBuffers.resize(detailLevels.size(), 0);
+    uint32_t& buffer = detailIndexBuffers[static_cast<size_t>(detail - 1)];
+    if (buffer == 0)
+      buffer = MakeStaticBuffer(GL_ELEMENT_ARRAY_BUFFER,
+                                static_cast<size_t>(DetailTriangles(detail)) * 3 * sizeof(uint16_t),
+                                DetailIndices(detail));
+    return buffer;
+  }
   if (indexBuffer == 0)
     indexBuffer = MakeStaticBuffer(GL_ELEMENT_ARRAY_BUFFER,
                                    static_cast<size_t>(triangleCount) * 3 * sizeof(uint16_t),
@@ -358,6 +372,7 @@ bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileT
     }
   }
   fileName = path;
+  BuildDetailLevels(*this);
   return true;
 }
 

@@ -99,6 +99,15 @@ struct ModelBlocks {
 // else false and why.
 bool CheckModelBlocks(const ByteView& file, const ModelBlocks& blocks, ModelRefusal* refusal);
 
+// A coarser version of a model's triangles over the same drawn vertices (see DetailLevels.h).
+struct DetailLevel {
+  std::vector<uint16_t> indices;  // 3 drawn vertices per triangle
+  int32_t triangleCount = 0;
+  // How far, in model units, its surface may lie from the full model's: the simplifier's
+  // error, summed over the versions before it, and what its outline loses of any frame's box.
+  float error = 0.0f;
+};
+
 // A texture coordinate u, v.
 using TexCoord = std::array<float, 2>;
 
@@ -155,8 +164,17 @@ class Model {
   uint32_t GetVertexBuffer();
   // The static buffer object with texCoords, made on first call.
   uint32_t GetTexCoordBuffer();
-  // The static element buffer object with indices, made on first call.
-  uint32_t GetIndexBuffer();
+  // The static element buffer object with indices, made on first call; with a detail level
+  // (1 for detailLevels[0] and so on), that version's indices.
+  uint32_t GetIndexBuffer(int detail = 0);
+
+  // The indices and triangle count of the version drawn at detail (0: the full model).
+  const uint16_t* DetailIndices(int detail) const {
+    return detail == 0 ? indices.get() : detailLevels[static_cast<size_t>(detail - 1)].indices.data();
+  }
+  int32_t DetailTriangles(int detail) const {
+    return detail == 0 ? triangleCount : detailLevels[static_cast<size_t>(detail - 1)].triangleCount;
+  }
 
   std::string fileName;                            // as passed to Load; empty until loaded
   std::unique_ptr<uint16_t[]> indices;             // 3 drawn vertices per triangle
@@ -167,9 +185,12 @@ class Model {
   std::unique_ptr<float[]> texCoords;              // u, v of every drawn vertex
   std::unique_ptr<ModelFrame[]> frames;
   int32_t frameCount = 0;
+  // Coarser and coarser versions of the triangles, made at load; empty where none pays.
+  std::vector<DetailLevel> detailLevels;
   uint32_t vertexBuffer = 0;
   uint32_t texCoordBuffer = 0;
   uint32_t indexBuffer = 0;
+  std::vector<uint32_t> detailIndexBuffers;  // per detail level, made on first use; 0 until then
 
  protected:
   // The last steps of a load, the same for both formats: sets the counts, splits the vertices

@@ -104,14 +104,15 @@ void ModelInstance::StepProtection() {
     visible = !visible;
 }
 
-void ModelInstance::Draw(int renderMode, const WindowMapping* window, bool cullBack) {
+void ModelInstance::Draw(int renderMode, const WindowMapping* window, bool cullBack, int detail) {
   if (!visible) return;
   if (window) {
-    PrepareCovering(renderMode, *window, cullBack);
+    PrepareCovering(renderMode, *window, cullBack, detail);
     DrawPrepared(renderMode);
     return;
   }
-  handedOver_ = static_cast<size_t>(model->triangleCount);
+  detail_ = detail;
+  handedOver_ = static_cast<size_t>(model->DetailTriangles(detail_));
   if (renderMode == BufferObjects)
     PrepareBufferObject();
   else
@@ -174,7 +175,8 @@ void ModelInstance::Submit(int renderMode) const {
   else if (renderMode == VertexArrays)
     SubmitArrays(textured);
   else
-    SubmitImmediate(textured, model->indices.get(), 3 * static_cast<size_t>(model->triangleCount));
+    SubmitImmediate(textured, model->DetailIndices(detail_),
+                    3 * static_cast<size_t>(model->DetailTriangles(detail_)));
 }
 
 void ModelInstance::SubmitImmediate(bool textured, const uint16_t* corners,
@@ -222,8 +224,8 @@ void DrawClientArrays(bool textured, const float* drawn, const float* texCoords,
 }  // namespace
 
 void ModelInstance::SubmitArrays(bool textured) const {
-  DrawClientArrays(textured, vertices.get(), model->texCoords.get(), model->indices.get(),
-                   3 * static_cast<size_t>(model->triangleCount));
+  DrawClientArrays(textured, vertices.get(), model->texCoords.get(), model->DetailIndices(detail_),
+                   3 * static_cast<size_t>(model->DetailTriangles(detail_)));
 }
 
 void ModelInstance::SubmitBufferObjects(bool textured) const {
@@ -236,18 +238,22 @@ void ModelInstance::SubmitBufferObjects(bool textured) const {
   glVertexPointer(3, GL_FLOAT, VertexStride, BufferOffset(3 * sizeof(float)));
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   EnableArrays(textured);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, model->GetIndexBuffer());
-  glDrawElements(GL_TRIANGLES, 3 * model->triangleCount, GL_UNSIGNED_SHORT, BufferOffset(0));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, model->GetIndexBuffer(detail_));
+  glDrawElements(GL_TRIANGLES, 3 * model->DetailTriangles(detail_), GL_UNSIGNED_SHORT,
+                 BufferOffset(0));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   DisableArrays(textured);
 }
 
-void ModelInstance::PrepareCovering(int renderMode, const WindowMapping& window, bool cullBack) {
+void ModelInstance::PrepareCovering(int renderMode, const WindowMapping& window, bool cullBack,
+                                    int detail) {
   PrepareClientVertices();
+  detail_ = detail;
   keptCorners_.clear();
   KeepTrianglesThatMayCoverPixels(window, vertices.get() + 3, FloatsPerVertex,
-                                  model->DrawnVertexCount(), model->indices.get(),
-                                  model->triangleCount, cullBack, keptCorners_, coverageScratch_);
+                                  model->DrawnVertexCount(), model->DetailIndices(detail),
+                                  model->DetailTriangles(detail), cullBack, keptCorners_,
+                                  coverageScratch_);
   handedOver_ = keptCorners_.size() / 3;
   gatheredFor_ = renderMode;
   if (renderMode == ImmediateMode) return;

@@ -55,13 +55,17 @@ class ModelInstance {
   // cover a pixel centre there (and face the viewer, with cullBack) and only their vertices,
   // from the instance's own arrays in every mode: the same pixels for less of a software
   // renderer's work.
-  void Draw(int renderMode, const WindowMapping* window = nullptr, bool cullBack = true);
+  // detail names the version of the model's triangles to draw: 0 the full model, k its
+  // detailLevels[k - 1].
+  void Draw(int renderMode, const WindowMapping* window = nullptr, bool cullBack = true,
+            int detail = 0);
 
   // Draw with a window mapping in two halves. The first works out the drawn vertices and the
   // triangles to hand over, touching nothing but this instance (different instances may be
   // prepared on different threads at once); the second hands them to GL, in the same mode,
   // if the instance is visible.
-  void PrepareCovering(int renderMode, const WindowMapping& window, bool cullBack);
+  void PrepareCovering(int renderMode, const WindowMapping& window, bool cullBack,
+                       int detail = 0);
   void DrawPrepared(int renderMode) const;
 
   // Hands over again, in the same mode, what the last Draw without a window mapping handed
@@ -105,6 +109,7 @@ class ModelInstance {
   void SubmitBufferObjects(bool textured) const;
 
   size_t handedOver_ = 0;
+  int detail_ = 0;  // the version of the model's triangles the last Draw or PrepareCovering took
   // What PrepareCovering leaves for DrawPrepared, kept between frames: the kept triangles'
   // corners, and unless in immediate mode (the mode they were gathered for) their vertices
   // gathered in order of first use, which the corners then number.

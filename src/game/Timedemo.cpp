@@ -1,5 +1,7 @@
 #include "game/Timedemo.h"
 
+#include "config/GameSettings.h"
+#include "game/GameProgress.h"
 #include "game/Screens.h"
 #include "platform/CalendarTime.h"
 #include "platform/ManualClockHost.h"
@@ -104,6 +106,7 @@ std::string TimedemoJson(const TimedemoReport& report) {
   const double ratio =
       report.reference.median > 0.0 ? report.frame.median / report.reference.median : 0.0;
   return "{\"frames\":" + std::to_string(report.frames) +
+         ",\"level\":" + std::to_string(report.level) +
          ",\"width\":" + std::to_string(report.width) +
          ",\"height\":" + std::to_string(report.height) + ",\"renderer\":\"" +
          Escaped(report.renderer) + "\",\"options\":[" + options + "]" +
@@ -114,19 +117,23 @@ std::string TimedemoJson(const TimedemoReport& report) {
          ",\"frustum_culling\":" + Flag(report.settings.frustumCulling) +
          ",\"shaders\":" + Flag(report.settings.shaders) +
          ",\"anisotropy\":" + std::to_string(report.settings.anisotropy) +
-         ",\"danger_cue\":" + Flag(report.settings.dangerCue) + "}" +
+         ",\"danger_cue\":" + Flag(report.settings.dangerCue) +
+         ",\"detail_levels\":" + Flag(report.settings.detailLevels) + "}" +
          ",\"frame_median_ms\":" + Number(report.frame.median) +
          ",\"frame_p95_ms\":" + Number(report.frame.p95) +
          ",\"update_median_ms\":" + Number(report.update.median) +
          ",\"update_p95_ms\":" + Number(report.update.p95) +
          ",\"reference_median_ms\":" + Number(report.reference.median) +
          ",\"reference_p95_ms\":" + Number(report.reference.p95) +
+         ",\"fish_triangles_median\":" + Number(report.fishTriangles) +
+         ",\"handed_over_triangles_median\":" + Number(report.handedOverTriangles) +
          ",\"ratio\":" + Number(ratio) + "}";
 }
 
 Timedemo::Timedemo(int frames, std::vector<std::string> optionNames, std::ostream& output,
-                   std::ostream& progress)
+                   std::ostream& progress, int level)
     : frames_(frames),
+      level_(level),
       optionNames_(std::move(optionNames)),
       output_(output),
       progress_(progress),
@@ -138,8 +145,17 @@ bool Timedemo::Init() {
   // A level's fish come from the sequence seeded with its start time: a fixed calendar makes
   // them the same on every run.
   platform::FixCalendarSeconds(Seed);
+  const GameSettings* settings = gameSettings();
+  const size_t levelCount = settings ? settings->levels.size() : 0;
+  if (static_cast<size_t>(level_) > levelCount) {
+    progress_ << "guppex: --level " << level_ << ": the data folder has " << levelCount
+              << (levelCount == 1 ? " level" : " levels") << std::endl;
+    return false;
+  }
   if (!Guppex::Init()) return false;
   startScreen.reset();
+  for (int level = 2; level <= level_; ++level)
+    startLevel(settings->levels[static_cast<size_t>(level - 1)].get(), gameProgress());
   return true;
 }
 
@@ -165,7 +181,7 @@ void Timedemo::HoldArrows(const HeldArrows& arrows) {
 int Timedemo::RunFrames() {
   platform::Host& host = platform::host();
   const ReferenceFrame reference;
-  std::vector<double> frameTimes, updateTimes, referenceTimes;
+  std::vector<double> frameTimes, updateTimes, referenceTimes, fishTriangles, handedOver;
   frameTimes.reserve(static_cast<size_t>(frames_));
   updateTimes.reserve(static_cast<size_t>(frames_));
   referenceTimes.reserve(static_cast<size_t>(frames_));
@@ -193,6 +209,8 @@ int Timedemo::RunFrames() {
     const Clock::time_point referenceDrawn = Clock::now();
 
     frameTimes.push_back(Milliseconds(start, drawn));
+    fishTriangles.push_back(static_cast<double>(renderer->drawQueue().instanceTriangles()));
+    handedOver.push_back(static_cast<double>(renderer->drawQueue().handedOverTriangles()));
     updateTimes.push_back(Milliseconds(start, updated));
     referenceTimes.push_back(Milliseconds(drawn, referenceDrawn));
     if ((frame + 1) % progressEvery == 0 || frame + 1 == frames_)
@@ -202,6 +220,7 @@ int Timedemo::RunFrames() {
 
   TimedemoReport report;
   report.frames = frames_;
+  report.level = level_;
   report.width = window->width;
   report.height = window->height;
   const GLubyte* rendererName = glGetString(GL_RENDERER);
@@ -216,9 +235,12 @@ int Timedemo::RunFrames() {
   report.settings.shaders = options.shadersEnabled && renderer->shaderPair(0) != nullptr;
   report.settings.anisotropy = options.anisotropyLevel;
   report.settings.dangerCue = options.dangerCue;
+  report.settings.detailLevels = options.detailLevels;
   report.frame = SummariseFrameTimes(frameTimes);
   report.update = SummariseFrameTimes(updateTimes);
   report.reference = SummariseFrameTimes(referenceTimes);
+  report.fishTriangles = SummariseFrameTimes(fishTriangles).median;
+  report.handedOverTriangles = SummariseFrameTimes(handedOver).median;
   output_ << TimedemoJson(report) << std::endl;
   return 0;
 }

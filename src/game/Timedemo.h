@@ -1,5 +1,6 @@
 #pragma once
-// The timedemo: the real game on the data folder it starts in, level 1, a fixed seed, a fixed
+// The timedemo: the real game on the data folder it starts in, level 1 or any other level as
+// play reaches it (every level before it started in turn), a fixed seed, a fixed
 // 16 ms step fed through the same Update as play, the player steered by a fixed script, no
 // start screen, for a given number of frames. After each game frame a reference frame (the
 // cheapest frame that paints every pixel) is drawn and timed in the same window, so both see
@@ -46,10 +47,12 @@ struct RenderSettings {
   bool shaders = false;
   int anisotropy = 0;
   bool dangerCue = false;  // the rim on the fish that can eat the player
+  bool detailLevels = false;  // small, distant fish drawn with coarser versions of their models
 };
 
 struct TimedemoReport {
   int frames = 0;
+  int level = 1;
   int width = 0;
   int height = 0;
   std::string renderer;              // the OpenGL renderer string
@@ -58,6 +61,10 @@ struct TimedemoReport {
   FrameTimes frame;                  // update, draw and swap of a game frame
   FrameTimes update;                 // the update alone
   FrameTimes reference;              // clear, full-window bilinear quad and swap
+  // Per game frame, medians: the triangles of the fish drawn (their full models) and how many
+  // of them the renderer was handed.
+  double fishTriangles = 0.0;
+  double handedOverTriangles = 0.0;
 };
 
 // The report as one line of JSON, without the line break; the ratio is the game frame's
@@ -73,13 +80,15 @@ class Timedemo : public Guppex {
   static constexpr uint32_t StepMs = 16;
   static constexpr uint32_t Seed = 20061;  // the calendar second the level starts at
 
-  // frames > 0. optionNames are the names of startKeys, for the report.
+  // frames > 0, level >= 1. optionNames are the names of startKeys, for the report.
   Timedemo(int frames, std::vector<std::string> optionNames, std::ostream& output,
-           std::ostream& progress);
+           std::ostream& progress, int level = 1);
   ~Timedemo() override;
 
-  // Fixes the calendar (and so the seed of the level's fish), starts the game as in play and
-  // takes the start screen away.
+  // Fixes the calendar (and so the seed of the level's fish), starts the game as in play,
+  // takes the start screen away and starts each level up to the timed one as the next-level
+  // screen does, so that it has its fish, its zoom and the floor as every level before it left
+  // it. False, with one line on the progress stream, when the data folder has no such level.
   bool Init() override;
 
  protected:
@@ -91,6 +100,7 @@ class Timedemo : public Guppex {
   void HoldArrows(const HeldArrows& arrows);
 
   int frames_;
+  int level_;
   std::vector<std::string> optionNames_;
   std::ostream& output_;
   std::ostream& progress_;

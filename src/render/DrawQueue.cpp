@@ -1,5 +1,9 @@
 #include "render/DrawQueue.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "assets/DetailLevels.h"
 #include "assets/ModelInstance.h"
 #include "geometry/BoundingSphere.h"
 #include "platform/WorkerPool.h"
@@ -10,10 +14,11 @@ DrawQueue::DrawQueue() = default;
 
 DrawQueue::~DrawQueue() = default;
 
-void DrawQueue::BeginFrame(bool coverageCulling) {
+void DrawQueue::BeginFrame(bool coverageCulling, bool detailLevels) {
   instanceTriangles_ = handedOverTriangles_ = 0;
   coverageCulling_ = coverageCulling;
-  if (!coverageCulling_) return;
+  detailLevels_ = detailLevels;
+  if (!coverageCulling_ && !detailLevels_) return;
   glGetFloatv(GL_PROJECTION_MATRIX, projection_);
   glGetIntegerv(GL_VIEWPORT, viewport_);
   GLint cullMode = 0, frontFace = 0;
@@ -44,14 +49,37 @@ bool DrawQueue::Place(ModelInstance& instance, const Transform& world, const Cam
   return true;
 }
 
+float DrawQueue::ModelUnitPixels(const Placed& placed, const Camera& camera) const {
+  const BoundingBox& box = placed.instance->box;
+  const Vec3 centre{(box.minX + box.maxX) * 0.5f, (box.minY + box.maxY) * 0.5f,
+                    (box.minZ + box.maxZ) * 0.5f};
+  const Vec3 half{(box.maxX - box.minX) * 0.5f, (box.maxY - box.minY) * 0.5f,
+                  (box.maxZ - box.minZ) * 0.5f};
+  Transform composed = placed.composed;
+  const Vec3 world = composed.TransformPoint(centre);
+  const float scale = std::fabs(composed.scale);
+  const float radius = std::sqrt(Dot(half, half)) * scale;
+  const float* view = camera.viewMatrix;
+  const float depth =
+      -(view[2] * world.x + view[6] * world.y + view[10] * world.z + view[14]) - radius;
+  if (!(depth > 0.0f)) return INFINITY;
+  // Pixels per unit at that depth along the window's wider scale; at the window's corners a
+  // length seen at a slant spans up to the corner's secant more.
+  const float across = std::fabs(projection_[0]) * static_cast<float>(viewport_[2]);
+  const float down = std::fabs(projection_[5]) * static_cast<float>(viewport_[3]);
+  const float slant = std::sqrt(1.0f + 1.0f / (projection_[0] * projection_[0]) +
+                                1.0f / (projection_[5] * projection_[5]));
+  return 0.5f * std::max(across, down) * slant * scale / depth;
+}
+
 void DrawQueue::Hand(Placed& placed, bool prepared, RenderMode mode) {
   ModelInstance& instance = *placed.instance;
   if (prepared)
     instance.DrawPrepared(mode);
   else if (coverageCulling_)
-    instance.Draw(mode, &placed.window, cullsBack_);
+    instance.Draw(mode, &placed.window, cullsBack_, placed.detail);
   else
-    instance.Draw(mode);
+    instance.Draw(mode, nullptr, true, placed.detail);
   if (instance.visible) {
     instanceTriangles_ += static_cast<size_t>(instance.model->triangleCount);
     handedOverTriangles_ += instance.HandedOverTriangles();
@@ -73,6 +101,9 @@ void DrawQueue::DrawAll(ModelInstance* const* instances, const uint8_t* dangerou
     Placed placed;
     if (!Place(*instances[i], world, camera, frustumCulling, placed)) continue;
     placed.dangerous = dangerous && dangerous[i];
+    if (detailLevels_)
+      placed.detail = ChooseDetailLevel(*placed.instance->model, ModelUnitPixels(placed, camera),
+                                        MaxDetailErrorPixels);
     placed_.push_back(placed);
   }
   // With coverage culling most of an instance's cost is its own arithmetic (blending the
@@ -88,7 +119,7 @@ void DrawQueue::DrawAll(ModelInstance* const* instances, const uint8_t* dangerou
   const std::function<void(size_t)> prepare = [this, mode](size_t i) {
     Placed& placed = placed_[i];
     if (placed.instance->visible)
-      placed.instance->PrepareCovering(mode, placed.window, cullsBack_);
+      placed.instance->PrepareCovering(mode, placed.window, cullsBack_, placed.detail);
   };
   preparers_->Start(placed_.size(), prepare);
   try {

@@ -31,6 +31,7 @@ class DrawQueue {
     Transform composed;
     WindowMapping window;
     bool dangerous = false;  // it can eat the player
+    int detail = 0;          // the version of its model drawn: 0 in full (see ChooseDetailLevel)
   };
   // Draws one placed instance: prepared is true when its covering was worked out already.
   using DrawPlaced = std::function<void(Placed& placed, bool prepared)>;
@@ -41,9 +42,16 @@ class DrawQueue {
   DrawQueue(const DrawQueue&) = delete;
   DrawQueue& operator=(const DrawQueue&) = delete;
 
+  // The most a fish's coarser version may differ from its full model on the screen, in pixels,
+  // by the error each version states. The simplifier's own error is an average over the
+  // surface that a silhouette can exceed several times, so the fraction is small: a tenth of a
+  // pixel already moved whole pixels of a rim in the picture test.
+  static constexpr float MaxDetailErrorPixels = 0.03f;
+
   // Opens a frame: zeroes the counts and, with coverageCulling, takes the projection, the
-  // viewport and the face culling in force now.
-  void BeginFrame(bool coverageCulling);
+  // viewport and the face culling in force now; with detailLevels, DrawAll draws each fish with
+  // the coarsest version of its model that stays within MaxDetailErrorPixels.
+  void BeginFrame(bool coverageCulling, bool detailLevels = false);
 
   // Fills placed for instance under world; false when frustumCulling leaves it out.
   bool Place(ModelInstance& instance, const Transform& world, const Camera& camera,
@@ -56,6 +64,10 @@ class DrawQueue {
   void DrawAll(ModelInstance* const* instances, const uint8_t* dangerous, size_t count,
                const Transform& world, const Camera& camera, bool frustumCulling,
                RenderMode mode, const DrawPlaced& draw);
+
+  // How many pixels one unit of placed's model spans on the screen at most, at the nearest
+  // point of its box; infinite where the box reaches the camera's plane.
+  float ModelUnitPixels(const Placed& placed, const Camera& camera) const;
 
   // Sends placed's instance to GL in mode under the matrices in force, and counts it.
   void Hand(Placed& placed, bool prepared, RenderMode mode);
@@ -81,6 +93,7 @@ class DrawQueue {
   // Taken when the frame begins, for coverage culling: the projection and viewport in force,
   // and whether back faces are culled (GL_BACK of counter-clockwise fronts).
   bool coverageCulling_ = false;
+  bool detailLevels_ = false;
   float projection_[16] = {};
   GLint viewport_[4] = {};
   bool cullsBack_ = false;

@@ -47,6 +47,8 @@ std::string RenderOptions::Press(const RenderOptionKey& key) {
       return RenderOptionStatus(key, ToggleFrustumCulling());
     case RenderOptionAction::DangerCue:
       return RenderOptionStatus(key, ToggleDangerCue());
+    case RenderOptionAction::DetailLevels:
+      return RenderOptionStatus(key, ToggleDetailLevels());
     case RenderOptionAction::Shaders:
       return RenderOptionStatus(key, ToggleShaders());
     case RenderOptionAction::Anisotropy: {
@@ -90,6 +92,11 @@ bool RenderOptions::ToggleFrustumCulling() {
 bool RenderOptions::ToggleDangerCue() {
   dangerCue = !dangerCue;
   return dangerCue;
+}
+
+bool RenderOptions::ToggleDetailLevels() {
+  detailLevels = !detailLevels;
+  return detailLevels;
 }
 
 bool RenderOptions::ToggleShaders() {

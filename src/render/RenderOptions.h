@@ -28,6 +28,7 @@ class RenderOptions {
   bool ToggleFrustumCulling();
   bool ToggleShaders();
   bool ToggleDangerCue();
+  bool ToggleDetailLevels();
 
   // Hands the filters chosen by textureQuality and mipmapQuality, and anisotropyLevel, to every
   // texture now cached and loaded later.
@@ -54,6 +55,10 @@ class RenderOptions {
   // Whether the fish that can eat the player wear a red rim on their silhouette, so that they
   // are told from food at a glance whatever their size on screen.
   bool dangerCue = true;
+  // Whether a fish that covers few pixels is drawn with a coarser version of its model (the
+  // coarsest whose error on the screen stays below DrawQueue::MaxDetailErrorPixels); off, every
+  // fish is drawn in full, as on a graphics card that has the triangles to spare.
+  bool detailLevels = true;
   // Whether the renderer hands over only the triangles that may cover a pixel centre (see
   // PixelCoverage.h), which draws the same pixels: on where the renderer rasterizes in
   // software, and in force only while frustum culling is (switching culling off hands over

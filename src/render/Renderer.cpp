@@ -45,7 +45,8 @@ void Renderer::BeginRender(const FrameDescription& frame) {
     afterimage_.Begin(frame_.elapsedMs, frame_.playerLives);
   else
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  queue_.BeginFrame(options_.coverageCulling && options_.frustumCulling && !options_.wireframe);
+  queue_.BeginFrame(options_.coverageCulling && options_.frustumCulling && !options_.wireframe,
+                    options_.detailLevels);
   // The modelview is the identity here, so this is taken in eye coordinates.
   SceneLighting::LoadLight(frame_.lightPosition);
   caustics_.BeginFrame(frame_.nowMs);

@@ -176,6 +176,8 @@ TEST_F(LevelFramePicture, SandMovedByOneTexelIsNotTheSamePicture) {
 TEST_F(LevelFramePicture, OnlyTheTrianglesThatMayCoverAPixelDrawTheSamePicture) {
   Renderer& renderer = *game_->renderer;
   ASSERT_TRUE(renderer.options().coverageCulling);  // on by default on the software renderer
+  // Every fish in full, so that all of each model's triangles are there to leave out.
+  renderer.options().detailLevels = false;
   struct View {
     float yaw, pitch;
     int updates;  // 16 ms steps of the game before the view
@@ -209,6 +211,78 @@ TEST_F(LevelFramePicture, OnlyTheTrianglesThatMayCoverAPixelDrawTheSamePicture) 
   }
   EXPECT_GT(all, 0u);
   EXPECT_LT(handedOver, all / 2);
+}
+
+// How far two pictures of the same scene lie apart: the largest mean difference of one 8 x 8
+// block's channels, and the mean difference over the whole picture, both in steps of 1/255.
+struct PictureDistance {
+  double worstBlock = 0.0;
+  double whole = 0.0;
+};
+
+PictureDistance Distance(const Picture& a, const Picture& b) {
+  PictureDistance distance;
+  double sum = 0.0;
+  for (int blockY = 0; blockY < kHeight; blockY += 8) {
+    for (int blockX = 0; blockX < kWidth; blockX += 8) {
+      double block = 0.0;
+      int channels = 0;
+      for (int y = blockY; y < std::min(blockY + 8, kHeight); ++y)
+        for (int x = blockX; x < std::min(blockX + 8, kWidth); ++x)
+          for (int c = 0; c < 3; ++c, ++channels) {
+            const size_t at = (size_t(y) * kWidth + x) * 4 + c;
+            block += std::abs(int(a[at]) - int(b[at]));
+          }
+      sum += block;
+      distance.worstBlock = std::max(distance.worstBlock, block / channels);
+    }
+  }
+  distance.whole = sum / (double(kWidth) * kHeight * 3);
+  return distance;
+}
+
+// The coarser versions of small, distant fish keep every level's picture: from five views of
+// each level, as play reaches it, with the shaders and without, no 8 x 8 block's mean differs
+// by more than 4/255 from the picture with every fish in full, and the whole frame's mean by
+// less than 0.5/255; and they hand the renderer fewer triangles.
+TEST_F(LevelFramePicture, DetailLevelsKeepEveryLevelsPictureWithinTheBound) {
+  Renderer& renderer = *game_->renderer;
+  ASSERT_TRUE(renderer.options().detailLevels) << "on by default";
+  struct View {
+    float yaw, pitch;
+    int updates;  // 16 ms steps of the game before the view
+  };
+  const View views[] = {{0.0f, 0.0f, 0}, {35.0f, -20.0f, 30}, {-120.0f, 40.0f, 45},
+                        {170.0f, 75.0f, 20}, {-60.0f, -75.0f, 60}};
+  const std::vector<std::unique_ptr<LevelDesc>>& levels = gameSettings()->levels;
+  ASSERT_GE(levels.size(), 2u);
+  for (size_t level = 0; level < levels.size(); ++level) {
+    if (level > 0) {
+      startLevel(levels[level].get(), gameProgress());
+      gameProgress().player->invulnerableUpdates = 0;
+    }
+    size_t full = 0, coarser = 0;
+    for (const View& view : views) {
+      for (int i = 0; i < view.updates; ++i) game_->Update(16);
+      game_->yaw = view.yaw;
+      game_->pitch = view.pitch;
+      for (bool shaders : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "level " << level + 1 << ", yaw " << view.yaw
+                                          << ", pitch " << view.pitch << ", shaders " << shaders);
+        renderer.options().shadersEnabled = shaders;
+        renderer.options().detailLevels = false;
+        const Picture every = Draw();
+        full += renderer.drawQueue().handedOverTriangles();
+        renderer.options().detailLevels = true;
+        const Picture detail = Draw();
+        coarser += renderer.drawQueue().handedOverTriangles();
+        const PictureDistance distance = Distance(every, detail);
+        EXPECT_LE(distance.worstBlock, 4.0);
+        EXPECT_LT(distance.whole, 0.5);
+      }
+    }
+    EXPECT_LT(coarser, full * 9 / 10) << "level " << level + 1;
+  }
 }
 
 // The danger rim follows the eating rule: of two fish of one kind, drawn the same size side by

@@ -88,6 +88,8 @@ TEST(Timedemo, BadArgumentsEndWithOneLineAndExitCodeTwoBeforeAnyWindow) {
       {"--timedemo 20 --size 800", "'--size'"},
       {"--timedemo 20 --option F7", "'--option'"},
       {"--timedemo 20 --option", "'--option' needs a value"},
+      {"--timedemo 20 --level 0", "'--level'"},
+      {"--level 2", "'--level' goes with '--timedemo'"},
   };
   for (const auto& [arguments, named] : cases) {
     const GameRun run = RunGame(folder.path(), arguments);
@@ -97,6 +99,26 @@ TEST(Timedemo, BadArgumentsEndWithOneLineAndExitCodeTwoBeforeAnyWindow) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << arguments << ": " << run.err;
   }
   EXPECT_EQ(testsupport::WindowsNamed("Guppex", 0, 0), windowsBefore);
+}
+
+// --level plays a later level as play reaches it and says so; a level the folder lacks is
+// refused in one line, without figures.
+TEST(Timedemo, LevelPlaysThatLevelOrNamesTheLevelsTheFolderHas) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+  testsupport::PlayFolder folder;
+  const GameRun second = RunGame(folder.path(), "--timedemo 10 --size 320x240 --level 2");
+  ASSERT_EQ(second.code, 0) << second.err;
+  const std::optional<testsupport::Json> json = testsupport::ParseJson(second.out);
+  ASSERT_TRUE(json) << second.out;
+  EXPECT_EQ((*json)["level"].number, 2);
+  EXPECT_TRUE((*json)["settings"]["detail_levels"].flag);
+  EXPECT_GT((*json)["fish_triangles_median"].number, 0.0);
+  const GameRun beyond = RunGame(folder.path(), "--timedemo 10 --size 320x240 --level 99");
+  EXPECT_EQ(beyond.code, 1);
+  EXPECT_EQ(beyond.out, "");
+  EXPECT_NE(beyond.err.find("guppex: --level 99: the data folder has 5 levels\n"),
+            std::string::npos)
+      << beyond.err;
 }
 
 TEST(Timedemo, SizeOpensThePlayedGameAtThatSize) {

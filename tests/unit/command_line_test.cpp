@@ -104,6 +104,14 @@ TEST(CommandLine, TimedemoTakesAnOptionalFrameCount) {
   EXPECT_EQ(line.options.windowSize->height, 480);
 }
 
+TEST(CommandLine, LevelPicksTheTimedemosLevel) {
+  EXPECT_EQ(ParseCommandLine({"--timedemo"}).options.timedemoLevel, 0);
+  const CommandLine line = ParseCommandLine({"--level", "5", "--timedemo", "30"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.options.timedemoLevel, 5);
+  EXPECT_EQ(line.options.timedemoFrames, 30);
+}
+
 TEST(CommandLine, OptionKeysArePressedInTheOrderGiven) {
   const CommandLine line =
       ParseCommandLine({"--option", "F12", "--option", "f3", "--option=F11", "--option", "F12"});
@@ -137,10 +145,16 @@ TEST(CommandLine, BadTimedemoSizeAndOptionValuesAreRefusedNamingTheValue) {
       {{"--size", "16385x100"}, "not '16385x100'"},
       {{"--size", " 800x600"}, "not ' 800x600'"},
       {{"--option"}, "option '--option' needs a value (KEY)"},
-      {{"--option", "F7"}, "render-option key (F3, F4, F5, F6, F8, F9, F11 or F12), not 'F7'"},
+      {{"--option", "F7"}, "render-option key (F3, F4, F5, F6, F8, F9, F10, F11 or F12), not 'F7'"},
       {{"--option", "F1"}, "not 'F1'"},
       {{"--option", "F13"}, "not 'F13'"},
       {{"--option", "wireframe"}, "not 'wireframe'"},
+      {{"--timedemo", "--level", "0"},
+       "'--level' takes a level number from 1 to 100000, not '0'"},
+      {{"--timedemo", "--level", "two"}, "not 'two'"},
+      {{"--timedemo", "--level=100001"}, "not '100001'"},
+      {{"--timedemo", "--level"}, "option '--level' needs a value (N)"},
+      {{"--level", "2"}, "option '--level' goes with '--timedemo'"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);

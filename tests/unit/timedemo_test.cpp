@@ -66,11 +66,14 @@ TEST(TimedemoScript, SteersThroughEveryKeyStateAndRepeats) {
 TEST(TimedemoReportLine, IsOneJsonObjectWithEveryFigureAndTheRatioOfTheMedians) {
   TimedemoReport report;
   report.frames = 600;
+  report.level = 4;
   report.width = 800;
   report.height = 600;
   report.renderer = "llvmpipe \"quoted\" \\ and\ttab";
   report.options = {"F11", "f12"};
-  report.settings = {true, 0, 2, 1, false, true, 16, true};
+  report.settings = {true, 0, 2, 1, false, true, 16, true, false};
+  report.fishTriangles = 107176.0;
+  report.handedOverTriangles = 9850.5;
   report.frame = {20.0, 31.5};
   report.update = {0.25, 0.5};
   report.reference = {5.0, 6.0};
@@ -79,6 +82,7 @@ TEST(TimedemoReportLine, IsOneJsonObjectWithEveryFigureAndTheRatioOfTheMedians) 
   const std::optional<testsupport::Json> json = testsupport::ParseJson(line);
   ASSERT_TRUE(json) << line;
   EXPECT_EQ((*json)["frames"].number, 600);
+  EXPECT_EQ((*json)["level"].number, 4);
   EXPECT_EQ((*json)["width"].number, 800);
   EXPECT_EQ((*json)["height"].number, 600);
   EXPECT_EQ((*json)["renderer"].string, report.renderer);
@@ -93,6 +97,10 @@ TEST(TimedemoReportLine, IsOneJsonObjectWithEveryFigureAndTheRatioOfTheMedians) 
   EXPECT_TRUE(settings["shaders"].flag);
   EXPECT_EQ(settings["anisotropy"].number, 16);
   EXPECT_TRUE(settings["danger_cue"].flag);
+  EXPECT_EQ(settings["detail_levels"].type, testsupport::Json::Type::Flag);
+  EXPECT_FALSE(settings["detail_levels"].flag);
+  EXPECT_DOUBLE_EQ((*json)["fish_triangles_median"].number, 107176.0);
+  EXPECT_DOUBLE_EQ((*json)["handed_over_triangles_median"].number, 9850.5);
   EXPECT_DOUBLE_EQ((*json)["frame_median_ms"].number, 20.0);
   EXPECT_DOUBLE_EQ((*json)["frame_p95_ms"].number, 31.5);
   EXPECT_DOUBLE_EQ((*json)["update_median_ms"].number, 0.25);
