@@ -1,3 +1,4 @@
+#include "assets/DetailFile.h"
 #include "assets/FrameInterpolation.h"
 #include "assets/GpxModel.h"
 #include "assets/MD2Model.h"
@@ -226,7 +227,8 @@ bool LoadDataModel(const DataModel& model) {
 }  // namespace
 
 // Loading every generated model over reading their bytes, timed in turns in one run, the files
-// in the page cache for both: counter ratio (load time / read time).
+// in the page cache for both: counter ratio (load time / read time). Each model's detail levels
+// are loaded with it from the file beside it, and read with it.
 static void BM_LoadDataModelsOverReadingThem(benchmark::State& state) {
   const std::vector<DataModel> models = DataModels();
   if (models.empty()) {
@@ -243,7 +245,8 @@ static void BM_LoadDataModelsOverReadingThem(benchmark::State& state) {
       benchmark::DoNotOptimize(loaded);
     }
     const auto middle = Clock::now();
-    for (const DataModel& model : models) bytes += ReadWhole(model.path);
+    for (const DataModel& model : models)
+      bytes += ReadWhole(model.path) + ReadWhole(DetailFilePath(model.path));
     const auto end = Clock::now();
     loading += std::chrono::duration<double>(middle - start).count();
     reading += std::chrono::duration<double>(end - middle).count();

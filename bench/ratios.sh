@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Where the game stands on this machine: runs the timedemo, the benchmarks and the data
 # generator, and prints each figure as a ratio, one JSON line each. A figure whose benchmark
-# this build does not have prints with "missing": true.
+# this build does not have prints with "missing": true. RUNS=N sets the runs of each level's
+# goal (3), TIMEDEMO_FRAMES=N the frames of every timedemo (600).
 #
 #   bench/ratios.sh [BUILD_DIR]     (default: build; build it first with ./test.sh or build_tree)
 #
@@ -76,6 +77,59 @@ if [ -n "$default" ]; then
 else
   missing "level-1 frame / reference frame" "the timedemo failed"
 fi
+
+# --- every level's goal --------------------------------------------------------------------
+# Level 1 and the busiest level (the most fish triangles in a short timedemo of each), each at
+# 800 x 600 and 1920 x 1080, on all processors and pinned to two (taskset -c 0,1): the median
+# of RUNS runs (3 by default), taken in turns so that a busy moment of the machine falls on
+# every case alike. One JSON line a case; the goal is a ratio of at most 2.5.
+level_count=$(grep -c '<level>' "$build/data/game.config")
+busiest=1
+most=0
+for ((level = 1; level <= level_count; ++level)); do
+  line=$(cd "$build/data" && "$game" --timedemo 30 --level "$level" 2>/dev/null)
+  triangles=$(field "$line" fish_triangles_median)
+  if [ -n "$triangles" ] && awk -v a="$triangles" -v b="$most" 'BEGIN { exit !(a > b) }'; then
+    busiest=$level
+    most=$triangles
+  fi
+done
+cases=()
+for level in 1 "$busiest"; do
+  for size in 800x600 1920x1080; do
+    for pinned in no yes; do cases+=("$level|$size|$pinned"); done
+  done
+  [ "$busiest" = 1 ] && break
+done
+runs=${RUNS:-3}
+declare -A case_lines
+echo "ratios.sh: level 1 and level $busiest (the busiest), $runs runs in turns..." >&2
+for ((run = 1; run <= runs; ++run)); do
+  for case in "${cases[@]}"; do
+    IFS='|' read -r level size pinned <<<"$case"
+    pin=()
+    [ "$pinned" = yes ] && pin=(taskset -c 0,1)
+    line=$(cd "$build/data" && "${pin[@]}" "$game" --timedemo "${TIMEDEMO_FRAMES:-600}" \
+      --level "$level" --size "$size" 2>/dev/null)
+    case_lines[$case]+="$line"$'\n'
+  done
+done
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print ""; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+for case in "${cases[@]}"; do
+  IFS='|' read -r level size pinned <<<"$case"
+  name="level-$level frame / reference frame, ${size/x/ x }, $([ "$pinned" = yes ] && echo "pinned to two cores" || echo "all cores")"
+  lines=${case_lines[$case]}
+  if [[ $lines != *'"ratio":'* ]]; then
+    missing "$name" "the timedemo failed"
+    continue
+  fi
+  of() { while IFS= read -r line; do [ -n "$line" ] && field "$line" "$1"; done <<<"$lines" | median; }
+  frame=$(of frame_median_ms)
+  printf '{"figure":"%s","ratio":%s,"runs":%s,"frame_median_ms":%s,"reference_median_ms":%s,"frames_per_second":%s,"fish_triangles":%s,"handed_over_triangles":%s,"limit":2.5}\n' \
+    "$name" "$(of ratio)" "$runs" "$frame" "$(of reference_median_ms)" \
+    "$(awk -v f="$frame" 'BEGIN { printf "%.1f", 1000 / f }')" "$(of fish_triangles_median)" \
+    "$(of handed_over_triangles_median)"
+done
 
 # --- the benchmarks ------------------------------------------------------------------------
 # FIGURE|NUMERATOR|DENOMINATOR|SCALE: the ratio is numerator time / denominator time x scale,

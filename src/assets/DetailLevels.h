@@ -13,10 +13,15 @@ class Model;
 // no fewer than this many, and at most this many versions.
 constexpr int32_t FewestDetailTriangles = 48;
 constexpr int MostDetailLevels = 6;
+// A model of more triangles times frames than this gets no levels when it loads without a
+// detail file: measuring how far each version lies from the model in every frame would hold
+// its load up for seconds (ours have at most about 52,000), and in full it draws as it always has.
+constexpr int64_t MostTrianglesTimesFramesMeasured = 100000;
 
 // Fills model.detailLevels with the chain of coarser versions of its triangles, each with the
 // error it may show (see DetailLevel). A model of few triangles, or whose triangles the
-// simplifier cannot thin out, gets none. The model must be loaded.
+// simplifier cannot thin out, or of more than MostTrianglesTimesFramesMeasured, gets none. The
+// model must be loaded.
 void BuildDetailLevels(Model& model);
 
 // The version to draw where one model unit spans unitPixels pixels on the screen: the coarsest

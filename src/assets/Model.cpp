@@ -14,7 +14,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "assets/DetailLevels.h"
+#include "assets/DetailFile.h"
 #include "assets/FileBytes.h"
 #include "assets/ModelCache.h"
 
@@ -372,7 +372,7 @@ bool Model::Assemble(const char* path, int baseVertices, const std::vector<FileT
     }
   }
   fileName = path;
-  BuildDetailLevels(*this);
+  LoadDetailLevels(*this);
   return true;
 }
 

@@ -43,10 +43,10 @@ class DrawQueue {
   DrawQueue& operator=(const DrawQueue&) = delete;
 
   // The most a fish's coarser version may differ from its full model on the screen, in pixels,
-  // by the error each version states. The simplifier's own error is an average over the
-  // surface that a silhouette can exceed several times, so the fraction is small: a tenth of a
-  // pixel already moved whole pixels of a rim in the picture test.
-  static constexpr float MaxDetailErrorPixels = 0.03f;
+  // by the error each version states (the largest distance between the two surfaces in any
+  // frame). Under half a pixel an edge crosses few pixel centres: in the picture test 0.4
+  // leaves the worst 8 x 8 block 2.3/255 off, 0.5 already 3.9/255 and a whole pixel 10/255.
+  static constexpr float MaxDetailErrorPixels = 0.4f;
 
   // Opens a frame: zeroes the counts and, with coverageCulling, takes the projection, the
   // viewport and the face culling in force now; with detailLevels, DrawAll draws each fish with

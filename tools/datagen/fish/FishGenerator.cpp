@@ -8,6 +8,9 @@
 #include "fish/FishMesh.h"
 #include "fish/MeshPreview.h"
 #include "fish/SkinPainter.h"
+#include "assets/DetailFile.h"
+#include "assets/GpxModel.h"
+#include "assets/MD2Model.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -50,7 +53,21 @@ bool WriteModel(const std::string& dataDir, const FishDesign& design,
       design.md2
           ? writers::EncodeMd2(mesh, kSkinSize, kSkinSize, design.skins.front().name + ".pcx")
           : writers::EncodeGpxf(mesh);
-  return writers::WriteBytes(ModelsPath(dataDir, ModelFileOf(design)), model);
+  const std::string path = ModelsPath(dataDir, ModelFileOf(design));
+  // The detail levels are made from the model as the game reads it, and kept beside it, so
+  // that the game need not make them at every load.
+  std::remove(DetailFilePath(path).c_str());
+  if (!writers::WriteBytes(path, model)) return false;
+  GpxModel gpxf;
+  MD2Model md2;
+  Model& loaded = design.md2 ? static_cast<Model&>(md2) : gpxf;
+  ModelRefusal refusal;
+  if (!loaded.Load(path.c_str(), &refusal)) {
+    std::fprintf(stderr, "guppex-datagen: the %s model does not load: %s\n", design.name.c_str(),
+                 refusal.reason.c_str());
+    return false;
+  }
+  return writers::WriteBytes(DetailFilePath(path), EncodeDetailFile(loaded));
 }
 
 // The kind's textures, each also added to the preview; the colour textures in skin order.
