@@ -221,7 +221,7 @@ void Guppex::Draw() {
     drawnDangers_.push_back(0);
   }
   renderer->DrawInstances(drawnInstances_.data(), drawnInstances_.size(), view,
-                          drawnDangers_.data());
+                          drawnDangers_.data(), progress.player.get());
   renderer->EndRender();
 
   hud->Draw();

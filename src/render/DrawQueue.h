@@ -59,11 +59,12 @@ class DrawQueue {
 
   // Places count instances (none named twice) and hands those left to draw in their order,
   // prepared on the workers first where coverage culling makes that worth it; dangerous, when
-  // not null, says of each instance whether it can eat the player. A failure to prepare one
-  // leaves it out and is thrown once the others are done.
+  // not null, says of each instance whether it can eat the player; inFull, when among them,
+  // is drawn in full whatever the detail levels. A failure to prepare one leaves it out and is
+  // thrown once the others are done.
   void DrawAll(ModelInstance* const* instances, const uint8_t* dangerous, size_t count,
                const Transform& world, const Camera& camera, bool frustumCulling,
-               RenderMode mode, const DrawPlaced& draw);
+               RenderMode mode, const DrawPlaced& draw, const ModelInstance* inFull = nullptr);
 
   // How many pixels one unit of placed's model spans on the screen at most, at the nearest
   // point of its box; infinite where the box reaches the camera's plane.

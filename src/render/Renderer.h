@@ -62,10 +62,11 @@ class Renderer {
   // Draws count instances (none named twice) under world, each as DrawInstance would and in
   // their order, with the same pixels; with coverage culling in force their vertices and the
   // triangles to hand over are worked out on several threads first. dangerous, when not null,
-  // holds each instance's flag for DrawInstance. Throws std::runtime_error when no frame is
-  // open.
+  // holds each instance's flag for DrawInstance. With the detail levels on, each is drawn with
+  // the coarsest version of its model that keeps the picture, but inFull (the player's fish)
+  // always in full. Throws std::runtime_error when no frame is open.
   void DrawInstances(ModelInstance* const* instances, size_t count, const Transform& world,
-                     const uint8_t* dangerous = nullptr);
+                     const uint8_t* dangerous = nullptr, const ModelInstance* inFull = nullptr);
 
   // Closes the frame: unbinds shaders and the caustic image and lays the afterimage over the
   // window. Does nothing when no frame is open.

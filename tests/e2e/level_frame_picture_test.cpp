@@ -244,7 +244,8 @@ PictureDistance Distance(const Picture& a, const Picture& b) {
 // The coarser versions of small, distant fish keep every level's picture: from five views of
 // each level, as play reaches it, with the shaders and without, no 8 x 8 block's mean differs
 // by more than 4/255 from the picture with every fish in full, and the whole frame's mean by
-// less than 0.5/255; and they hand the renderer fewer triangles, never more.
+// less than 0.5/255; and they hand the renderer fewer triangles, never more, and none fewer of
+// the player's fish.
 TEST_F(LevelFramePicture, DetailLevelsKeepEveryLevelsPictureWithinTheBound) {
   Renderer& renderer = *game_->renderer;
   ASSERT_TRUE(renderer.options().detailLevels) << "on by default";
@@ -271,12 +272,17 @@ TEST_F(LevelFramePicture, DetailLevelsKeepEveryLevelsPictureWithinTheBound) {
         SCOPED_TRACE(::testing::Message() << "level " << level + 1 << ", yaw " << view.yaw
                                           << ", pitch " << view.pitch << ", shaders " << shaders);
         renderer.options().shadersEnabled = shaders;
+        ModelInstance& player = *gameProgress().player;
         renderer.options().detailLevels = false;
         const Picture every = Draw();
         full += renderer.drawQueue().handedOverTriangles();
+        const size_t playerInFull = player.HandedOverTriangles();
         renderer.options().detailLevels = true;
         const Picture detail = Draw();
         coarser += renderer.drawQueue().handedOverTriangles();
+        // The player's own fish, the largest on the screen, is always drawn in full.
+        EXPECT_EQ(player.HandedOverTriangles(), playerInFull);
+        EXPECT_GT(playerInFull, 0u);
         const PictureDistance distance = Distance(every, detail);
         EXPECT_LE(distance.worstBlock, 4.0);
         EXPECT_LT(distance.whole, 0.5);
@@ -287,6 +293,20 @@ TEST_F(LevelFramePicture, DetailLevelsKeepEveryLevelsPictureWithinTheBound) {
     coarserAll += coarser;
   }
   EXPECT_LT(coarserAll, fullAll);
+  // Even shrunk to a few pixels, where any other fish would be drawn coarser, the player's fish
+  // hands over the triangles of its full model.
+  ModelInstance& player = *gameProgress().player;
+  player.transform.scale *= 0.1f;
+  player.transform.dirty |= Transform::ScaleChanged;
+  game_->yaw = 0.0f;
+  game_->pitch = 0.0f;
+  renderer.options().detailLevels = false;
+  Draw();
+  const size_t playerInFull = player.HandedOverTriangles();
+  renderer.options().detailLevels = true;
+  Draw();
+  EXPECT_EQ(player.HandedOverTriangles(), playerInFull);
+  EXPECT_GT(playerInFull, 0u);
 }
 
 // The danger rim follows the eating rule: of two fish of one kind, drawn the same size side by
