@@ -39,6 +39,8 @@ void PutU32(std::vector<uint8_t>& bytes, uint32_t word) {
   for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(word >> shift));
 }
 
+bool madeAtLoad = true;
+
 bool Refuse(std::string* why, const std::string& reason) {
   if (why) *why = reason;
   return false;
@@ -144,5 +146,7 @@ void LoadDetailLevels(Model& model) {
   if (!why.empty())
     std::fprintf(stderr, "guppex: %s: %s; the detail levels are made afresh\n", path.c_str(),
                  why.c_str());
-  BuildDetailLevels(model);
+  if (madeAtLoad) BuildDetailLevels(model);
 }
+
+void SetDetailLevelsMadeAtLoad(bool made) { madeAtLoad = made; }

@@ -31,3 +31,8 @@ bool DecodeDetailFile(const ByteView& file, Model& model, std::string* why = nul
 // fits, else made afresh (BuildDetailLevels). A file that is there but cannot be used is named
 // on standard error with the reason, in one line.
 void LoadDetailLevels(Model& model);
+
+// Whether LoadDetailLevels makes the levels where the file does not give them (the default);
+// off, such a model is drawn in full. For the fuzz targets, whose inputs never have a fitting
+// file and which check the loaders, not the simplifier.
+void SetDetailLevelsMadeAtLoad(bool made);

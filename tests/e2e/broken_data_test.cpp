@@ -426,6 +426,19 @@ const Row kRows[] = {
              "guppex: Models\\guppy.xml: its model Models\\guppy.gpx is neither a GPXF nor an "
              "MD2 model: frame 0's box from ("),
     {"ModelAFolder", [](BrokenFolder& f) { f.MakeFolder("Models/neon.gpx"); }, {}, 0},
+    // Detail levels that cannot be taken from their file are made when the model loads.
+    {"DetailFileMissing", [](BrokenFolder& f) { f.Remove("Models/neon.gpx.lod"); }, {}, 0},
+    WithLine({"DetailFileTruncated", [](BrokenFolder& f) { f.Truncate("Models/neon.gpx.lod"); },
+              {}, 0},
+             "guppex: Models\\neon.gpx.lod: the file has "),
+    WithLine({"DetailFileOfAnotherModel",
+              [](BrokenFolder& f) { f.CopyOver("Models/neon.gpx.lod", "Models/guppy.gpx.lod"); },
+              {}, 0},
+             "guppex: Models\\neon.gpx.lod: made for another model (the model has changed since); "
+             "the detail levels are made afresh"),
+    WithLine({"DetailFileAFolder", [](BrokenFolder& f) { f.MakeFolder("Models/neon.gpx.lod"); },
+              {}, 0},
+             "guppex: Models\\neon.gpx.lod: cannot be read: it is a folder, not a regular file"),
     {"ModelASkin", [](BrokenFolder& f) { f.CopyOver("Models/neon.gpx", "Models/Skins/neon.dds"); },
      {}, 0},
     // skins

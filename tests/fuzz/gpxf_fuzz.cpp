@@ -1,6 +1,14 @@
 // GPXF model files through the GPXF loader and the model cache.
 #include "ModelTarget.h"
 
+#include "assets/DetailFile.h"
+
+// The loader is under test, not the simplifier: an accepted model is drawn in full.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetDetailLevelsMadeAtLoad(false);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzModelFile(data, size, GetGpxModel, "model.gpx");
   return 0;

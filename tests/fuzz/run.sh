@@ -8,7 +8,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(gpxf md2 dds_layout dds_upload game_config fish_kind picture kept_files)
+[ ${#targets[@]} -gt 0 ] || targets=(gpxf md2 detail_file dds_layout dds_upload game_config fish_kind picture kept_files)
 here=$(cd "$(dirname "$0")" && pwd)
 fuzz_dir=$build/tests/fuzz
 

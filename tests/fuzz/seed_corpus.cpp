@@ -112,12 +112,13 @@ int main(int argc, char** argv) {
   }
   const fs::path data = argv[1], out = argv[2];
   for (const char* target :
-       {"gpxf", "md2", "dds_layout", "dds_upload", "game_config", "fish_kind", "picture",
+       {"gpxf", "md2", "detail_file", "dds_layout", "dds_upload", "game_config", "fish_kind", "picture",
         "kept_files"})
     fs::create_directories(out / target);
 
   bool ok = CopyFiles(data / "Models", {".gpx"}, out / "gpxf") &&
             CopyFiles(data / "Models", {".md2"}, out / "md2") &&
+            CopyFiles(data / "Models", {".lod"}, out / "detail_file") &&
             CopyFiles(data / "Models", {".dds"}, out / "dds_layout") &&
             CopyFiles(data / "Models", {".dds"}, out / "dds_upload") &&
             CopyFiles(data / "Models", {".xml"}, out / "fish_kind") &&
