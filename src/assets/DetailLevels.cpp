@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "assets/Model.h"
@@ -95,72 +94,95 @@ float SquaredDistanceToTriangle(const Vec3& p, const Vec3& a, const Vec3& b, con
   return squared(a + ab * (vb / denominator) + ac * (vc / denominator));
 }
 
-// One frame's triangles in a grid of cubes, for the distance from a point to the nearest.
+// One frame's triangles in a grid of cubes, for the distance from a point to the nearest: each
+// cube lists the triangles whose boxes reach into it.
 class TriangleGrid {
  public:
+  // At most this many cubes along an axis; a frame that reaches farther gets larger cubes.
+  static constexpr float MostCubesPerAxis = 128.0f;
+
   TriangleGrid(const float* frame, const Model& model, const std::vector<uint32_t>& indices,
                float cell)
-      : frame_(frame), model_(model), indices_(indices), cell_(cell) {
-    for (size_t t = 0; t < indices.size() / 3; ++t) {
-      Vec3 low{INFINITY, INFINITY, INFINITY}, high{-INFINITY, -INFINITY, -INFINITY};
-      for (int corner = 0; corner < 3; ++corner) {
-        const Vec3 p = Corner(t, corner);
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-      }
-      const Key from = KeyOf(low), to = KeyOf(high);
-      for (int32_t x = from[0]; x <= to[0]; ++x)
-        for (int32_t y = from[1]; y <= to[1]; ++y)
-          for (int32_t z = from[2]; z <= to[2]; ++z) cells_[Packed({x, y, z})].push_back(t);
+      : cell_(cell) {
+    const size_t count = indices.size() / 3;
+    corners_.resize(count * 3);
+    Vec3 low{INFINITY, INFINITY, INFINITY}, high{-INFINITY, -INFINITY, -INFINITY};
+    for (size_t corner = 0; corner < corners_.size(); ++corner) {
+      const float* v =
+          frame + static_cast<size_t>(BaseOf(model, indices[corner])) * FloatsPerVertex + 3;
+      const Vec3 p{v[0], v[1], v[2]};
+      corners_[corner] = p;
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
+    if (count == 0) return;
+    origin_ = low;
+    const float extent = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+    cell_ = std::max(cell_, extent / MostCubesPerAxis);
+    for (int axis = 0; axis < 3; ++axis) size_[axis] = CubeOf(high, axis) + 1;
+    // Two passes: count each cube's triangles, then list them one block after another.
+    start_.assign(static_cast<size_t>(size_[0]) * size_[1] * size_[2] + 1, 0);
+    const auto forEachCube = [this](size_t t, auto&& visit) {
+      const Vec3 &a = corners_[3 * t], &b = corners_[3 * t + 1], &c = corners_[3 * t + 2];
+      const Vec3 from{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::min({a.z, b.z, c.z})};
+      const Vec3 to{std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z})};
+      for (int32_t x = CubeOf(from, 0); x <= CubeOf(to, 0); ++x)
+        for (int32_t y = CubeOf(from, 1); y <= CubeOf(to, 1); ++y)
+          for (int32_t z = CubeOf(from, 2); z <= CubeOf(to, 2); ++z) visit(Index(x, y, z));
+    };
+    for (size_t t = 0; t < count; ++t) forEachCube(t, [this](size_t cube) { ++start_[cube + 1]; });
+    for (size_t cube = 1; cube < start_.size(); ++cube) start_[cube] += start_[cube - 1];
+    listed_.resize(start_.back());
+    std::vector<uint32_t> filled(start_.begin(), start_.end() - 1);
+    for (size_t t = 0; t < count; ++t)
+      forEachCube(t, [&](size_t cube) { listed_[filled[cube]++] = static_cast<uint32_t>(t); });
   }
 
   // The distance from p to the nearest triangle: looked for in the cubes within half a cube
   // of p, which hold every triangle nearer than that, and among all of them if none is.
   float Distance(const Vec3& p) const {
     const float half = cell_ * 0.5f;
-    const Key from = KeyOf(p - Vec3{half, half, half}), to = KeyOf(p + Vec3{half, half, half});
     float best = INFINITY;
-    for (int32_t x = from[0]; x <= to[0]; ++x)
-      for (int32_t y = from[1]; y <= to[1]; ++y)
-        for (int32_t z = from[2]; z <= to[2]; ++z) {
-          const auto found = cells_.find(Packed({x, y, z}));
-          if (found == cells_.end()) continue;
-          for (const size_t t : found->second) best = std::min(best, SquaredTo(p, t));
+    const Vec3 from = p - Vec3{half, half, half}, to = p + Vec3{half, half, half};
+    int32_t low[3], high[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      low[axis] = std::max(CubeOf(from, axis), 0);
+      high[axis] = std::min(CubeOf(to, axis), size_[axis] - 1);
+    }
+    for (int32_t x = low[0]; x <= high[0]; ++x)
+      for (int32_t y = low[1]; y <= high[1]; ++y)
+        for (int32_t z = low[2]; z <= high[2]; ++z) {
+          const size_t cube = Index(x, y, z);
+          for (uint32_t at = start_[cube]; at < start_[cube + 1]; ++at)
+            best = std::min(best, SquaredTo(p, listed_[at]));
         }
     if (best <= half * half) return std::sqrt(best);
-    for (size_t t = 0; t < indices_.size() / 3; ++t) best = std::min(best, SquaredTo(p, t));
+    for (size_t t = 0; t < corners_.size() / 3; ++t) best = std::min(best, SquaredTo(p, t));
     return std::sqrt(best);
   }
 
-  Vec3 Corner(size_t triangle, int corner) const {
-    const float* v = frame_ +
-                     static_cast<size_t>(BaseOf(model_, indices_[triangle * 3 + corner])) *
-                         FloatsPerVertex + 3;
-    return {v[0], v[1], v[2]};
-  }
+  Vec3 Corner(size_t triangle, int corner) const { return corners_[triangle * 3 + corner]; }
 
  private:
-  using Key = std::array<int32_t, 3>;
-  Key KeyOf(const Vec3& p) const {
-    return {static_cast<int32_t>(std::floor(p.x / cell_)),
-            static_cast<int32_t>(std::floor(p.y / cell_)),
-            static_cast<int32_t>(std::floor(p.z / cell_))};
+  // The cube along axis that holds p, which may lie outside the grid: then below 0 or past the
+  // last (clamped to stay within 32 bits).
+  int32_t CubeOf(const Vec3& p, int axis) const {
+    const float at = (axis == 0 ? p.x - origin_.x : axis == 1 ? p.y - origin_.y : p.z - origin_.z) / cell_;
+    return static_cast<int32_t>(std::floor(std::clamp(at, -1.0f, MostCubesPerAxis + 1.0f)));
   }
-  static uint64_t Packed(const Key& key) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(key[0]) & 0x1FFFFF) << 42) |
-           (static_cast<uint64_t>(static_cast<uint32_t>(key[1]) & 0x1FFFFF) << 21) |
-           (static_cast<uint64_t>(static_cast<uint32_t>(key[2]) & 0x1FFFFF));
+  size_t Index(int32_t x, int32_t y, int32_t z) const {
+    return (static_cast<size_t>(x) * size_[1] + y) * size_[2] + z;
   }
   float SquaredTo(const Vec3& p, size_t t) const {
-    return SquaredDistanceToTriangle(p, Corner(t, 0), Corner(t, 1), Corner(t, 2));
+    return SquaredDistanceToTriangle(p, corners_[3 * t], corners_[3 * t + 1], corners_[3 * t + 2]);
   }
 
-  const float* frame_;
-  const Model& model_;
-  const std::vector<uint32_t>& indices_;
   float cell_;
-  std::unordered_map<uint64_t, std::vector<size_t>> cells_;
+  Vec3 origin_{};
+  int32_t size_[3] = {0, 0, 0};
+  std::vector<Vec3> corners_;     // three per triangle, in this frame
+  std::vector<uint32_t> start_;   // per cube, where its triangles start in listed_; one more at the end
+  std::vector<uint32_t> listed_;  // the triangles of every cube, cube after cube
 };
 
 // How far apart the surfaces of the full and each coarser version's triangles lie, in any
