@@ -13,8 +13,6 @@
 namespace datagen {
 namespace {
 
-constexpr float kTau = 6.2831853f;
-
 // A clear fin membrane of the given tint, more transparent toward its edge.
 FinLook Membrane(uint32_t root, uint32_t tip, uint32_t edge, float rootAlpha = 0.85f,
                  float tipAlpha = 0.5f) {
@@ -35,14 +33,52 @@ FinLook Solid(uint32_t root, uint32_t tip, uint32_t edge, float edgeWidth = 0.08
 }
 
 // Round dots over a fin's membrane.
-std::function<Colour(float, float, const Colour&)> FinDots(uint32_t colour, float perAlong,
-                                                           float radius, float from = 0.2f) {
-  return [=](float along, float out, const Colour& base) {
-    const BodyTexel t{along, out, 1.0f};
-    const float dots = Spots(t, perAlong, radius, 7u) * SmoothStep(from, from + 0.1f, out);
-    return Mix(base, Hex(colour), dots);
-  };
+std::vector<PaintLayer> FinDots(uint32_t colour, float perAlong, float radius, float from = 0.2f) {
+  PaintLayer dots;
+  dots.colour = colour;
+  dots.weight = {PaintSpots{perAlong, radius, 7u}, PaintStep{PaintAxis::F, from, from + 0.1f}};
+  return {dots};
 }
+
+PaintLayer Blend(uint32_t colour, std::vector<PaintFactor> weight) {
+  PaintLayer layer;
+  layer.colour = colour;
+  layer.weight = std::move(weight);
+  return layer;
+}
+
+PaintLayer Grain(float shade, int scale, uint32_t seed) {
+  PaintLayer layer;
+  layer.kind = PaintLayer::Kind::Shade;
+  layer.shade = shade;
+  layer.noiseScale = scale;
+  layer.noiseSeed = seed;
+  return layer;
+}
+
+BodyPaint Counter(uint32_t back, uint32_t flank, uint32_t belly, float backEdge, float bellyEdge,
+                  float soft = 0.1f) {
+  BodyPaint paint;
+  paint.countershade = true;
+  paint.colour = back;
+  paint.flank = flank;
+  paint.belly = belly;
+  paint.backEdge = backEdge;
+  paint.bellyEdge = bellyEdge;
+  paint.soft = soft;
+  return paint;
+}
+
+BodyPaint Flat(uint32_t colour) {
+  BodyPaint paint;
+  paint.colour = colour;
+  return paint;
+}
+
+PaintStep Rise(PaintAxis axis, float from, float to) { return {axis, from, to}; }
+PaintStep Fall(PaintAxis axis, float from, float to) { return {axis, from, to, true}; }
+constexpr PaintAxis S = PaintAxis::S;
+constexpr PaintAxis F = PaintAxis::F;
 
 FishDesign Neon() {
   FishDesign d;
@@ -63,16 +99,14 @@ FishDesign Neon() {
   SkinDesign skin;
   skin.name = "neon";
   skin.format = writers::DdsFormat::Dxt5;
-  skin.body = [](const BodyTexel& t) {
-    Colour c = Countershade(t.f, Hex(0x3c4a36), Hex(0xb8c4c8), Hex(0xeef2f4), 0.3f, 0.72f);
-    const float red = SmoothStep(0.36f, 0.48f, t.s) * SmoothStep(0.42f, 0.5f, t.f) *
-                      (1.0f - SmoothStep(0.84f, 0.92f, t.f));
-    c = Mix(c, Hex(0xe8203c), red);
-    const float stripe = Band(t.f, 0.37f - 0.03f * t.s, 0.05f, 0.015f) *
-                         SmoothStep(0.05f, 0.12f, t.s) * (1.0f - SmoothStep(0.86f, 0.96f, t.s));
-    const float shimmer = 0.5f + 0.5f * std::sin(kTau * (3.0f * t.s + 6.0f * t.f));
-    return Mix(c, Mix(Hex(0x18b8ff), Hex(0x70f4ff), shimmer), stripe);
-  };
+  skin.body = Counter(0x3c4a36, 0xb8c4c8, 0xeef2f4, 0.3f, 0.72f);
+  PaintLayer stripe = Blend(0x18b8ff, {PaintBand{F, 0.37f, -0.03f, 0.05f, 0.015f},
+                                       Rise(S, 0.05f, 0.12f), Fall(S, 0.86f, 0.96f)});
+  stripe.tinted = true;
+  stripe.tint = 0x70f4ff;
+  stripe.tintWeight = {PaintWaves{1.0f, 3.0f, 6.0f}};
+  skin.body.layers = {Blend(0xe8203c, {Rise(S, 0.36f, 0.48f), Rise(F, 0.42f, 0.5f), Fall(F, 0.84f, 0.92f)}),
+                      stripe};
   skin.caudal = Membrane(0xd04050, 0xd8dce0, 0xe8eef0, 0.7f, 0.35f);
   skin.dorsal = Membrane(0xc8d0d8, 0xe0e6ea, 0xf4f8fa, 0.6f, 0.3f);
   skin.anal = Membrane(0xe0e8ee, 0xf0f4f6, 0xffffff, 0.6f, 0.3f);
@@ -100,14 +134,11 @@ FishDesign Sprat() {
   d.detail = {40.0f, 0.8f, 0.2f};
   SkinDesign skin;
   skin.name = "sprat";
-  skin.body = [](const BodyTexel& t) {
-    Colour c = Countershade(t.f, Hex(0x1d5a6e), Hex(0xc4d2da), Hex(0xf4f7f8), 0.3f, 0.66f, 0.08f);
-    // A green-gold sheen where the back meets the silver.
-    c = Mix(c, Hex(0x7ab0a0), 0.5f * Band(t.f, 0.31f, 0.04f, 0.04f));
-    c = Mix(c, Hex(0x173c48),
-            0.8f * Spots(t, 18.0f, 0.25f, 11u, 0.2f, 0.3f) * SmoothStep(0.15f, 0.2f, t.s));
-    return Shade(c, 1.0f + 0.06f * BodyNoise(t, 6, 3u));
-  };
+  skin.body = Counter(0x1d5a6e, 0xc4d2da, 0xf4f7f8, 0.3f, 0.66f, 0.08f);
+  skin.body.layers = {Blend(0x7ab0a0, {PaintAmount{0.5f}, PaintBand{F, 0.31f, 0.0f, 0.04f, 0.04f}}),
+                      Blend(0x173c48, {PaintAmount{0.8f}, PaintSpots{18.0f, 0.25f, 11u, 0.2f, 0.3f},
+                                       Rise(S, 0.15f, 0.2f)}),
+                      Grain(0.06f, 6, 3u)};
   skin.caudal = Membrane(0x8a9ca8, 0xa8b6c0, 0x34434e, 0.9f, 0.7f);
   skin.dorsal = Membrane(0x6a8490, 0x98aab4, 0x50646e);
   skin.anal = Membrane(0xd8e0e4, 0xe8eef0, 0xf0f4f6, 0.7f, 0.45f);
@@ -125,13 +156,10 @@ SkinDesign GuppySkin(const std::string& name, uint32_t back, uint32_t flank, uin
   SkinDesign skin;
   skin.name = name;
   skin.format = writers::DdsFormat::Dxt5;
-  skin.body = [=](const BodyTexel& t) {
-    Colour c = Countershade(t.f, Hex(back), Hex(flank), Hex(belly), 0.28f, 0.72f);
-    c = Mix(c, Hex(patch),
-            0.85f * Spots(t, 5.0f, 0.38f, 21u, 0.3f, 0.62f) * SmoothStep(0.3f, 0.4f, t.s));
-    return Mix(c, Hex(0x101010),
-               Spots(t, 14.0f, 0.22f, 5u, 0.15f, 0.7f) * SmoothStep(0.5f, 0.6f, t.s));
-  };
+  skin.body = Counter(back, flank, belly, 0.28f, 0.72f);
+  skin.body.layers = {Blend(patch, {PaintAmount{0.85f}, PaintSpots{5.0f, 0.38f, 21u, 0.3f, 0.62f},
+                                    Rise(S, 0.3f, 0.4f)}),
+                      Blend(0x101010, {PaintSpots{14.0f, 0.22f, 5u, 0.15f, 0.7f}, Rise(S, 0.5f, 0.6f)})};
   skin.caudal = Membrane(tailRoot, tailTip, tailEdge, 0.95f, 0.75f);
   skin.caudal.rays = 0.15f;
   skin.caudal.rayCount = 18;
@@ -187,11 +215,9 @@ FishDesign Perch() {
   constexpr uint32_t belly = 0xf0ead0, bars = 0x262c14, analFin = 0xe85a20;
   SkinDesign skin;
   skin.name = "perch";
-  skin.body = [](const BodyTexel& t) {
-    Colour c = Countershade(t.f, Hex(0x46561e), Hex(0xb4ae3c), Hex(belly), 0.3f, 0.7f);
-    c = Mix(c, Hex(bars), 0.85f * Bars(t, 7, 0.22f, 0.86f, 0.06f, 0.72f));
-    return Shade(c, 1.0f + 0.07f * BodyNoise(t, 5, 9u));
-  };
+  skin.body = Counter(0x46561e, 0xb4ae3c, belly, 0.3f, 0.7f);
+  skin.body.layers = {Blend(bars, {PaintAmount{0.85f}, PaintBars{7, 0.22f, 0.86f, 0.06f, 0.72f}}),
+                      Grain(0.07f, 5, 9u)};
   skin.caudal = Solid(0x8a7a3a, 0xd0782a, 0x5a3a1a);
   skin.dorsal = Membrane(0x6a7040, 0x8a8a58, 0x2a2a18, 1.0f, 0.85f);
   skin.dorsal.rays = 0.45f;
@@ -218,13 +244,11 @@ FishDesign Flounder() {
   d.detail = {60.0f, 0.3f, 0.5f};
   SkinDesign skin;
   skin.name = "flounder";
-  skin.body = [](const BodyTexel& t) {
-    // The eyed upper side is mottled sand with the plaice's orange spots; the blind side white.
-    Colour top = Shade(Hex(0x7a6040), 1.0f + 0.22f * BodyNoise(t, 8, 17u));
-    top = Mix(top, Hex(0x4a3a26), 0.7f * Spots(t, 16.0f, 0.3f, 23u));
-    top = Mix(top, Hex(0xe86a20), Spots(t, 7.0f, 0.26f, 31u, 0.0f, 0.45f));
-    return Mix(top, Hex(0xf0ece4), SmoothStep(0.47f, 0.53f, t.f));
-  };
+  skin.body = Flat(0x7a6040);
+  skin.body.layers = {Grain(0.22f, 8, 17u),
+                      Blend(0x4a3a26, {PaintAmount{0.7f}, PaintSpots{16.0f, 0.3f, 23u}}),
+                      Blend(0xe86a20, {PaintSpots{7.0f, 0.26f, 31u, 0.0f, 0.45f}}),
+                      Blend(0xf0ece4, {Rise(F, 0.47f, 0.53f)})};
   skin.caudal = Solid(0x6a5234, 0x8a7050, 0xb09a78);
   skin.dorsal = Solid(0x6a5234, 0x8a7050, 0xb09a78);
   skin.dorsal.rayCount = 40;
@@ -253,23 +277,22 @@ FishDesign Angelfish() {
   SkinDesign skin;
   skin.name = "angelfish";
   skin.format = writers::DdsFormat::Dxt5;
-  skin.body = [](const BodyTexel& t) {
-    // Emperor colours: thin gold stripes slanting over deep blue, a dark mask through the eye
-    // and a pale face.
-    Colour c = Mix(Hex(0x1a2a8a), Hex(blue), SmoothStep(0.2f, 0.8f, t.f));
-    const float slant = t.s * 1.1f + t.f * t.aspect * 1.6f;
-    const float stripe = SmoothStep(0.72f, 0.9f, std::fabs(std::sin(kTau * 7.0f * slant)));
-    c = Mix(c, Hex(gold), stripe * SmoothStep(0.2f, 0.26f, t.s));
-    c = Mix(c, Hex(face), 1.0f - SmoothStep(0.06f, 0.09f, t.s));
-    return Mix(c, Hex(0x0c0c20), Band(t.s, 0.13f, 0.035f, 0.01f) * Band(t.f, 0.45f, 0.42f, 0.05f));
-  };
+  skin.body = Flat(0x1a2a8a);
+  PaintWaves slant{7.0f, 1.1f, 1.6f, true};
+  slant.folded = slant.stepped = true;
+  slant.from = 0.72f;
+  slant.to = 0.9f;
+  skin.body.layers = {Blend(blue, {Rise(F, 0.2f, 0.8f)}), Blend(gold, {slant, Rise(S, 0.2f, 0.26f)}),
+                      Blend(face, {Fall(S, 0.06f, 0.09f)}),
+                      Blend(0x0c0c20, {PaintBand{S, 0.13f, 0.0f, 0.035f, 0.01f},
+                                       PaintBand{F, 0.45f, 0.0f, 0.42f, 0.05f}})};
   skin.caudal = Solid(tail, 0xf8c830, 0xf0e070, 0.06f);
   skin.dorsal = Solid(0x1e2e90, 0x2a3cb0, 0x60c0f0, 0.1f);
-  skin.dorsal.pattern = [](float along, float out, const Colour& base) {
-    const float line =
-        SmoothStep(0.75f, 0.92f, std::fabs(std::sin(kTau * (5.0f * along + 2.0f * out))));
-    return Mix(base, Hex(gold), line);
-  };
+  PaintWaves lines{1.0f, 5.0f, 2.0f};
+  lines.folded = lines.stepped = true;
+  lines.from = 0.75f;
+  lines.to = 0.92f;
+  skin.dorsal.pattern = {Blend(gold, {lines})};
   skin.anal = Solid(0x101a60, 0x1a2a80, 0x50b0f0, 0.12f);
   skin.pectoral = Membrane(0xf0c030, 0xf0d060, 0xf8e890, 0.9f, 0.6f);
   skin.iris = Hex(0xf0d040);
@@ -297,16 +320,15 @@ FishDesign Barracuda() {
   constexpr uint32_t back = 0x34485a, belly = 0xf0f2f4, chevrons = 0x202a34, tail = 0x4a5460;
   SkinDesign skin;
   skin.name = "barracuda";
-  skin.body = [](const BodyTexel& t) {
-    Colour c = Countershade(t.f, Hex(back), Hex(0xbcc8d0), Hex(belly), 0.28f, 0.7f);
-    // Dark chevrons on the upper flank, pointing forward.
-    const float chevron = t.s + 0.5f * std::fabs(t.f - 0.18f);
-    const float bars = SmoothStep(0.55f, 0.8f, std::sin(kTau * 16.0f * chevron)) *
-                       SmoothStep(0.18f, 0.25f, t.s) * (1.0f - SmoothStep(0.36f, 0.46f, t.f));
-    c = Mix(c, Hex(chevrons), 0.75f * bars);
-    return Mix(c, Hex(0x101418),
-               Spots(t, 22.0f, 0.2f, 41u, 0.45f, 0.8f) * SmoothStep(0.6f, 0.7f, t.s));
-  };
+  skin.body = Counter(back, 0xbcc8d0, belly, 0.28f, 0.7f);
+  PaintWaves chevron{16.0f, 1.0f, 0.5f};
+  chevron.chevron = chevron.stepped = true;
+  chevron.apex = 0.18f;
+  chevron.from = 0.55f;
+  chevron.to = 0.8f;
+  skin.body.layers = {Blend(chevrons, {chevron, Rise(S, 0.18f, 0.25f), Fall(F, 0.36f, 0.46f),
+                                       PaintAmount{0.75f}}),
+                      Blend(0x101418, {PaintSpots{22.0f, 0.2f, 41u, 0.45f, 0.8f}, Rise(S, 0.6f, 0.7f)})};
   skin.caudal = Solid(tail, 0x6a7480, 0x101418, 0.14f);
   skin.dorsal = Solid(0x3a4450, 0x5a6470, 0x20262e);
   skin.anal = Solid(0x8a9098, 0xa8aeb4, 0x40464e);
@@ -334,10 +356,8 @@ FishDesign Eel() {
   d.detail = {0.0f, 0.0f, 0.6f};
   SkinDesign skin;
   skin.name = "eel";
-  skin.body = [](const BodyTexel& t) {
-    Colour c = Countershade(t.f, Hex(0x34361a), Hex(0x6a6a2e), Hex(0xd8c870), 0.34f, 0.7f, 0.12f);
-    return Shade(c, 1.0f + 0.25f * BodyNoise(t, 24, 51u));
-  };
+  skin.body = Counter(0x34361a, 0x6a6a2e, 0xd8c870, 0.34f, 0.7f, 0.12f);
+  skin.body.layers = {Grain(0.25f, 24, 51u)};
   skin.caudal = Solid(0x4a4a24, 0x5a5a2c, 0x2a2a14);
   skin.dorsal = Solid(0x4a4a24, 0x6a6634, 0x2a2a14);
   skin.dorsal.rayCount = 48;
@@ -370,10 +390,8 @@ FishDesign Shark() {
   constexpr uint32_t back = 0x4a6272, belly = 0xeef2f4, fin = 0x587080;
   SkinDesign skin;
   skin.name = "shark";
-  skin.body = [](const BodyTexel& t) {
-    const Colour c = Countershade(t.f, Hex(back), Hex(0x7890a0), Hex(belly), 0.34f, 0.6f, 0.04f);
-    return Shade(c, 1.0f + 0.04f * BodyNoise(t, 10, 61u));
-  };
+  skin.body = Counter(back, 0x7890a0, belly, 0.34f, 0.6f, 0.04f);
+  skin.body.layers = {Grain(0.04f, 10, 61u)};
   skin.caudal = Solid(fin, 0x607888, 0x101418, 0.18f);
   skin.dorsal = Solid(0x506878, 0x587080, 0x101418, 0.2f);
   skin.anal = Solid(0x6a8090, 0x7890a0, 0x101418, 0.2f);
@@ -402,11 +420,8 @@ FishDesign Swordfish() {
   d.detail = {0.0f, 0.0f, 0.3f};
   SkinDesign skin;
   skin.name = "swordfish";
-  skin.body = [](const BodyTexel& t) {
-    const Colour c =
-        Countershade(t.f, Hex(0x3a2a50), Hex(0x6a6a8a), Hex(0xd8dce4), 0.3f, 0.62f, 0.08f);
-    return Mix(c, Hex(0x2a2a38), 1.0f - SmoothStep(0.26f, 0.3f, t.s));
-  };
+  skin.body = Counter(0x3a2a50, 0x6a6a8a, 0xd8dce4, 0.3f, 0.62f, 0.08f);
+  skin.body.layers = {Blend(0x2a2a38, {Fall(S, 0.26f, 0.3f)})};
   skin.caudal = Solid(0x30304a, 0x3a3a58, 0x181828);
   skin.dorsal = Solid(0x30304a, 0x3a3a58, 0x181828);
   skin.anal = Solid(0x4a4a66, 0x5a5a78, 0x30304a);
@@ -436,14 +451,10 @@ FishDesign Grouper() {
   SkinDesign skin;
   skin.name = "grouper";
   skin.format = writers::DdsFormat::Dxt5;
-  skin.body = [](const BodyTexel& t) {
-    // The coral grouper: red with small bright blue spots, each with a dark rim.
-    Colour c = Countershade(t.f, Hex(0x9a1a1a), Hex(0xc8342a), Hex(0xe07a5a), 0.3f, 0.75f, 0.15f);
-    c = Shade(c, 1.0f + 0.1f * BodyNoise(t, 6, 71u));
-    const float rim = Spots(t, 26.0f, 0.34f, 73u);
-    const float spot = Spots(t, 26.0f, 0.24f, 73u);
-    return Mix(Mix(c, Hex(0x3a0a10), 0.6f * rim), Hex(0x48b0ff), spot);
-  };
+  skin.body = Counter(0x9a1a1a, 0xc8342a, 0xe07a5a, 0.3f, 0.75f, 0.15f);
+  skin.body.layers = {Grain(0.1f, 6, 71u),
+                      Blend(0x3a0a10, {PaintAmount{0.6f}, PaintSpots{26.0f, 0.34f, 73u}}),
+                      Blend(0x48b0ff, {PaintSpots{26.0f, 0.24f, 73u}})};
   auto spotted = [](uint32_t root, uint32_t tip, uint32_t edge) {
     FinLook look = Solid(root, tip, edge);
     look.pattern = FinDots(0x48b0ff, 8.0f, 0.25f, 0.0f);

@@ -4,11 +4,11 @@
 // origin), or as fractions of the fish's whole length where the field says so.
 
 #include "DdsWriter.h"
+#include "fish/BodyPaint.h"
 #include "fish/SkinLayout.h"
 #include "pictures/Canvas.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,8 +97,8 @@ struct FinLook {
   // water behind it (the skin itself stays opaque).
   float rootAlpha = 1.0f;
   float tipAlpha = 1.0f;
-  // Optional extra pattern over the membrane (spots, bands); gets along, out and the colour.
-  std::function<Colour(float along, float out, const Colour& base)> pattern;
+  // Extra layers over the membrane (spots, bands), painted with s along its base and f out.
+  std::vector<PaintLayer> pattern;
 };
 
 // Where a body texel lies, handed to a body painter: s from the nose to the tail base, f from
@@ -113,7 +113,7 @@ struct BodyTexel {
 struct SkinDesign {
   std::string name;  // file stem below Models\Skins
   writers::DdsFormat format = writers::DdsFormat::Dxt1;
-  std::function<Colour(const BodyTexel&)> body;
+  BodyPaint body;
   FinLook caudal, dorsal, anal, pectoral;
   Colour iris = Hex(0xc8a040);
 };
