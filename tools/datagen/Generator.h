@@ -11,7 +11,8 @@ class Preview;
 // game.config: the resolution and the ordered levels.
 bool GenerateConfig(const std::string& dataDir);
 
-// Models/: the fish kind files, their GPXF and MD2 models and their DDS skins.
+// Models/: the fish kind files, their GPXF and MD2 models and their DDS skins, from the design
+// files of our kinds (FishCatalogue).
 bool GenerateFish(const std::string& dataDir, Preview& preview);
 
 // Textures/ and the floor: screen and HUD pictures, digits, intro pictures, sand, caustics.

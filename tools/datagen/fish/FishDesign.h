@@ -159,9 +159,9 @@ struct FishDesign {
   float Length() const { return size * kLengthPerSize; }
 };
 
-// Every fish kind of the game, in a fixed order.
+// Every fish kind of the game, from its design file in the tree's design folder, from the
+// smallest to the largest; throws std::runtime_error, one line for each mistake in the design
+// files, when one is wrong.
 const std::vector<FishDesign>& FishCatalogue();
-// The kind of that name; throws std::out_of_range for a name that is not in the catalogue.
-const FishDesign& FishByName(const std::string& name);
 
 }  // namespace datagen

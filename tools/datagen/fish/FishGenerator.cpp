@@ -25,8 +25,8 @@ constexpr int kViewWidth = 256;
 constexpr int kViewHeight = 112;
 
 // The file's path on disk for a name relative to the Models folder.
-std::string ModelsPath(const std::string& dataDir, const std::string& relative) {
-  return dataDir + "/" + platform::NativePath("Models\\" + relative);
+std::string ModelsPath(const std::string& modelsDir, const std::string& relative) {
+  return modelsDir + "/" + platform::NativePath(relative);
 }
 
 // How the preview labels a file below the Models folder.
@@ -38,7 +38,7 @@ bool WriteText(const std::string& path, const std::string& text) {
   return writers::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-bool WriteModel(const std::string& dataDir, const FishDesign& design,
+bool WriteModel(const std::string& modelsDir, const FishDesign& design,
                 const writers::MeshData& mesh) {
   const size_t vertices = mesh.frames.front().positions.size();
   if (vertices > (design.md2 ? kMd2MostVertices : kGpxfMostVertices)) {
@@ -50,21 +50,21 @@ bool WriteModel(const std::string& dataDir, const FishDesign& design,
       design.md2
           ? writers::EncodeMd2(mesh, kSkinSize, kSkinSize, design.skins.front().name + ".pcx")
           : writers::EncodeGpxf(mesh);
-  return writers::WriteBytes(ModelsPath(dataDir, ModelFileOf(design)), model);
+  return writers::WriteBytes(ModelsPath(modelsDir, ModelFileOf(design)), model);
 }
 
 // The kind's textures, each also added to the preview; the colour textures in skin order.
-bool WriteSkins(const std::string& dataDir, const FishDesign& design, Preview& preview,
+bool WriteSkins(const std::string& modelsDir, const FishDesign& design, Preview& preview,
                 std::vector<writers::RgbaImage>& colours) {
   const writers::RgbaImage normalMap = PaintNormalMap(design);
   const writers::RgbaImage detail = PaintDetail(design);
-  bool ok = writers::WriteBytes(ModelsPath(dataDir, NormalMapFileOf(design)),
+  bool ok = writers::WriteBytes(ModelsPath(modelsDir, NormalMapFileOf(design)),
                                 writers::EncodeDdsWithMips(normalMap, writers::DdsFormat::Dxt5));
-  ok = ok && writers::WriteBytes(ModelsPath(dataDir, DetailFileOf(design)),
+  ok = ok && writers::WriteBytes(ModelsPath(modelsDir, DetailFileOf(design)),
                                  writers::EncodeDdsWithMips(detail, writers::DdsFormat::Dxt1));
   for (const SkinDesign& skin : design.skins) {
     colours.push_back(PaintSkin(design, skin));
-    ok = ok && writers::WriteBytes(ModelsPath(dataDir, SkinFileOf(skin)),
+    ok = ok && writers::WriteBytes(ModelsPath(modelsDir, SkinFileOf(skin)),
                                    writers::EncodeDdsWithMips(colours.back(), skin.format));
     preview.Add(Label(SkinFileOf(skin)), colours.back());
   }
@@ -73,23 +73,23 @@ bool WriteSkins(const std::string& dataDir, const FishDesign& design, Preview& p
   return ok;
 }
 
-bool WriteKind(const std::string& dataDir, const FishDesign& design, Preview& preview) {
+}  // namespace
+
+bool WriteFishKind(const std::string& modelsDir, const FishDesign& design, Preview& preview) {
   const writers::MeshData mesh = BuildFishMesh(design);
   std::vector<writers::RgbaImage> colours;
-  if (!WriteModel(dataDir, design, mesh) || !WriteSkins(dataDir, design, preview, colours))
+  if (!WriteModel(modelsDir, design, mesh) || !WriteSkins(modelsDir, design, preview, colours))
     return false;
   preview.Add(design.name + " model, side",
               RenderFishPreview(mesh, colours.front(), PreviewView::Side, kViewWidth, kViewHeight));
   preview.Add(design.name + " model, top",
               RenderFishPreview(mesh, colours.front(), PreviewView::Top, kViewWidth, kViewHeight));
-  return WriteText(ModelsPath(dataDir, design.name + ".xml"), FishFileXml(design));
+  return WriteText(ModelsPath(modelsDir, design.name + ".xml"), FishFileXml(design));
 }
-
-}  // namespace
 
 bool GenerateFish(const std::string& dataDir, Preview& preview) {
   for (const FishDesign& design : FishCatalogue())
-    if (!WriteKind(dataDir, design, preview)) return false;
+    if (!WriteFishKind(dataDir + "/Models", design, preview)) return false;
   return true;
 }
 
