@@ -23,6 +23,7 @@ constexpr size_t kGpxfMostVertices = 65534;
 
 constexpr int kViewWidth = 256;
 constexpr int kViewHeight = 112;
+constexpr int kBackViewSize = 112;
 
 // The file's path on disk for a name relative to the Models folder.
 std::string ModelsPath(const std::string& modelsDir, const std::string& relative) {
@@ -84,6 +85,9 @@ bool WriteFishKind(const std::string& modelsDir, const FishDesign& design, Previ
               RenderFishPreview(mesh, colours.front(), PreviewView::Side, kViewWidth, kViewHeight));
   preview.Add(design.name + " model, top",
               RenderFishPreview(mesh, colours.front(), PreviewView::Top, kViewWidth, kViewHeight));
+  preview.Add(design.name + " model, behind",
+              RenderFishPreview(mesh, colours.front(), PreviewView::Back, kBackViewSize,
+                                kBackViewSize));
   return WriteText(ModelsPath(modelsDir, design.name + ".xml"), FishFileXml(design));
 }
 

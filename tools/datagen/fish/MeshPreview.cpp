@@ -17,6 +17,7 @@ struct Axes {
 
 Axes AxesOf(PreviewView view) {
   if (view == PreviewView::Side) return {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}};
+  if (view == PreviewView::Back) return {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
   return {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}};
 }
 

@@ -10,6 +10,7 @@ namespace datagen {
 enum class PreviewView {
   Side,  // from the fish's +x side, head to the left
   Top,   // from above, head to the left
+  Back,  // from behind, looking along the way it swims, as the player mostly sees other fish
 };
 
 // Frame 0 of the mesh, textured with the skin (rows top first as stored), lit from above
