@@ -179,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                      With("along=\"s\"", "along=\"x\""),
                      {"minnow.xml:10: skin 1, body, blend 1, rise 1: along is \"x\", but it "
                       "must be one of s, f"}},
+        BrokenDesign{"SpotsOfNoSize",
+                     With("radius=\"0.3\"", "radius=\"0\""),
+                     {"minnow.xml:9: skin 1, body, blend 1, spots 1: radius is 0, but it must be "
+                      "from 0.001 to 10"}},
         BrokenDesign{"SeedBeyond32Bits",
                      With("seed=\"4\"", "seed=\"4294967296\""),
                      {"minnow.xml:9: skin 1, body, blend 1, spots 1: seed is 4294967296, but it "

@@ -40,6 +40,7 @@ constexpr ValueRange kEdge{-10.0, 10.0};            // a smooth step's edges, a 
 constexpr ValueRange kSoft{0.001, 1.0};             // a band's soft rim; the step divides by it
 constexpr ValueRange kAmount{-1.0, 2.0};            // a layer's constant weight, a grain's strength
 constexpr ValueRange kPerLength{0.01, 1000.0};      // spots along the length
+constexpr ValueRange kSpotRadius{0.001, 10.0};      // of a spot's cell; its rim divides by it
 constexpr ValueRange kWaveCount{-1000.0, 1000.0};
 constexpr ValueRange kNoiseScale{1.0, 256.0};
 constexpr ValueRange kSeed{0.0, 4294967295.0};
@@ -302,7 +303,7 @@ std::vector<ChildRule> FactorRules(std::vector<PaintFactor>& factors) {
        [add](Element& e) {
          PaintSpots s;
          e.Number("perLength", s.perLength, kPerLength);
-         e.Number("radius", s.radius, kRatio);
+         e.Number("radius", s.radius, kSpotRadius);
          e.Whole("seed", s.seed, kSeed);
          e.Number("from", s.from, kShare);
          e.Number("to", s.to, kShare);
