@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cstddef>
+#include <iterator>
+#include <utility>
 
 #ifndef GUPPEX_VERSION
 #define GUPPEX_VERSION "unknown"
@@ -39,8 +41,8 @@ std::string ApplyTimedemo(LaunchOptions& options, const std::string* value) {
   }
   const std::optional<int> frames = PositiveNumber(*value, MaxTimedemoFrames);
   if (!frames)
-    return "option '--timedemo' takes a number of frames from 1 to " +
-           std::to_string(MaxTimedemoFrames) + ", not '" + *value + "'";
+    return "option '--timedemo' takes a frame count, which must be a positive number (1 to " +
+           std::to_string(MaxTimedemoFrames) + "), not '" + *value + "'";
   options.timedemoFrames = *frames;
   return "";
 }
@@ -70,9 +72,13 @@ std::string ApplyOption(LaunchOptions& options, const std::string* value) {
 
 enum class Takes { Nothing, Value, OptionalValue };
 
+// Whether an option may be given more than once: --option presses its key again each time.
+enum class Repeats { No, Yes };
+
 struct OptionRow {
   const char* name;       // with its leading dashes
   Takes takes;
+  Repeats repeats;
   const char* valueName;  // for the help text; null when the option takes nothing
   const char* help;
   // An option that takes nothing sets this switch; the others have apply instead.
@@ -82,28 +88,43 @@ struct OptionRow {
 };
 
 const OptionRow kOptions[] = {
-    {"--help", Takes::Nothing, nullptr, "show this help and exit", &LaunchOptions::showHelp,
+    {"--help", Takes::Nothing, Repeats::No, nullptr, "show this help and exit", &LaunchOptions::showHelp,
      nullptr},
-    {"--version", Takes::Nothing, nullptr, "show the version and exit",
+    {"--version", Takes::Nothing, Repeats::No, nullptr, "show the version and exit",
      &LaunchOptions::showVersion, nullptr},
-    {"--demo", Takes::Nothing, nullptr, "let the game play itself; any key takes over",
+    {"--demo", Takes::Nothing, Repeats::No, nullptr, "let the game play itself; any key takes over",
      &LaunchOptions::demo, nullptr},
-    {"--report", Takes::Nothing, nullptr,
+    {"--report", Takes::Nothing, Repeats::No, nullptr,
      "print each level's figures as a JSON line on standard output", &LaunchOptions::report,
      nullptr},
-    {"--scores", Takes::Nothing, nullptr, "print the best games kept and exit",
+    {"--scores", Takes::Nothing, Repeats::No, nullptr, "print the best games kept and exit",
      &LaunchOptions::showScores, nullptr},
-    {"--json", Takes::Nothing, nullptr, "with --scores: print them as one JSON line",
+    {"--json", Takes::Nothing, Repeats::No, nullptr, "with --scores: print them as one JSON line",
      &LaunchOptions::scoresJson, nullptr},
-    {"--timedemo", Takes::OptionalValue, "FRAMES",
+    {"--timedemo", Takes::OptionalValue, Repeats::No, "FRAMES",
      "play FRAMES frames (600) of level 1 by script, print their timings as JSON", nullptr,
      ApplyTimedemo},
-    {"--size", Takes::Value, "WxH", "open the window at W x H pixels instead of game.config's size",
+    {"--size", Takes::Value, Repeats::No, "WxH", "open the window at W x H pixels instead of game.config's size",
      nullptr, ApplySize},
-    {"--option", Takes::Value, "KEY",
+    {"--option", Takes::Value, Repeats::Yes, "KEY",
      "press the render-option key KEY (F3 ... F12) at the start; may be repeated", nullptr,
      ApplyOption},
 };
+
+// Options of which one would silently drop the other: the timedemo plays by script, so neither
+// the demo's pilot nor a report of the player's levels can run in it, and --scores prints the
+// table and exits before any game. (--help and --version go with anything: they print and exit.)
+const std::pair<const char*, const char*> kConflicts[] = {
+    {"--demo", "--timedemo"}, {"--report", "--timedemo"}, {"--scores", "--demo"},
+    {"--scores", "--report"}, {"--scores", "--timedemo"}, {"--scores", "--size"},
+    {"--scores", "--option"},
+};
+
+bool Conflict(const std::string& a, const std::string& b) {
+  for (const auto& [first, second] : kConflicts)
+    if ((a == first && b == second) || (a == second && b == first)) return true;
+  return false;
+}
 
 const OptionRow* FindOption(const std::string& name) {
   for (const OptionRow& row : kOptions) {
@@ -116,10 +137,28 @@ bool LooksLikeOption(const std::string& argument) {
   return argument.size() > 1 && argument[0] == '-';
 }
 
+// "-1" after --timedemo is a wrong frame count, not an unknown option.
+bool LooksLikeNegativeNumber(const std::string& argument) {
+  return argument.size() > 1 && argument[0] == '-' &&
+         std::isdigit(static_cast<unsigned char>(argument[1]));
+}
+
+// The error for an option given again or given with one it does not go with; "" when neither.
+std::string RepeatOrConflict(const OptionRow& row, const std::vector<std::string>& given) {
+  for (const std::string& earlier : given) {
+    if (earlier == row.name && row.repeats == Repeats::No)
+      return "option '" + earlier + "' is given twice; give it once";
+    if (Conflict(earlier, row.name))
+      return "options '" + earlier + "' and '" + row.name + "' do not go together";
+  }
+  return "";
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
+  std::vector<std::string> given;  // the options read so far, in order
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string name = arguments[i];
     std::string inlineValue;
@@ -136,6 +175,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                                          : "unexpected argument '" + arguments[i] + "'";
       return line;
     }
+    line.error = RepeatOrConflict(*row, given);
+    if (!line.error.empty()) return line;
+    given.push_back(row->name);
     const std::string* value = nullptr;
     if (hasInlineValue) {
       if (row->takes == Takes::Nothing) {
@@ -144,7 +186,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       }
       value = &inlineValue;
     } else if (row->takes != Takes::Nothing && i + 1 < arguments.size() &&
-               (row->takes == Takes::Value || !LooksLikeOption(arguments[i + 1]))) {
+               (row->takes == Takes::Value || !LooksLikeOption(arguments[i + 1]) ||
+                LooksLikeNegativeNumber(arguments[i + 1]))) {
       value = &arguments[++i];
     }
     if (row->takes == Takes::Value && !value) {
@@ -182,6 +225,19 @@ std::string CommandLineHelp() {
     if (left.size() < 24) left.resize(24, ' ');
     else left += "  ";
     text += left + row.help + "\n";
+  }
+  text += "\nEach option is given at most once (--option may be repeated). Options that do not\n"
+          "go together:";
+  std::size_t column = 25;
+  for (const auto& [first, second] : kConflicts) {
+    const std::string pair = std::string(" ") + first + " and " + second +
+                             (&first == &std::end(kConflicts)[-1].first ? ".\n" : ",");
+    if (column + pair.size() > 80) {
+      text += "\n";
+      column = 0;
+    }
+    text += pair;
+    column += pair.size();
   }
   return text;
 }

@@ -88,6 +88,9 @@ TEST(Timedemo, BadArgumentsEndWithOneLineAndExitCodeTwoBeforeAnyWindow) {
       {"--timedemo 20 --size 800", "'--size'"},
       {"--timedemo 20 --option F7", "'--option'"},
       {"--timedemo 20 --option", "'--option' needs a value"},
+      {"--timedemo -1", "must be a positive number"},
+      {"--demo --timedemo 10", "options '--demo' and '--timedemo' do not go together"},
+      {"--timedemo 10 --size 640x480 --size 800x600", "option '--size' is given twice"},
   };
   for (const auto& [arguments, named] : cases) {
     const GameRun run = RunGame(folder.path(), arguments);
