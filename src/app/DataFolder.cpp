@@ -2,6 +2,8 @@
 
 #include "platform/FileSystem.h"
 
+#include <cstdio>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -15,7 +17,7 @@ bool HoldsConfig(const fs::path& folder) {
 
 fs::path ChooseDataFolder(const fs::path& workingFolder, const fs::path& programFolder,
                           const std::string& dataFromProgram) {
-  if (HoldsConfig(workingFolder)) return workingFolder;
+  if (!workingFolder.empty() && HoldsConfig(workingFolder)) return workingFolder;
   if (!programFolder.empty()) {
     const fs::path installed = programFolder / dataFromProgram;
     if (HoldsConfig(installed)) return installed;
@@ -25,8 +27,15 @@ fs::path ChooseDataFolder(const fs::path& workingFolder, const fs::path& program
 
 void EnterDataFolder(const std::string& dataFromProgram) {
   std::error_code error;
-  const fs::path working = fs::current_path(error);
-  if (error) return;
+  // A working folder that cannot be read (deleted since the shell entered it, or out of reach)
+  // holds no game.config: the search goes on to the installed data folder.
+  fs::path working = fs::current_path(error);
+  if (error) working.clear();
   const fs::path chosen = ChooseDataFolder(working, platform::ProgramFolder(), dataFromProgram);
+  if (chosen.empty()) {
+    std::fprintf(stderr, "guppex: the folder the game was started in cannot be read (%s)\n",
+                 error.message().c_str());
+    return;
+  }
   if (chosen != working) fs::current_path(chosen, error);
 }

@@ -10,11 +10,14 @@
 
 // The folder to play: workingFolder when it holds a game.config, else programFolder /
 // dataFromProgram when that holds one, else workingFolder (whose missing game.config is then
-// reported as usual).
+// reported as usual). An empty workingFolder stands for one that cannot be read: it holds
+// nothing, and an empty path comes back when the installed folder has no game.config either.
 std::filesystem::path ChooseDataFolder(const std::filesystem::path& workingFolder,
                                        const std::filesystem::path& programFolder,
                                        const std::string& dataFromProgram);
 
 // Makes the chosen folder the working folder; dataFromProgram is the installed data folder's
-// path relative to the folder of the running program. Changes nothing when it cannot tell.
+// path relative to the folder of the running program. Changes nothing when it cannot tell; a
+// working folder that cannot be read, with no installed data to go to, is said on standard
+// error (the missing game.config is then reported as usual).
 void EnterDataFolder(const std::string& dataFromProgram);

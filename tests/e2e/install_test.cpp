@@ -135,6 +135,24 @@ TEST_F(InstalledGame, StartedFromAnUnrelatedFolderShowsTheStartScreenInAWindowOf
   EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 0);
 }
 
+// mkdir d; cd d; rmdir ../d; guppex: the working folder cannot be read, and the game plays the
+// installed data folder as from any other folder (here a short timedemo, which ends by itself).
+TEST_F(InstalledGame, StartedFromADeletedFolderPlaysTheInstalledDataFolder) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+  testsupport::TempDir elsewhere;
+  const fs::path errors = elsewhere.path() / "errors.txt";
+  int code = -1;
+  const std::string out = CommandOutput(
+      "cd " + elsewhere.path().string() + " && mkdir d && cd d && rmdir ../d && "
+      "SDL_AUDIODRIVER=dummy timeout 300 " + (Prefix() / "bin/guppex").string() +
+          " --timedemo 5 2>" + errors.string(),
+      &code);
+  const std::string err = CommandOutput("cat " + errors.string());
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_NE(out.find("\"frame_median_ms\""), std::string::npos) << out << err;
+  EXPECT_EQ(err.find("game.config"), std::string::npos) << err;
+}
+
 TEST_F(InstalledGame, HelpListsEveryOptionAndAnUnknownOneEndsInOneLineWithExitCodeTwo) {
   const std::string program = (Prefix() / "bin/guppex").string();
   const std::string help = RunCommand(program + " --help");

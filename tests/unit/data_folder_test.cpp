@@ -52,3 +52,16 @@ TEST(DataFolderChoice, WithoutTheProgramsFolderTheWorkingFolderStays) {
   testsupport::TempDir root;
   EXPECT_EQ(ChooseDataFolder(root.path(), fs::path(), "../share/guppex"), root.path());
 }
+
+// Started in a folder deleted since (mkdir d; cd d; rmdir ../d): the working folder cannot be
+// read, and the search goes on to the installed one.
+TEST(DataFolderChoice, AWorkingFolderThatCannotBeReadGivesWayToTheInstalledOne) {
+  testsupport::TempDir root;
+  fs::create_directories(root.path() / "prefix" / "bin");
+  const fs::path bin = root.path() / "prefix" / "bin";
+  EXPECT_EQ(ChooseDataFolder(fs::path(), bin, "../share/guppex"), fs::path())
+      << "nowhere to go";
+  root.Write("prefix/share/guppex/game.config", "<guppex/>");
+  EXPECT_TRUE(fs::equivalent(ChooseDataFolder(fs::path(), bin, "../share/guppex"),
+                             root.path() / "prefix" / "share" / "guppex"));
+}
