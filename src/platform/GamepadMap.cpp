@@ -60,6 +60,20 @@ std::vector<KeyChange> GamepadMap::Translate(const SDL_Event& event) {
   return changes;
 }
 
+std::vector<KeyChange> GamepadMap::PressHeld(const PadState& state) {
+  held_.clear();
+  std::vector<KeyChange> changes;
+  for (const int32_t pad : state.Pads()) {
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+      const uint32_t key = ButtonKey(static_cast<uint8_t>(button));
+      if (key != 0 && state.ButtonHeld(pad, button)) Press({pad, button}, key, changes);
+    }
+    for (const int axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY})
+      Axis(pad, axis, state.AxisPosition(pad, axis), changes);
+  }
+  return changes;
+}
+
 void GamepadMap::Press(const Source& source, uint32_t virtualKey, std::vector<KeyChange>& changes) {
   if (!held_.emplace(source, virtualKey).second) return;
   if (Holders(virtualKey) == 1) changes.push_back({true, virtualKey});

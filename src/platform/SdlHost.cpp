@@ -8,14 +8,47 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
 
 SDL_Window* AsWindow(WindowHandle window) { return static_cast<SDL_Window*>(window); }
+
+// The pads SDL has opened for the game, read as SDL last saw them.
+class SdlPads final : public PadState {
+ public:
+  // Opens the pad SDL announced with device index; nothing when it cannot be opened.
+  void Open(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad) pads_.push_back(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)));
+  }
+  void Close(int32_t instanceId) {
+    if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(instanceId))
+      SDL_GameControllerClose(pad);
+    pads_.erase(std::remove(pads_.begin(), pads_.end(), instanceId), pads_.end());
+  }
+
+  std::vector<int32_t> Pads() const override { return pads_; }
+  bool ButtonHeld(int32_t pad, int button) const override {
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(pad);
+    return controller && SDL_GameControllerGetButton(
+                             controller, static_cast<SDL_GameControllerButton>(button)) != 0;
+  }
+  int AxisPosition(int32_t pad, int axis) const override {
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(pad);
+    return controller
+               ? SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis))
+               : 0;
+  }
+
+ private:
+  std::vector<int32_t> pads_;  // instance ids, in the order they were opened
+};
 
 class SdlHost final : public Host {
  public:
@@ -160,7 +193,12 @@ class SdlHost final : public Host {
         if (TakePending(id, message)) return true;
         continue;
       }
-      if (Translate(event, id, window, message)) return true;
+      if (!Translate(event, id, window, message)) continue;
+      // The shell lets go of every key as the window becomes active; what the pads hold is
+      // pressed again right after, as the keyboard's held keys are.
+      if (message.type == MessageType::Activate && message.wParam != 0)
+        QueueKeys(gamepads_.PressHeld(pads_), id, window);
+      return true;
     }
     return false;
   }
@@ -199,11 +237,10 @@ class SdlHost final : public Host {
   bool TranslateGamepad(const SDL_Event& event, Uint32 id, WindowHandle window) {
     switch (event.type) {
       case SDL_CONTROLLERDEVICEADDED:
-        SDL_GameControllerOpen(event.cdevice.which);
+        pads_.Open(event.cdevice.which);
         return false;
       case SDL_CONTROLLERDEVICEREMOVED:
-        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which))
-          SDL_GameControllerClose(pad);
+        pads_.Close(event.cdevice.which);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
@@ -212,14 +249,19 @@ class SdlHost final : public Host {
       default:
         return false;
     }
-    for (const KeyChange& change : gamepads_.Translate(event)) {
+    QueueKeys(gamepads_.Translate(event), id, window);
+    return true;
+  }
+
+  // Queues the key messages for the window, in order.
+  void QueueKeys(const std::vector<KeyChange>& changes, Uint32 id, WindowHandle window) {
+    for (const KeyChange& change : changes) {
       Message key;
       key.window = window;
       key.type = change.down ? MessageType::KeyDown : MessageType::KeyUp;
       key.wParam = change.virtualKey;
       pending_.push_back({id, key});
     }
-    return true;
   }
 
   // Turns an SDL event for the window into a window message; false for events that have none.
@@ -268,6 +310,7 @@ class SdlHost final : public Host {
   }
 
   std::deque<Pending> pending_;
+  SdlPads pads_;
   GamepadMap gamepads_;
   SDL_DisplayMode fullscreenMode_{};
   bool haveFullscreenMode_ = false;
