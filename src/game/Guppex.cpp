@@ -58,6 +58,8 @@ Transform Zoomed(Transform turn) {
 
 }  // namespace
 
+const char* const Guppex::NoAudioDeviceStatus = "Sound: off (no audio device)";
+
 const uint32_t Guppex::LevelClearKeys[3] = {vk::Letter('L'), vk::Letter('E'), vk::Letter('V')};
 
 Transform PlayerOrientation(float yaw, float pitch) {
@@ -118,6 +120,8 @@ bool Guppex::Init() {
   pressingStartKeys_ = true;
   for (const uint32_t key : startKeys) OnKeyDown(key);
   pressingStartKeys_ = false;
+  // Said once, after the device's box: the run goes on silent, without a box at every sound.
+  if (!GetSoundPlayer().HasDevice()) SetStatusMessage(NoAudioDeviceStatus);
   return true;
 }
 

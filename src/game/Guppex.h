@@ -39,6 +39,8 @@ class Guppex : public GLApplication {
   static constexpr float DefaultSpeedFactor = 0.1f;
   // The pitch stays within this many degrees of level.
   static constexpr float PitchLimit = 75.0f;
+  // The status message of a run without an audio device, shown once as it starts.
+  static const char* const NoAudioDeviceStatus;
   // The three letter keys that, held together, finish the level at once.
   static const uint32_t LevelClearKeys[3];
 
@@ -56,7 +58,8 @@ class Guppex : public GLApplication {
   // Reads the player's settings unless the window's making did, shows the start screen over
   // level 1, makes the renderer (fog colour, camera behind and above the player), the HUD and
   // the text overlay, applies the kept render options and the sound settings, then presses
-  // startKeys in order (for this run only); always true.
+  // startKeys in order (for this run only); without an audio device it then says so in the
+  // status message. Always true.
   bool Init() override;
   // Frees the renderer, the HUD, the fish and the player's fish, empties the model and texture
   // caches.

@@ -253,6 +253,55 @@ TEST_F(GameTest, InitStartsLevelOneUnderTheStartScreenWithRendererHudAndOverlay)
   EXPECT_EQ(game->hooks.setFrameRate, &SetOverlayFrameRate);
 }
 
+// No sound card: one box as the game starts, then the status line says so once, and the bites,
+// the jingles and the next level's music add neither boxes nor lines.
+TEST_F(GameTest, WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysOnSilent) {
+  EXPECT_EQ(textOverlay()->message, "") << "with a device nothing is said";
+  EndGame();
+  const testsupport::ScopedEnvironment noDevice("SDL_AUDIODRIVER", "no-such-driver");
+  const size_t before = boxes_.boxes().size();
+  testing::internal::CaptureStderr();
+  StartGame();
+  EXPECT_EQ(textOverlay()->message, Guppex::NoAudioDeviceStatus);
+  EXPECT_EQ(textOverlay()->message, "Sound: off (no audio device)");
+  StartPlaying();
+  progress().levelTarget = 100000.0f;  // five bites do not clear the level
+  for (int bite = 0; bite < 5; ++bite) {
+    OnlyFishAt(0.0f, 0.0f, -11.0f);
+    Run(1, 100);
+  }
+  EXPECT_EQ(progress().fishEaten, 5);
+  progress().player->invulnerableUpdates = 0;
+  OnlyFishAt(0.0f, 0.0f, 0.0f).size = 3.0f;
+  Run(1, 0);
+  EXPECT_EQ(progress().lives, 2) << "a scream";
+  fishPopulation().fish.clear();
+  progress().levelFood = progress().levelTarget;
+  Frames(20);
+  game->OnKeyDown(vk::Return);
+  Frames(30);
+  EXPECT_EQ(progress().levelNumber, 2) << "the next level's music";
+  const std::string errors = testing::internal::GetCapturedStderr();
+  // The data folder here lacks its pictures and shaders as well; those say so as always.
+  std::vector<std::string> soundBoxes;
+  for (size_t i = before; i < boxes_.boxes().size(); ++i) {
+    const std::string& text = boxes_.boxes()[i].text;
+    if (text.find("audio") != std::string::npos || text.find("stream") != std::string::npos)
+      soundBoxes.push_back(text);
+  }
+  EXPECT_EQ(soundBoxes, std::vector<std::string>{"Could not create audio device."});
+  std::vector<std::string> soundLines;
+  for (size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string line = errors.substr(start, end - start);
+    if (line.find("udio") != std::string::npos || line.find("stream") != std::string::npos)
+      soundLines.push_back(line);
+  }
+  EXPECT_EQ(soundLines, std::vector<std::string>{"guppex: Guppex: Could not create audio device."});
+  Frames(100);
+  EXPECT_EQ(textOverlay()->message, "") << "said once, then gone";
+}
+
 TEST_F(GameTest, TheWorldStartsMovingOnlyOnceTheStartScreenHasFadedOut) {
   Hold(vk::Left);
   const float z = fishPopulation().fish[0]->transform.matrix[14];

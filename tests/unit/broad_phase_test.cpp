@@ -300,6 +300,8 @@ class BroadPhaseTest : public ::testing::Test {
     std::fill(gameProgress().player->transform.matrix + 12,
               gameProgress().player->transform.matrix + 15, 0.0f);
     platform::Srand(seed);
+    // A new player reports each missing sound file again, so both passes count alike.
+    ResetSoundPlayer();
     soundsBefore = boxes.boxes().size();
   }
 
