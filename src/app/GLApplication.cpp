@@ -76,6 +76,7 @@ void GLApplication::ResetTimers() {
   lastFrameTime = now;
   fpsPeriodStart = now;
   frameCount = 0;
+  boxesSeen_ = platform::MessageBoxesShown();
 }
 
 int GLApplication::RunFrames() {
@@ -104,6 +105,9 @@ void GLApplication::MainLoop() {
       continue;
     }
     if (hooks.resumeMusic) hooks.resumeMusic();
+    // A modal box since the last frame (shown by a message, the update or the drawing) held
+    // the game for as long as it stood open: that time is neither game time nor a frame.
+    if (platform::MessageBoxesShown() != boxesSeen_) ResetTimers();
     uint32_t now = host.GetTickCount();
     const uint32_t period = now - fpsPeriodStart;
     if (period >= 1000) {

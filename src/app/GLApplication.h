@@ -68,6 +68,9 @@ class GLApplication {
  private:
   void MainLoop();
   void DrawPaused();
+  // Starts the elapsed time and the frame-rate period afresh from now.
   void ResetTimers();
   void CloseWindow();
+
+  unsigned boxesSeen_ = 0;  // MessageBoxesShown() when the timers were last reset
 };

@@ -37,6 +37,10 @@ class Guppex : public GLApplication {
  public:
   // Turning and swimming rate: degrees and world units per millisecond.
   static constexpr float DefaultSpeedFactor = 0.1f;
+  // The most game time one update covers, in milliseconds: the ticker's bound on the counters'
+  // steps. The time beyond it is dropped.
+  static constexpr uint32_t MaxUpdateMs = static_cast<uint32_t>(FixedStepTicker::MaxStepsPerFrame) *
+                                          1000 / FixedStepTicker::StepsPerSecond;
   // The pitch stays within this many degrees of level.
   static constexpr float PitchLimit = 75.0f;
   // The status message of a run without an audio device, shown once as it starts.
@@ -64,9 +68,9 @@ class Guppex : public GLApplication {
   // Frees the renderer, the HUD, the fish and the player's fish, empties the model and texture
   // caches.
   void Shutdown() override;
-  // One frame of play: steering, the world moving past the player, far fish replaced, the
-  // collision pass, the player placed; then, once per 1/60 s step due, the protection, level
-  // transitions, fades, HUD and status countdown.
+  // One frame of play over at most MaxUpdateMs of game time: steering, the world moving past the
+  // player, far fish replaced, the collision pass, the player placed; then, once per 1/60 s
+  // step due, the protection, level transitions, fades, HUD and status countdown.
   void Update(uint32_t elapsedMs) override;
   // The scene under the player's view, then the HUD, the screens and the text overlay.
   void Draw() override;

@@ -17,6 +17,13 @@ MessageBoxSink& CurrentSink() {
   return sink;
 }
 
+unsigned g_boxesShown = 0;
+
+// Counts the box once it has been dealt with, however that ended.
+struct BoxCount {
+  ~BoxCount() { ++g_boxesShown; }
+};
+
 Uint32 SdlFlags(BoxIcon icon) {
   switch (icon) {
     case BoxIcon::Error: return SDL_MESSAGEBOX_ERROR;
@@ -42,6 +49,7 @@ void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon
   const std::string line = MessageBoxLine(caption, text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
+  const BoxCount counted;
   if (CurrentSink()) {
     CurrentSink()(caption, text, icon);
     return;
@@ -57,6 +65,8 @@ void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon
   const BoxProcessScope boxProcess;
   SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), nullptr);
 }
+
+unsigned MessageBoxesShown() { return g_boxesShown; }
 
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) {
   return std::exchange(CurrentSink(), std::move(sink));

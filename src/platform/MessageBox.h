@@ -19,6 +19,10 @@ using MessageBoxSink =
 // the real box is not shown: the line alone says it.
 void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon icon);
 
+// How many boxes have been shown (or handed to the sink) so far in the run. The shell reads it
+// to keep the time a modal box stood open out of the game's time.
+unsigned MessageBoxesShown();
+
 // The line written to standard error for a box, without its line end.
 std::string MessageBoxLine(const std::string& caption, const std::string& text);
 

@@ -20,6 +20,7 @@
 #include "game/Hud.h"
 #include "game/Screens.h"
 #include "platform/FileSystem.h"
+#include "platform/Random.h"
 #include "platform/VirtualKeys.h"
 #include "platform/GLExtensions.h"
 #include "platform/KeptFile.h"
@@ -336,7 +337,7 @@ TEST_F(GameTest, HeldKeysTurnAndTiltThePlayerWithinTheirLimits) {
       {vk::Up, 1, 100, 0.0f, -10.0f},          {vk::Letter('W'), 1, 100, 0.0f, -10.0f},
       {vk::Down, 1, 100, 0.0f, 10.0f},         {vk::Letter('S'), 1, 100, 0.0f, 10.0f},
       {vk::Up, 30, 100, 0.0f, -75.0f},         {vk::Down, 30, 100, 0.0f, 75.0f},
-      {vk::Left, 2, 1000, -160.0f, 0.0f},      {vk::Right, 2, 1000, 160.0f, 0.0f},
+      {vk::Left, 8, 250, -160.0f, 0.0f},       {vk::Right, 8, 250, 160.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -435,8 +436,10 @@ TEST_F(GameTest, OneLongFrameStopsAtTheMarginInsteadOfCrossingTheFloorOrTheSurfa
     float stopsAt;
   };
   const Case cases[] = {
-      {-75.0f, 100.0f, 50.0f},   // steep dive: 5 s would carry the player far below the sand
-      {75.0f, 200.0f, 250.0f},   // steep climb in a 300-unit sea
+      // An update moves the player 25 units at most (a quarter second), 24 of them downward
+      // in the steepest dive: that would carry it 14 units past the margin.
+      {-75.0f, 60.0f, 50.0f},
+      {75.0f, 240.0f, 250.0f},   // steep climb in a 300-unit sea
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pitch);
@@ -804,6 +807,52 @@ TEST_F(GameTest, AFrameAfterALongStallTakesAtMostAQuarterSecondOfSteps) {
   EXPECT_NEAR(game->startScreen->alpha, 0.8f - 15 * 0.05f, 1e-4f);
   Frames(1);
   EXPECT_EQ(game->startScreen, nullptr);
+}
+
+// A box left open for three minutes, a laptop's suspend, a stopped process: the update after
+// the stall moves the world, animates and settles meetings as one of a quarter second does.
+TEST_F(GameTest, AStallMovesTheWorldAsAQuarterSecondDoesAndCostsNoLifeByItself) {
+  struct After {
+    std::vector<std::vector<float>> fish;  // each fish's matrix and animation frame
+    float yaw, depth, sOffset, tOffset;
+    int lives;
+  };
+  const auto play = [this](uint32_t elapsedMs) {
+    EndGame();
+    StartGame();
+    StartPlaying();
+    // Swimming, animated fish around the player, a larger one a little way ahead.
+    fishPopulation().fish.clear();
+    const float places[][3] = {{30, 0, -100}, {-40, 10, 60}, {0, -5, -60}, {200, 20, 150}};
+    for (const auto& at : places) {
+      fishPopulation().fish.push_back(
+          testsupport::PlaceFish(&boxModel_, at[0], at[1], at[2], 0.5f, 1.0f));
+      fishPopulation().fish.back()->speed = 0.02f;
+    }
+    fishPopulation().fish[2]->size = 3.0f;
+    progress().player->invulnerableUpdates = 0;
+    Hold(vk::Left);
+    Hold(vk::Up);
+    platform::Srand(7);
+    game->Update(elapsedMs);
+    After after{{}, game->yaw, floor().depth, floor().sOffset, floor().tOffset, progress().lives};
+    for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish) {
+      std::vector<float> state(fish->transform.GetMatrix(), fish->transform.GetMatrix() + 16);
+      state.push_back(fish->frame);
+      after.fish.push_back(state);
+    }
+    return after;
+  };
+  const After quarter = play(250);
+  const After stall = play(180000);
+  EXPECT_EQ(stall.fish, quarter.fish);
+  EXPECT_EQ(stall.yaw, quarter.yaw);
+  EXPECT_EQ(stall.depth, quarter.depth);
+  EXPECT_EQ(stall.sOffset, quarter.sOffset);
+  EXPECT_EQ(stall.tOffset, quarter.tOffset);
+  EXPECT_EQ(quarter.lives, 3);
+  EXPECT_EQ(stall.lives, 3) << "the stall itself costs no life";
+  EXPECT_EQ(game->lastElapsed, 250u) << "and the frame is drawn as a quarter second";
 }
 
 TEST_F(GameTest, FunctionKeysCycleTheRenderOptionsWithTheirMessages) {

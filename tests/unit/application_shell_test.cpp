@@ -40,8 +40,14 @@ class ScriptedApp : public GLApplication {
     updates.push_back(elapsed);
     if (onUpdate) onUpdate(static_cast<int>(updates.size()));
   }
-  void Draw() override { ++draws; }
-  void OnKeyDown(uint32_t key) override { keyDowns.push_back(key); }
+  void Draw() override {
+    ++draws;
+    if (onDraw) onDraw(draws);
+  }
+  void OnKeyDown(uint32_t key) override {
+    keyDowns.push_back(key);
+    if (onKeyDown) onKeyDown(key);
+  }
   void OnKeyUp(uint32_t key) override { keyUps.push_back(key); }
   bool Paused() const override { return paused; }
 
@@ -51,6 +57,8 @@ class ScriptedApp : public GLApplication {
   int inits = 0, shutdowns = 0, draws = 0;
   std::vector<uint32_t> updates, keyDowns, keyUps;
   std::function<void(int)> onUpdate;  // called with the number of updates so far
+  std::function<void(int)> onDraw;    // called with the number of draws so far
+  std::function<void(uint32_t)> onKeyDown;
 };
 
 std::vector<float> g_frameRates;
@@ -126,6 +134,34 @@ TEST_F(ShellTest, ActivationClearsKeysAndTheNextUpdateGetsOnlyTheTimeSinceActiva
   EXPECT_EQ(afterReturn, 0) << "held keys are cleared on activation";
   EXPECT_GE(g_pauses, 1);
   EXPECT_EQ(g_resumes, 3);
+}
+
+// A box stays open for three minutes, shown from a key's message, from an update and from a
+// drawing: the update after it gets the time since the box closed, and the frame rate counts
+// neither the box's time nor its frame.
+TEST_F(ShellTest, TheTimeAModalBoxStandsOpenIsNotGameTime) {
+  const auto previous = platform::SetMessageBoxSink(
+      [this](const std::string&, const std::string&, platform::BoxIcon) { host.now += 180000; });
+  host.Push(MessageType::Activate, 1);
+  int drawsWithBox = 0;
+  app.onUpdate = [this, &drawsWithBox](int n) {
+    host.now += 10;
+    if (n == 2) host.Push(MessageType::KeyDown, vk::Return);
+    if (n == 3) platform::ShowMessageBox("Guppex", "in an update", platform::BoxIcon::Error);
+    if (n == 4) drawsWithBox = app.draws + 1;
+    if (n == 6) host.Push(MessageType::Close);
+  };
+  app.onKeyDown = [](uint32_t) {
+    platform::ShowMessageBox("Guppex", "from a key", platform::BoxIcon::Error);
+  };
+  app.onDraw = [&drawsWithBox](int n) {
+    if (n == drawsWithBox)
+      platform::ShowMessageBox("Guppex", "while drawing", platform::BoxIcon::Error);
+  };
+  EXPECT_EQ(app.Run(), 0);
+  platform::SetMessageBoxSink(previous);
+  EXPECT_EQ(app.updates, (std::vector<uint32_t>{0, 10, 0, 0, 0, 10}));
+  EXPECT_TRUE(g_frameRates.empty()) << "no period of a second of play has passed";
 }
 
 TEST_F(ShellTest, FrameRateOverOnePeriod) {
