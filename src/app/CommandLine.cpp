@@ -154,6 +154,24 @@ std::string RepeatOrConflict(const OptionRow& row, const std::vector<std::string
   return "";
 }
 
+// The words of text in lines of at most width characters, each ending in a newline.
+std::string Wrapped(const std::string& text, std::size_t width) {
+  std::string lines, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return lines + line + "\n";
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -226,20 +244,13 @@ std::string CommandLineHelp() {
     else left += "  ";
     text += left + row.help + "\n";
   }
-  text += "\nEach option is given at most once (--option may be repeated). Options that do not\n"
-          "go together:";
-  std::size_t column = 25;
-  for (const auto& [first, second] : kConflicts) {
-    const std::string pair = std::string(" ") + first + " and " + second +
-                             (&first == &std::end(kConflicts)[-1].first ? ".\n" : ",");
-    if (column + pair.size() > 80) {
-      text += "\n";
-      column = 0;
-    }
-    text += pair;
-    column += pair.size();
-  }
-  return text;
+  std::string rules =
+      "Each option is given at most once (--option may be repeated). Options that do not go "
+      "together:";
+  for (const auto& [first, second] : kConflicts)
+    rules += std::string(" ") + first + " and " + second +
+             (&first == &std::end(kConflicts)[-1].first ? "." : ",");
+  return text + "\n" + Wrapped(rules, 80);
 }
 
 const char* GuppexVersion() { return GUPPEX_VERSION; }

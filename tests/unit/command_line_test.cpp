@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,8 +211,13 @@ TEST(CommandLine, ConflictsAndRepeatsAreRefusedNamingTheOptions) {
     EXPECT_EQ(ParseCommandLine(fine).error, "") << fine.front() << " " << fine[1];
 }
 
-TEST(CommandLine, HelpSaysWhatIsRefused) {
-  const std::string help = CommandLineHelp();
+TEST(CommandLine, HelpSaysWhatIsRefusedInLinesOfEightyColumns) {
+  std::string help = CommandLineHelp();
+  const std::string rules = help.substr(help.find("\nEach option"));
+  for (std::size_t start = 1, end; (end = rules.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    EXPECT_LE(end - start, 80u) << rules.substr(start, end - start);
+  std::replace(help.begin(), help.end(), '\n', ' ');
   EXPECT_NE(help.find("at most once (--option may be repeated)"), std::string::npos) << help;
   for (const char* pair : {"--demo and --timedemo", "--report and --timedemo",
                            "--scores and --option."})
