@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # Builds the data folder beside the game by running the generator; the preview contact sheet
 # and the desktop icons (GUPPEX_ICON_DIR/<N>x<N>/guppex.png) go beside it, outside the data
 # folder.

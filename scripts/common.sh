@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # Shared by play.sh and test.sh: install what is missing, configure and build.
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #version 120
 // Per-pixel lighting, fragment stage: the object's texture lit by one light with a Blinn-Phong
 // highlight, the caustic image added as extra light falling from above, and exponential-squared

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # tools/screenshots.sh [OUT_DIR]: pictures of what players see, taken from the game playing
 # itself in demo mode on its own Xvfb display at 800 x 600:
 #   start.png            the start screen

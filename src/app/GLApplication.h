@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The application shell: owns the window, runs the timed main loop and turns window messages
 // into key state and key commands. The game fills in the seven virtual operations.

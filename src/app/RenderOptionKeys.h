@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The render-option keys, F3 to F12: one row each, from which the game's key commands, their
 // status messages, the F1 list, the command line's --option and the manual page's list all

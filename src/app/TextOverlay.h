@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The 2-D text layer drawn last in every frame: the frame rate in the bottom-left corner, above
 // it a short-lived status message, and while toggled on the list of function-key commands.

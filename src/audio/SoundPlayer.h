@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The game's sound: one looping music stream per level and one short effect at a time, played
 // by SDL_mixer in the background once started. A missing audio device is shown in one box, and

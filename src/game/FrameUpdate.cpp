@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // One update of the game: the player steers, the world moves past the player (who never leaves
 // the origin), far fish are replaced, meetings are settled, and the screens come and go. Motion
 // follows the elapsed milliseconds, at most a quarter second of them per update; the counters

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The game: fills in the shell's operations. It owns the renderer, the HUD and the screens,
 // holds the player's heading and pitch, starts the first level, steps the world once per

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The player's kept settings in the game: read when the window is made, applied to the window,
 // the render options and the sound, and written whenever the player changes one.
 #include "game/Guppex.h"

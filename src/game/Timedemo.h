@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The timedemo: the real game on the data folder it starts in, level 1, a fixed seed, a fixed
 // 16 ms step fed through the same Update as play, the player steered by a fixed script, no

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Game controllers as keys: the left stick and the D-pad are the arrow keys, A is Enter, Start
 // is Pause and Back is Escape, so the game reads a pad exactly as it reads the keyboard. Each

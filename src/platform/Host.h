@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // What the application shell needs of a platform, as one table of operations: window class,
 // window and OpenGL context, display mode, message queue, tick counter and buffer swap. The

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A host that hands every operation to another host but keeps its own clock: the tick count is
 // whatever its owner sets. Installed for its lifetime in place of the host in force when it was

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Modal message boxes. Everything the game shows in a box goes through ShowMessageBox, so tests
 // can replace the sink and record what would have been shown instead of blocking. Every box is

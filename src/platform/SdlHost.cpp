@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real host: SDL2 windows with an OpenGL compatibility context, SDL's event queue and tick
 // counter.
 #include "platform/GamepadMap.h"

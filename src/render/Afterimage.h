@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The afterimage shown while the player is protected: the frame is drawn into a target of the
 // screen's size that keeps the older pictures, fading, and is then laid over the window by

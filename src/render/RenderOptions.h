@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The settings the render-option keys change, and what each key press does to them. Every
 // setting is read by the renderer when it draws; the texture filters go to the texture cache

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The 3-D part of every frame: the sand floor and the fish seen from one fixed camera that looks
 // at the origin, lit by one light, in exponential fog, with animated caustics, optional

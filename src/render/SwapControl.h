@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Turning off the wait for the vertical retrace, so the frame rate is not tied to the display.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The data folder that the build generates: every file that game.config and the fish files
 // name loads with the game's own readers and loaders, every level can be finished, and the
 // generator writes the same bytes on every run. (The sounds and the music, which the

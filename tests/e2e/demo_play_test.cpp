@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real game in demo mode on the generated data: it leaves the start screen by itself, clears
 // level 1 and stops on the next-level screen, reporting the level's figures; a key pressed at
 // the keyboard takes the game over.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real game binary in a real window under the test display.
 #include "support/DiskAudio.h"
 #include "support/GameWindow.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real binary's timedemo and its command-line options, run under the test display.
 #include "platform/FileSystem.h"
 #include "support/DiskAudio.h"

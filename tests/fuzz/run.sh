@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # run.sh BUILD_DIR SECONDS [TARGET...]: runs each fuzz target (all when none is named) for
 # SECONDS, one after another, from its seeds, the hand-made regression inputs and the corpus it
 # has grown so far. Needs an X display for the targets that upload textures. Prints the number

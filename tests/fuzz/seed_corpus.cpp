@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-fuzz-seeds DATA_DIR OUT_DIR: the starting corpus of every fuzz target, one folder per
 // target below OUT_DIR, from the generated data folder and from small files the writers make.
 #include "DdsWriter.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The game object over a small data folder made in code: start-up, the frame update (steering,
 // the world moving past the player, the floor and surface limits, far fish, level transitions,
 // game over), the same game time at every frame rate, the key commands, drawing a frame and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Window creation against a fake host, with the shared test context current for the projection.
 #include "app/GLWindow.h"
 #include "support/FakeHost.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A platform host for shell tests: a scripted message queue, a clock the test sets, and a
 // record of every window operation. Installed for its lifetime in place of the SDL host.

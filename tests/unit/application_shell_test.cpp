@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The shell's loop and window procedure, driven by synthetic messages and a fake clock.
 #include "app/Entry.h"
 #include "app/GLApplication.h"

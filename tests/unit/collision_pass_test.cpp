@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The collision pass: who eats whom by size, what the player scores and how it grows, lives lost
 // and protection, fish turning away from their equals, and every eaten fish replaced.
 #include "game/CollisionPass.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Pads read as the keyboard: synthetic SDL controller events through the platform's mapping.
 #include "platform/GamepadMap.h"
 #include "platform/VirtualKeys.h"

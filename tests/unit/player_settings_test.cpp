@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The player's settings file: what a broken file gives, that every setting comes back as
 // written, and that the store keeps a broken file aside and writes the new settings safely.
 #include "config/PlayerSettings.h"

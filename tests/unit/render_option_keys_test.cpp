@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The one table of render-option keys against what the game shows and what its documents say.
 #include "app/RenderOptionKeys.h"
 #include "platform/VirtualKeys.h"

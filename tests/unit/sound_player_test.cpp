@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The sound player heard through SDL's disk audio driver: music streams from its start and
 // loops, a new music replaces the old, a pause remembers where the music was and a resume plays
 // on from there, an effect cuts off the one before it and plays once at its volume, the bite is

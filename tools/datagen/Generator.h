@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The parts of the data generator. Each writes its files below dataDir, with the game's own
 // relative paths, and produces the same bytes on every run.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-datagen DATA_DIR PREVIEW_PNG [ICON_DIR]: writes the game's data folder, the artwork
 // preview and, with ICON_DIR, the desktop icons; the fish kinds come from the design files in
 // tools/datagen/designs, and a mistake in one stops it with a line for each.

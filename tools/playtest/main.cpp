@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-playtest [--seed N] [--games N] [--step-ms N]: in the data folder it starts in, lets
 // the demo's pilot play N whole games (1 by default) on a window of the configured size,
 // stepping the game by 1/60 s of game time per update (or N ms, to see how the pilot does at a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The description of one fish kind from which its model, its skins and its fish file are made.
 // Lengths in model units (the model's own coordinates: +y up, head toward +z, centred on the

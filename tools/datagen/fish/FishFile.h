@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The files of a fish kind below the Models folder and the fish file that names them. Names
 // inside a fish file are relative to Models and use the game's "\" separator.

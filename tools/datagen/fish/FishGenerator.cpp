@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Models/: for every fish kind its fish file, its model and its skins' textures.
 #include "FileWriter.h"
 #include "Generator.h"

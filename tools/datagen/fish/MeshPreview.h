@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Small software-rendered views of a fish model, for reviewing the models in the preview
 // sheet without starting the game.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Building blocks of the fish skins' body patterns, in the body's own coordinates (s from the
 // nose to the tail base, f from the back to the belly; see BodyTexel).
