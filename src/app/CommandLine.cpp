@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "app/CommandLine.h"
 
 #include "app/RenderOptionKeys.h"
@@ -126,6 +128,43 @@ bool Conflict(const std::string& a, const std::string& b) {
   return false;
 }
 
+// What the manual page says of an option beyond its help line. An option without a row here
+// is described there by its help line alone.
+struct OptionDetails {
+  const char* name;
+  const char* text;
+};
+
+const OptionDetails kOptionDetails[] = {
+    {"--demo",
+     "Let the game play itself, as arcade games show themselves: it presses Enter on the start "
+     "and next-level screens, steers toward the nearest fish it can eat, turns away from fish "
+     "that can eat it, and starts a new game a few seconds after the victory or game-over "
+     "screen. Any key hands the game over to the player as it stands. The demo neither reads "
+     "nor writes the settings, and no game it played enters the score table."},
+    {"--report",
+     "Print one JSON line per level on standard output (the level, seconds in play, fish eaten, "
+     "lives lost, fish in sight, the share of the window the player's fish covers and whether "
+     "the level was cleared), and one at the end of each game; with --demo, or alone for the "
+     "player's own game."},
+    {"--scores",
+     "Print the best ten games kept (score, level reached, date and player) and exit; nothing "
+     "is changed."},
+    {"--timedemo",
+     "Play FRAMES frames (600 when left out) of level 1 of the data folder with a fixed seed, a "
+     "fixed step of 16 ms and a fixed script on the arrow keys, timing each frame against a "
+     "reference frame drawn in the same window; print the medians and 95th percentiles as one "
+     "JSON line on standard output (progress goes to standard error) and exit with 0. It reads "
+     "and writes neither the settings nor the scores."},
+    {"--size",
+     "Open the window at W x H pixels (such as 1024x768; each from 1 to 16384) instead of the "
+     "size game.config and the settings give, for this run only."},
+    {"--option",
+     "Press the render-option key KEY once before the first frame, as the player would; "
+     "repeated, the keys are pressed in the order given. What it sets is not kept in the "
+     "settings."},
+};
+
 const OptionRow* FindOption(const std::string& name) {
   for (const OptionRow& row : kOptions) {
     if (name == row.name) return &row;
@@ -232,7 +271,7 @@ std::string CommandLineHelp() {
       "Usage: guppex [OPTION]...\n"
       "Steer a fish through the sea, eat every smaller fish, clear every level.\n"
       "The game plays the folder it starts in when that holds a game.config,\n"
-      "else the data folder installed with it (../share/guppex beside its bin folder).\n\n"
+      "else the data folder installed with it (man 6 guppex names the folder).\n\n"
       "Options:\n";
   for (const OptionRow& row : kOptions) {
     std::string left = std::string("  ") + row.name;
@@ -251,6 +290,21 @@ std::string CommandLineHelp() {
     rules += std::string(" ") + first + " and " + second +
              (&first == &std::end(kConflicts)[-1].first ? "." : ",");
   return text + "\n" + Wrapped(rules, 80);
+}
+
+std::vector<OptionDescription> CommandLineOptions() {
+  std::vector<OptionDescription> options;
+  for (const OptionRow& row : kOptions) {
+    OptionDescription option;
+    option.name = row.name;
+    option.valueName = row.valueName ? row.valueName : "";
+    option.valueOptional = row.takes == Takes::OptionalValue;
+    option.help = row.help;
+    for (const OptionDetails& details : kOptionDetails)
+      if (option.name == details.name) option.details = details.text;
+    options.push_back(option);
+  }
+  return options;
 }
 
 const char* GuppexVersion() { return GUPPEX_VERSION; }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "support/GameWindow.h"
 
 #include "support/Process.h"
@@ -11,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace testsupport {
 
@@ -233,6 +236,24 @@ bool HoldKey(const std::string& window, const std::string& key, pid_t owner) {
 
 bool ReleaseKey(const std::string& window, const std::string& key, pid_t owner) {
   return SendKey(window, key, false, true, owner);
+}
+
+bool WaitForStartScreen(const std::string& window, std::string* seen, int timeoutMs) {
+  const std::pair<int, int> water[] = {{790, 220}, {20, 200}, {700, 150}};
+  const auto veilShows = [&] {
+    seen->clear();
+    for (auto [x, y] : water) {
+      const std::string pixel = WindowPixel(window, x, y);
+      if (pixel == "0,19,26" || pixel == "0,20,26") return true;
+      *seen += pixel + " ";
+    }
+    return false;
+  };
+  if (!WaitUntil(veilShows, timeoutMs)) return false;
+  const std::string title = WindowPixel(window, 400, 300);
+  if (title != "0,19,26") return true;
+  *seen = "the veil, but no title picture in the middle: " + title;
+  return false;
 }
 
 }  // namespace testsupport

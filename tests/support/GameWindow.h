@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Looking at the real game's window on the test display from outside: finding it by name,
 // reading its pixels and screenshots, and typing into it. Every external command runs under a
@@ -36,6 +38,14 @@ std::string WindowPixel(const std::string& window, int x, int y);
 // returns the last reading: for waiting on what a busy machine draws late.
 std::string WaitForPixel(const std::string& window, int x, int y,
                          const std::function<bool(const std::string&)>& accept, int timeoutMs);
+
+// Waits until the game's window shows the start screen: its black veil at 0.8 over the fog
+// colour in the water beside the title picture, and the picture in the middle. The level's
+// fish stand still behind the screen and a distant one may cover any one pixel of the water,
+// so three far apart are read and one must show the veil. False after timeoutMs, with the
+// pixels last read in *seen.
+bool WaitForStartScreen(const std::string& window, std::string* seen,
+                        int timeoutMs = kPatienceMs);
 
 // Saves a picture of the window at path (PNG); false when that fails.
 bool SaveScreenshot(const std::string& window, const std::string& path);
