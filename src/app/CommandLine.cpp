@@ -13,6 +13,10 @@
 #ifndef GUPPEX_VERSION
 #define GUPPEX_VERSION "unknown"
 #endif
+// Where the install rules put the data folder, for the help text.
+#ifndef GUPPEX_INSTALLED_DATA_FOLDER
+#define GUPPEX_INSTALLED_DATA_FOLDER "its share folder"
+#endif
 
 namespace {
 
@@ -271,7 +275,8 @@ std::string CommandLineHelp() {
       "Usage: guppex [OPTION]...\n"
       "Steer a fish through the sea, eat every smaller fish, clear every level.\n"
       "The game plays the folder it starts in when that holds a game.config,\n"
-      "else the data folder installed with it (man 6 guppex names the folder).\n\n"
+      "else the data folder installed with it (beside the program, else in\n"
+      GUPPEX_INSTALLED_DATA_FOLDER ").\n\n"
       "Options:\n";
   for (const OptionRow& row : kOptions) {
     std::string left = std::string("  ") + row.name;

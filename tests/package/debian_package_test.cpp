@@ -118,9 +118,12 @@ TEST_F(DebianPackages, TheInstalledGameShowsItsStartScreenAndEscapeEndsItWithZer
     ASSERT_EQ(CommandOutput("dpkg -x " + deb.string() + " " + root.path().string() + " 2>&1; echo $?"),
               "0\n")
         << deb;
+  const std::string program = (root.path() / "usr/games/guppex").string();
+  EXPECT_NE(CommandOutput(program + " --help").find("/usr/share/games/guppex"), std::string::npos)
+      << "the help names the installed data folder";
   testsupport::TempDir elsewhere;
   const testsupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
-  ChildProcess game((root.path() / "usr/games/guppex").string(), {}, elsewhere.path().string());
+  ChildProcess game(program, {}, elsewhere.path().string());
   const std::string window =
       testsupport::WaitForWindow("Guppex", 800, 600, testsupport::kPatienceMs, game.pid());
   ASSERT_FALSE(window.empty()) << "no 800 x 600 window called Guppex appeared";
