@@ -11,8 +11,8 @@
 # Source files: C++ (.cpp, .h), GLSL (.glsl), CMake (CMakeLists.txt, .cmake), shell and Python
 # (.sh, .py, and any file that starts with #!), the desktop entry, the sanitizer suppressions,
 # the XML templates (.xml.in, after the XML declaration), the manual page templates (dist/*.6)
-# and debian/rules. The build folders, .git and debhelper's working folders under debian/ are
-# not looked at. Run it from anywhere after adding files: scripts/spdx-headers.sh
+# and debian/rules. The build folders (build, build-*, obj-* and any folder holding a
+# CMakeCache.txt), .git and debhelper's working folders under debian/ are not looked at. Run it from anywhere after adding files: scripts/spdx-headers.sh
 set -euo pipefail
 
 check=false
@@ -80,7 +80,9 @@ while IFS= read -r -d '' file; do
   mv "$file.spdx-new" "$file"
   echo "added the licence line to ${file#./}"
 done < <(find . \( -name .git -o -path ./build -o -path './build-*' -o -path './obj-*' \
-                   -o -path './debian/*' -type d \) -prune -o -type f -print0 | sort -z)
+                   -o -path './debian/*' -type d \
+                   -o -type d -exec test -e '{}/CMakeCache.txt' \; \) -prune \
+              -o -type f -print0 | sort -z)
 
 if $check && [ "$missing" -gt 0 ]; then
   echo "$missing source file(s) without the licence line: run scripts/spdx-headers.sh" >&2

@@ -52,6 +52,8 @@ TEST(Licence, TheScriptAddsTheLineInEachFilesStyleOnceAndTheCheckNamesWhatLacksI
        "// SPDX-License-Identifier: GPL-3.0-or-later\n#pragma once\n"},
       {"README.md", "# Notes\n", "# Notes\n"},
       {"build/generated.cpp", "int g;\n", "int g;\n"},
+      {"out/CMakeCache.txt", "# cache\n", "# cache\n"},
+      {"out/CMakeFiles/CompilerId.cpp", "int c;\n", "int c;\n"},
   };
   const std::string expected[] = {
       "// " + spdx + "\n// " + owner + "\nint a;\n",
