@@ -68,9 +68,9 @@ TEST(DataFolderChoice, AWorkingFolderThatCannotBeReadGivesWayToTheInstalledOne) 
   testsupport::TempDir root;
   fs::create_directories(root.path() / "prefix" / "bin");
   const fs::path bin = root.path() / "prefix" / "bin";
-  EXPECT_EQ(ChooseDataFolder(fs::path(), bin, "../share/guppex"), fs::path())
+  EXPECT_EQ(ChooseDataFolder(fs::path(), bin, "../share/guppex", fs::path()), fs::path())
       << "nowhere to go";
   root.Write("prefix/share/guppex/game.config", "<guppex/>");
-  EXPECT_TRUE(fs::equivalent(ChooseDataFolder(fs::path(), bin, "../share/guppex"),
+  EXPECT_TRUE(fs::equivalent(ChooseDataFolder(fs::path(), bin, "../share/guppex", fs::path()),
                              root.path() / "prefix" / "share" / "guppex"));
 }
