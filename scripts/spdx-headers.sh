@@ -10,9 +10,10 @@
 #
 # Source files: C++ (.cpp, .h), GLSL (.glsl), CMake (CMakeLists.txt, .cmake), shell and Python
 # (.sh, .py, and any file that starts with #!), the desktop entry, the sanitizer suppressions,
-# the XML templates (.xml.in, after the XML declaration), the manual page templates (dist/*.6)
-# and debian/rules. The build folders (build, build-*, obj-* and any folder holding a
-# CMakeCache.txt), .git and debhelper's working folders under debian/ are not looked at. Run it from anywhere after adding files: scripts/spdx-headers.sh
+# the XML templates (.xml.in) and the fish design files (after the XML declaration), the manual
+# page templates (dist/*.6) and debian/rules. The build folders (build, build-*, obj-* and any
+# folder holding a CMakeCache.txt), .git and debhelper's working folders under debian/ are not
+# looked at. Run it from anywhere after adding files: scripts/spdx-headers.sh
 set -euo pipefail
 
 check=false
@@ -31,7 +32,7 @@ style_of() {
   case "$1" in
     *.cpp | *.h | *.glsl) echo slashes ;;
     */CMakeLists.txt | *.cmake | *.sh | *.py | *.desktop | *.supp | ./debian/rules) echo hash ;;
-    *.xml.in) echo xml ;;
+    *.xml.in | ./tools/datagen/designs/*.xml) echo xml ;;
     ./dist/*.6) echo roff ;;
     *)
       # Scripts without an extension (.ci/run): their first two bytes are #!.

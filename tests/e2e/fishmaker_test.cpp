@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-fishmaker run as a program: a kind built from one of the tree's design files is the
 // generated data folder's to the byte and loads in the game's loaders (through guppex-inspect),
 // a broken design builds nothing and is named with its line, and --check reads without building.
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,10 +77,12 @@ INSTANTIATE_TEST_SUITE_P(GpxfAndMd2, FishmakerBuildsTheTreesDesigns,
 TEST(Fishmaker, BrokenDesignBuildsNothingAndCheckNamesItsMistakes) {
   TempDir work;
   std::string design = ReadFileText(kDesigns / "neon.xml");
-  design.replace(design.find("halfHeight=\"0.11\""), 17, "halfHeight=\"-1\"");
+  const size_t at = design.find("halfHeight=\"0.11\"");
+  design.replace(at, 17, "halfHeight=\"-1\"");
   work.Write("broken.xml", design);
-  const std::string line =
-      "guppex-fishmaker: broken.xml:4: body: halfHeight is -1, but it must be from 0.001 to 1\n";
+  const auto lineNumber = 1 + std::count(design.begin(), design.begin() + at, '\n');
+  const std::string line = "guppex-fishmaker: broken.xml:" + std::to_string(lineNumber) +
+                           ": body: halfHeight is -1, but it must be from 0.001 to 1\n";
 
   const Outcome made = RunIn(work, kFishmaker, "broken.xml Models");
   EXPECT_EQ(made.code, 1);

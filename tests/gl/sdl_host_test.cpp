@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real host's promises to the shell that no window message carries, and the keys a pad
 // holds through a focus loss.
 #include "platform/Host.h"

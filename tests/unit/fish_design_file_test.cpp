@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Fish design files as the generator and guppex-fishmaker read them: what a file says arrives
 // in the design to the bit, every broken file is named with its line, element and value, and a
 // folder of designs gives its kinds in order of size or says what is wrong with it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-fishmaker DESIGN.xml OUT_DIR [--preview PNG]: builds the kind a design file describes
 // into OUT_DIR, a Models folder (its fish file, its model, and in Skins/ its colour textures,
 // detail texture and normal map), and with --preview a contact sheet of its textures and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // How a skin is painted, as data: a base colour and layers laid over it one after the other, in
 // the coordinates of the part painted (BodyTexel: s from the nose to the tail base, f from the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Fish design files: one XML file per kind (tools/datagen/designs/*.xml holds ours), from which
 // the generator and guppex-fishmaker build the kind's model, skins and fish file. The format is

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The game's fish kinds, read from the design files in tools/datagen/designs, from the smallest
 // to the largest. Sizes are spaced so that each level's player kind sits between the kinds it
 // eats and the kinds it flees (see the level tuning in ConfigGenerator.cpp); speeds are in world
