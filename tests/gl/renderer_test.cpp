@@ -753,6 +753,33 @@ TEST_F(RendererTest, AFixedFunctionFrameIsLitByTheLightOfItsOwnDescription) {
   EXPECT_TRUE(PixelNear(frameUnder(facing), lit, 1));
 }
 
+// A fin of one sheet, drawn without culling, seen from its back with the light behind the
+// viewer: its front is turned away from the light, but the side it shows faces it and is lit as
+// the front is when turned round, with and without the programs; a back lit as a front (one-
+// sided lighting) shows the ambient light alone, near black.
+TEST_F(RendererTest, ASheetSeenFromItsBackIsLitFromTheSideItShows) {
+  CopyGameShaders();
+  MakeRenderer();
+  ASSERT_NE(renderer->shaderPair(0), nullptr) << "the shipped pair builds";
+  glDisable(GL_CULL_FACE);
+  frame.lightPosition[2] = 1.0f;  // from behind the camera
+  frame.lightPosition[3] = 0.0f;
+  ModelInstance& front = AddFish(0, 0, 0, 3.0f);
+  ModelInstance& back = AddFish(0, 0, 0, 3.0f);
+  back.transform.Rotate({0.0f, 1.0f, 0.0f}, DegreesToRadians(180.0f));
+  for (bool shaders : {true, false}) {
+    SCOPED_TRACE(shaders ? "shaders" : "fixed function");
+    renderer->options().shadersEnabled = shaders;
+    Frame(16, {&front});
+    const Rgba lit = target->ReadPixel(Middle, Middle);
+    Frame(16, {&back});
+    const Rgba seenFromBehind = target->ReadPixel(Middle, Middle);
+    EXPECT_GT(lit[0] + lit[1] + lit[2], 600) << "the front, facing the light";
+    EXPECT_TRUE(PixelNear(seenFromBehind, lit, 3)) << "the back, facing the light too";
+  }
+  glEnable(GL_CULL_FACE);
+}
+
 TEST_F(RendererTest, WithTheGamesShadersUntexturedDrawsShowTheirColourAsThoughTheirTextureWereWhite) {
   CopyGameShaders();
   MakeRenderer();
