@@ -15,7 +15,9 @@ bool SwitchDisplayMode(int32_t width, int32_t height, int32_t bits) {
 std::unique_ptr<GLWindow> GLWindow::Create(int32_t width, int32_t height, bool fullscreen,
                                            float fieldOfView, float nearPlane, float farPlane,
                                            const std::string& caption,
-                                           const std::string& className) {
+                                           const std::string& className,
+                                           int32_t multisamples,
+                                           const std::function<bool()>& keepSamples) {
   platform::Host& host = platform::host();
   auto window = std::make_unique<GLWindow>();
   window->width = width;
@@ -59,23 +61,59 @@ std::unique_ptr<GLWindow> GLWindow::Create(int32_t width, int32_t height, bool f
   request.width = right - left;
   request.height = bottom - top;
   request.fullscreen = window->fullscreen;
-  window->hwnd = host.CreateWindow(request);
-  if (!window->hwnd) return nullptr;
-  window->hdc = host.GetSurface(window->hwnd);
-  if (!window->hdc) return nullptr;
-  if (!host.SetPixelFormat(window->hdc, platform::PixelFormatRequest{window->colorBits, 16, true}))
-    return nullptr;
-  window->hglrc = host.CreateContext(window->hdc);
-  if (!window->hglrc || !host.MakeCurrent(window->hdc, window->hglrc)) return nullptr;
+  request.multisamples = multisamples;
+  if (multisamples > 0 && keepSamples && !window->SamplesKept(request, keepSamples)) {
+    window->samplesLeftOut = true;
+    request.multisamples = 0;
+  }
+  if (!window->OpenContext(request)) return nullptr;
 
   host.ShowWindow(window->hwnd);
   window->SetupProjection();
   return window;
 }
 
+bool GLWindow::OpenContext(const platform::WindowRequest& request) {
+  platform::Host& host = platform::host();
+  hwnd = host.CreateWindow(request);
+  if (!hwnd) return false;
+  hdc = host.GetSurface(hwnd);
+  if (!hdc) return false;
+  if (!host.SetPixelFormat(hdc, platform::PixelFormatRequest{colorBits, 16, true})) return false;
+  hglrc = host.CreateContext(hdc);
+  return hglrc && host.MakeCurrent(hdc, hglrc);
+}
+
+bool GLWindow::SamplesKept(const platform::WindowRequest& request,
+                           const std::function<bool()>& keepSamples) {
+  // A hidden window of one pixel, which no one looking for the game's window takes for it.
+  platform::WindowRequest probe = request;
+  probe.caption += " (probing the driver)";
+  probe.width = probe.height = 1;
+  probe.fullscreen = false;
+  probe.visible = false;
+  bool kept = true;
+  if (OpenContext(probe)) {
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    kept = sampleBuffers == 0 || keepSamples();
+  }
+  CloseContext();
+  return kept;
+}
+
 GLWindow::~GLWindow() { Destroy(); }
 
 void GLWindow::Destroy() {
+  CloseContext();
+  if (fullscreen) {
+    platform::host().RestoreDisplayMode();
+    platform::host().ShowCursor(true);
+    fullscreen = false;
+  }
+}
+
+void GLWindow::CloseContext() {
   platform::Host& host = platform::host();
   if (hwnd) {
     if (hdc) {
@@ -89,11 +127,6 @@ void GLWindow::Destroy() {
     }
     host.DestroyWindow(hwnd);
     hwnd = nullptr;
-  }
-  if (fullscreen) {
-    host.RestoreDisplayMode();
-    host.ShowCursor(true);
-    fullscreen = false;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Host.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,10 +34,15 @@ struct GLWindow {
   float farPlane = 600.0f;
 
   // Opens the window (fullscreen falls back to windowed with a warning box) with a current
-  // OpenGL context and the projection set up; null when any step fails.
+  // OpenGL context and the projection set up; null when any step fails. multisamples asks for
+  // that many samples per pixel, for anti-aliasing (a window system without them gives none);
+  // where they are to be had, keepSamples, asked with a context of the driver's current before
+  // the window is made, may answer false: the window is then made without them.
   static std::unique_ptr<GLWindow> Create(int32_t width, int32_t height, bool fullscreen,
                                           float fieldOfView, float nearPlane, float farPlane,
-                                          const std::string& caption, const std::string& className);
+                                          const std::string& caption, const std::string& className,
+                                          int32_t multisamples = 0,
+                                          const std::function<bool()>& keepSamples = {});
 
   ~GLWindow();
 
@@ -49,6 +55,18 @@ struct GLWindow {
 
   // Viewport over the whole client area and the perspective projection; model-view = identity.
   void SetupProjection();
+
+  // Whether the window was made without the samples it could have had, keepSamples said so.
+  bool samplesLeftOut = false;
+
+ private:
+  // Makes the window, its surface and a current context as request says; false at a failure.
+  bool OpenContext(const platform::WindowRequest& request);
+  // Releases the context, the surface and the window (not the display mode).
+  void CloseContext();
+  // Whether a window made as request says keeps its samples: true where the driver gives none
+  // (nothing to leave out), else keepSamples' answer, asked in a hidden window of the same kind.
+  bool SamplesKept(const platform::WindowRequest& request, const std::function<bool()>& keepSamples);
 };
 
 // True when the display now runs at width x height x bits.

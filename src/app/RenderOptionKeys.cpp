@@ -10,6 +10,12 @@ const RenderOptionKey* FindRenderOptionKey(uint32_t virtualKey) {
   return nullptr;
 }
 
+const RenderOptionKey& AntiAliasingKey() {
+  for (const RenderOptionKey& key : RenderOptionKeys)
+    if (key.action == RenderOptionAction::AntiAliasing) return key;
+  return RenderOptionKeys[0];  // not reached: the table has the row
+}
+
 uint32_t RenderOptionVirtualKey(const RenderOptionKey& key) { return vk::Function(key.function); }
 
 std::string RenderOptionKeyName(const RenderOptionKey& key) {

@@ -19,6 +19,7 @@ enum class RenderOptionAction {
   DangerCue,       // flips the red rim on the fish that can eat the player
   Shaders,         // flips the lighting shaders
   Anisotropy,      // doubles the anisotropy level, back to 1 past the largest
+  AntiAliasing,    // flips multisampling, where the window has samples
 };
 
 struct RenderOptionKey {
@@ -51,12 +52,17 @@ constexpr RenderOptionKey RenderOptionKeys[] = {
      {"disabled", "enabled"}, 2, "F8:  Toggle frustum culling."},
     {9, "danger cue", RenderOptionAction::DangerCue, "Danger cue", {"disabled", "enabled"}, 2,
      "F9:  Toggle the red rim on fish that can eat you."},
+    {10, "anti-aliasing", RenderOptionAction::AntiAliasing, "Anti-aliasing",
+     {"disabled", "enabled"}, 2, "F10: Toggle anti-aliasing (multisampling)."},
     {11, "shaders", RenderOptionAction::Shaders, "Shaders", {"disabled", "enabled"}, 2,
      "F11: Toggle shaders."},
     {12, "anisotropic filtering", RenderOptionAction::Anisotropy, "Anisotropy level set to", {}, 0,
      "F12: Switches throught the available anisotropy levels."},
 };
 constexpr size_t RenderOptionKeyCount = sizeof RenderOptionKeys / sizeof RenderOptionKeys[0];
+
+// The anti-aliasing key's row.
+const RenderOptionKey& AntiAliasingKey();
 
 // The row of the virtual key, or null when it is no render-option key.
 const RenderOptionKey* FindRenderOptionKey(uint32_t virtualKey);

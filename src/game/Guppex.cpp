@@ -40,6 +40,8 @@ namespace {
 constexpr Vec3 FogColour = {0.0f, 0.375f, 0.5f};
 // Behind and above the player, who is always at the origin.
 constexpr Vec3 CameraPosition = {0.0f, 30.0f, 60.0f};
+// Samples per pixel the window asks for, so that F10 can smooth the edges of thin fins.
+constexpr int32_t AntiAliasingSamples = 4;
 // The light falls from above and in front, fixed in the world: (0, 2, 1) turned into the
 // player's frame every frame.
 constexpr Vec3 LightDirection = {0.0f, 2.0f, 1.0f};
@@ -96,8 +98,25 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
     settings->width = windowSize->width;
     settings->height = windowSize->height;
   }
+  // Multisampled buffers cost a software renderer even while multisampling is off: where
+  // anti-aliasing starts off, the window is made without them (F10 then asks for them at the
+  // next start).
   return GLWindow::Create(settings->width, settings->height, fullscreen, 90.0f, 1.0f, 600.0f, name,
-                          name);
+                          name, AntiAliasingSamples, [this] { return AntiAliasingAtStart(); });
+}
+
+bool Guppex::AntiAliasingAtStart() const {
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  const RenderOptionKey& key = AntiAliasingKey();
+  const auto kept = playerSettings.renderOptions.find(RenderOptionKeyName(key));
+  bool on = kept != playerSettings.renderOptions.end()
+                ? kept->second == key.states[1]
+                : RenderOptions::AntiAliasingByDefault(
+                      samples, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  for (const uint32_t pressed : startKeys)
+    if (pressed == RenderOptionVirtualKey(key)) on = !on;
+  return on;
 }
 
 bool Guppex::Init() {
@@ -108,6 +127,7 @@ bool Guppex::Init() {
   renderer = std::make_unique<Renderer>(gameSettings()->width, gameSettings()->height);
   renderer->SetFogColor(FogColour);
   renderer->SetCamera(CameraPosition);
+  renderer->options().samplesLeftOut = window->samplesLeftOut;
   // Where anisotropic filtering freezes frames, the game starts without it; F12 still offers
   // every level.
   if (RenderOptions::AnisotropyFreezes(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {

@@ -162,6 +162,9 @@ class Guppex : public GLApplication {
   void StepStartScreen();  // one step
   // The ended game's figures, put into the table when it is the player's own.
   FinalScore EndOfGame(bool cleared);
+  // With the context of a window that has samples current: whether anti-aliasing is on once
+  // the kept settings and startKeys have been applied.
+  bool AntiAliasingAtStart() const;
 
   // The fish and the player as Draw hands them to the renderer, kept between frames.
   std::vector<ModelInstance*> drawnInstances_;

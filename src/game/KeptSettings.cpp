@@ -17,10 +17,15 @@
 
 namespace {
 
-// The state part of a render-option key's status message: "enabled" of "Wireframe: enabled".
+// The state part of a render-option key's status message: "enabled" of "Wireframe: enabled",
+// and of "Anti-aliasing: enabled (from the next start)" (a note in brackets is no state).
 std::string StateOf(const RenderOptionKey& key, const std::string& status) {
   const std::string prefix = std::string(key.statusLabel) + ": ";
-  return status.compare(0, prefix.size(), prefix) == 0 ? status.substr(prefix.size()) : status;
+  std::string state =
+      status.compare(0, prefix.size(), prefix) == 0 ? status.substr(prefix.size()) : status;
+  const size_t note = state.find(" (");
+  if (note != std::string::npos) state.erase(note);
+  return state;
 }
 
 // Presses key until its state is wanted. A state the driver does not offer leaves the option

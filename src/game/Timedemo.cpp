@@ -116,7 +116,9 @@ std::string TimedemoJson(const TimedemoReport& report) {
          ",\"frustum_culling\":" + Flag(report.settings.frustumCulling) +
          ",\"shaders\":" + Flag(report.settings.shaders) +
          ",\"anisotropy\":" + std::to_string(report.settings.anisotropy) +
-         ",\"danger_cue\":" + Flag(report.settings.dangerCue) + "}" +
+         ",\"danger_cue\":" + Flag(report.settings.dangerCue) +
+         ",\"anti_aliasing\":" + Flag(report.settings.antiAliasing) +
+         ",\"samples\":" + std::to_string(report.settings.samples) + "}" +
          ",\"frame_median_ms\":" + Number(report.frame.median) +
          ",\"frame_p95_ms\":" + Number(report.frame.p95) +
          ",\"update_median_ms\":" + Number(report.update.median) +
@@ -218,6 +220,8 @@ int Timedemo::RunFrames() {
   report.settings.shaders = options.shadersEnabled && renderer->shaderPair(0) != nullptr;
   report.settings.anisotropy = options.anisotropyLevel;
   report.settings.dangerCue = options.dangerCue;
+  report.settings.antiAliasing = options.antiAliasing;
+  report.settings.samples = options.samples;
   report.frame = SummariseFrameTimes(frameTimes);
   report.update = SummariseFrameTimes(updateTimes);
   report.reference = SummariseFrameTimes(referenceTimes);

@@ -48,6 +48,8 @@ struct RenderSettings {
   bool shaders = false;
   int anisotropy = 0;
   bool dangerCue = false;  // the rim on the fish that can eat the player
+  bool antiAliasing = false;
+  int samples = 0;  // per pixel of the window's buffers
 };
 
 struct TimedemoReport {

@@ -43,6 +43,9 @@ struct WindowRequest {
   int height = 0;
   bool fullscreen = false;  // borderless, top-most, covering the display
   bool visible = true;      // tests make hidden windows
+  // Samples per pixel of a multisampled (anti-aliased) colour and depth buffer; 0 asks for none.
+  // Where the window system offers no such format the window gets one without.
+  int multisamples = 0;
 };
 
 struct PixelFormatRequest {

@@ -135,8 +135,20 @@ class SdlHost final : public Host {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    if (request.multisamples > 0) {
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, request.multisamples);
+    }
     SDL_Window* window = SDL_CreateWindow(request.caption.c_str(), request.x, request.y,
                                           request.width, request.height, flags);
+    // No multisampled format here: anti-aliasing is a nicety, the window comes without. (The
+    // context is made with the attributes in force then, so they stay as the window was made.)
+    if (!window && request.multisamples > 0) {
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+      window = SDL_CreateWindow(request.caption.c_str(), request.x, request.y, request.width,
+                                request.height, flags);
+    }
     if (!window) {
       std::fprintf(stderr, "guppex: the window could not be made: %s\n", SDL_GetError());
       return nullptr;

@@ -19,7 +19,21 @@ RenderOptions::RenderOptions()
     : renderMode(HasExtension("GL_ARB_vertex_buffer_object") ? ModelInstance::BufferObjects
                                                              : ModelInstance::VertexArrays),
       coverageCulling(
-          RasterizesInSoftware(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {}
+          RasterizesInSoftware(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  if (sampleBuffers > 0) glGetIntegerv(GL_SAMPLES, &samples);
+  antiAliasing =
+      AntiAliasingByDefault(samples, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  ApplyAntiAliasing();
+}
+
+void RenderOptions::ApplyAntiAliasing() const {
+  if (antiAliasing)
+    glEnable(GL_MULTISAMPLE);
+  else
+    glDisable(GL_MULTISAMPLE);
+}
 
 void RenderOptions::ReadCapabilities() {
   if (capabilitiesRead_) return;
@@ -49,6 +63,8 @@ std::string RenderOptions::Press(const RenderOptionKey& key) {
       return RenderOptionStatus(key, ToggleFrustumCulling());
     case RenderOptionAction::DangerCue:
       return RenderOptionStatus(key, ToggleDangerCue());
+    case RenderOptionAction::AntiAliasing:
+      return PressAntiAliasing(key);
     case RenderOptionAction::Shaders:
       return RenderOptionStatus(key, ToggleShaders());
     case RenderOptionAction::Anisotropy: {
@@ -94,6 +110,19 @@ bool RenderOptions::ToggleDangerCue() {
   return dangerCue;
 }
 
+bool RenderOptions::ToggleAntiAliasing() {
+  antiAliasing = !antiAliasing && samples > 0;
+  ApplyAntiAliasing();
+  return antiAliasing;
+}
+
+std::string RenderOptions::PressAntiAliasing(const RenderOptionKey& key) {
+  if (samples > 0) return RenderOptionStatus(key, ToggleAntiAliasing());
+  if (!samplesLeftOut) return RenderOptionStatus(key, 0) + " (not offered here)";
+  wantedNextStart = !wantedNextStart;
+  return RenderOptionStatus(key, wantedNextStart) + " (from the next start)";
+}
+
 bool RenderOptions::ToggleShaders() {
   shadersEnabled = !shadersEnabled;
   return shadersEnabled;
@@ -118,4 +147,8 @@ bool RenderOptions::RasterizesInSoftware(const char* rendererName) {
   for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer"})
     if (std::strstr(rendererName, name)) return true;
   return false;
+}
+
+bool RenderOptions::AntiAliasingByDefault(int32_t samples, const char* rendererName) {
+  return samples > 0 && rendererName && !RasterizesInSoftware(rendererName);
 }

@@ -30,6 +30,12 @@ class RenderOptions {
   bool ToggleFrustumCulling();
   bool ToggleShaders();
   bool ToggleDangerCue();
+  // Stays off where the window has no samples.
+  bool ToggleAntiAliasing();
+  // The anti-aliasing key's status: on or off now, or, where the samples were left out, what
+  // the next start does ("Anti-aliasing: enabled (from the next start)"); where the driver has
+  // none, "disabled (not offered here)".
+  std::string PressAntiAliasing(const RenderOptionKey& key);
 
   // Hands the filters chosen by textureQuality and mipmapQuality, and anisotropyLevel, to every
   // texture now cached and loaded later.
@@ -46,6 +52,11 @@ class RenderOptions {
   // over costs the drawing thread its vertex and setup work, whether it covers a pixel or not.
   static bool RasterizesInSoftware(const char* rendererName);
 
+  // Whether anti-aliasing starts on: wherever the window has samples, but on a renderer that
+  // draws on the processor, where four samples cost more than the frame is worth (see the
+  // README's figures); F10 turns it on there.
+  static bool AntiAliasingByDefault(int32_t samples, const char* rendererName);
+
   RenderMode renderMode = 1;
   bool wireframe = false;
   int32_t textureQuality = 1;  // 0 nearest texel, 1 bilinear
@@ -56,6 +67,14 @@ class RenderOptions {
   // Whether the fish that can eat the player wear a red rim on their silhouette, so that they
   // are told from food at a glance whatever their size on screen.
   bool dangerCue = true;
+  // Samples per pixel of the window's buffers, read when the options are made (0: none, so no
+  // anti-aliasing to be had), and whether multisampling smooths the edges drawn.
+  int32_t samples = 0;
+  bool antiAliasing = false;
+  // The window was made without samples because anti-aliasing started off (not because the
+  // driver has none): the key then chooses anti-aliasing for the next start, wantedNextStart.
+  bool samplesLeftOut = false;
+  bool wantedNextStart = false;
   // Whether the renderer hands over only the triangles that may cover a pixel centre (see
   // PixelCoverage.h), which draws the same pixels: on where the renderer rasterizes in
   // software, and in force only while frustum culling is (switching culling off hands over
@@ -68,6 +87,8 @@ class RenderOptions {
 
  private:
   void ReadCapabilities();
+  // Turns GL's multisampling on or off as antiAliasing says.
+  void ApplyAntiAliasing() const;
   // F12's step; the new level, or nullopt when anisotropic filtering is not to be had.
   std::optional<int32_t> StepAnisotropy();
 

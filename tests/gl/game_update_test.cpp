@@ -1470,6 +1470,25 @@ TEST_F(GameTest, ASettingChangedIsWrittenAndTheNextGameStartsWithIt) {
   EXPECT_FALSE(kept.muted);
 }
 
+// Where the window was made without samples, anti-aliasing starting off, F10 chooses it for the
+// next start: the note says so and the kept state is the choice alone, which the next start
+// reads (here, in a target with no samples to be had, it says so on standard error).
+TEST_F(GameTest, AntiAliasingChosenForTheNextStartIsKeptAsItsState) {
+  const testsupport::TempDir home;
+  RestartKeepingSettingsIn(home);
+  game->renderer->options().samplesLeftOut = true;
+  game->OnKeyDown(vk::Function(10));
+  EXPECT_EQ(textOverlay()->message, "Anti-aliasing: enabled (from the next start)");
+  const SettingsStore store{platform::KeptFile(home.path().string(), "settings.xml")};
+  EXPECT_EQ(store.Load(nullptr).renderOptions.at("F10"), "enabled");
+  testing::internal::CaptureStderr();
+  RestartKeepingSettingsIn(home);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "the kept setting F10 'enabled' is not to be had here"),
+            std::string::npos);
+  EXPECT_FALSE(game->renderer->options().antiAliasing);
+}
+
 TEST_F(GameTest, TheDemoNeitherReadsNorWritesTheKeptSettings) {
   const testsupport::TempDir home;
   PlayerSettings settings;

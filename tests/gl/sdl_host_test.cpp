@@ -7,6 +7,7 @@
 #include "support/GlContext.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,6 +94,38 @@ TEST_F(SdlHostTest, TheKeyOfAStickHeldThroughAFocusLossIsPressedAgainOnActivatio
   }  // the pad's removal
   host.DestroyWindow(window);
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+}
+
+// A window asked for samples gets them where the window system has such a format (Xvfb's
+// visuals offer four), and one asked for more than any format has is still made, without.
+TEST_F(SdlHostTest, AMultisampledWindowHasItsSamplesOrFallsBackToNone) {
+  struct Case {
+    int asked;
+    GLint samples;
+  };
+  const Case cases[] = {{4, 4}, {0, 0}, {64, 0}};
+  platform::Host& host = platform::host();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    platform::WindowRequest request;
+    request.caption = "multisampled";
+    request.width = request.height = 32;
+    request.multisamples = c.asked;
+    platform::WindowHandle window = host.CreateWindow(request);
+    ASSERT_NE(window, nullptr);
+    platform::SurfaceHandle surface = host.GetSurface(window);
+    platform::ContextHandle context = host.CreateContext(surface);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(host.MakeCurrent(surface, context));
+    GLint buffers = 0, samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+    if (buffers > 0) glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_EQ(samples, c.samples);
+    host.MakeCurrent(nullptr, nullptr);
+    host.DeleteContext(context);
+    host.DestroyWindow(window);
+    ASSERT_TRUE(testsupport::EnsureGlContext());
+  }
 }
 
 }  // namespace

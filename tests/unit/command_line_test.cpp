@@ -154,7 +154,7 @@ TEST(CommandLine, BadTimedemoSizeAndOptionValuesAreRefusedNamingTheValue) {
       {{"--size", "16385x100"}, "not '16385x100'"},
       {{"--size", " 800x600"}, "not ' 800x600'"},
       {{"--option"}, "option '--option' needs a value (KEY)"},
-      {{"--option", "F7"}, "render-option key (F3, F4, F5, F6, F8, F9, F11 or F12), not 'F7'"},
+      {{"--option", "F7"}, "render-option key (F3, F4, F5, F6, F8, F9, F10, F11 or F12), not 'F7'"},
       {{"--option", "F1"}, "not 'F1'"},
       {{"--option", "F13"}, "not 'F13'"},
       {{"--option", "wireframe"}, "not 'wireframe'"},
