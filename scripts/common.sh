@@ -6,6 +6,8 @@ root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ensure_packages() {
   local missing=()
   while read -r pkg; do
+    pkg=${pkg%%#*}      # a line may end in a comment (the version Debian 12 has, say)
+    pkg=${pkg//[[:space:]]/}
     [ -n "$pkg" ] || continue
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$pkg")
