@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 The Guppex developers
-# Installing the game as a desktop program: P/bin/guppex (BINDIR), the data folder as generated
+# Installing the game as a desktop program: P/bin/guppex (BINDIR) with the modder's
+# guppex-import and guppex-skin, the data folder as generated
 # (GUPPEX_INSTALL_DATADIR, P/share/guppex by default), and under the data root, where desktops
 # look, the desktop entry, the icons, the AppStream metainfo and the manual page in section 6.
 # Debian's packaging (debian/rules) puts the program in /usr/games and the data folder in
@@ -29,6 +30,9 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/CommandLine.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS GUPPEX_INSTALLED_DATA_FOLDER="${GUPPEX_INSTALLED_DATA_FOLDER}")
 
 install(TARGETS guppex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modder's kit goes with the game: a kind made from a model and a picture drops into the
+# installed data's Models folder, or a copy of it, with the same game.
+install(TARGETS guppex-import guppex-skin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${GUPPEX_DATA_DIR}/ DESTINATION ${GUPPEX_INSTALL_DATADIR})
 install(FILES ${CMAKE_SOURCE_DIR}/dist/guppex.desktop
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)

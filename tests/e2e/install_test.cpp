@@ -65,10 +65,12 @@ std::string* InstalledGame::installLog_ = nullptr;
 
 TEST_F(InstalledGame, PutsTheProgramItsDataAndItsDesktopFilesBelowThePrefix) {
   const fs::path p = Prefix();
-  EXPECT_TRUE(fs::is_regular_file(p / "bin/guppex"));
-  EXPECT_TRUE(fs::status(p / "bin/guppex").permissions() != fs::perms::none &&
-              (fs::status(p / "bin/guppex").permissions() & fs::perms::owner_exec) !=
-                  fs::perms::none);
+  for (const char* program : {"bin/guppex", "bin/guppex-import", "bin/guppex-skin"}) {
+    EXPECT_TRUE(fs::is_regular_file(p / program)) << program;
+    EXPECT_TRUE((fs::status(p / program).permissions() & fs::perms::owner_exec) !=
+                fs::perms::none)
+        << program;
+  }
   // The data folder as the generator writes it, the shaders included.
   for (const char* file : {"game.config", "Models/guppy.xml", "Textures/gamestart.tif",
                            "Textures/icon.png", "Audio/music1.ogg",

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -45,13 +46,38 @@ bool Refuse(std::string* why, const std::string& reason) {
   return false;
 }
 
+// The formats of vertex frames, told by their first four bytes: Quake's MD2, MD3 and MDC and
+// its MDL, and the 3D GameStudio MDLs. The library reads one frame of them at a time.
+bool HoldsVertexFrames(const std::string& start) {
+  static const char* const kMagics[] = {"IDP2", "IDP3", "IDPC", "IDPO", "MDL2",
+                                        "MDL3", "MDL4", "MDL5", "MDL7"};
+  for (const char* magic : kMagics) {
+    if (start.compare(0, 4, magic) == 0) return true;
+  }
+  return false;
+}
+
 bool SameFrame(const BakedFrame& a, const BakedFrame& b) {
   return a.positions == b.positions && a.normals == b.normals;
 }
 
+// Whether some vertex moves by more than a thousandth of the model's size in some frame: less
+// does not show in the game's 16-bit frames.
 bool FramesMove(const BakedModel& model) {
+  const writers::MeshBounds bounds = writers::BoundsOf(model.frames[0].positions);
+  float size = 0.0f;
+  for (int axis = 0; axis < 3; ++axis) size = std::max(size, bounds.high[axis] - bounds.low[axis]);
+  const float least = 0.001f * size;
   for (size_t f = 1; f < model.frames.size(); ++f) {
-    if (!SameFrame(model.frames[f], model.frames[0])) return true;
+    const std::vector<Float3>& positions = model.frames[f].positions;
+    for (size_t v = 0; v < positions.size(); ++v) {
+      const Float3& a = positions[v];
+      const Float3& b = model.frames[0].positions[v];
+      if (std::fabs(a[0] - b[0]) > least || std::fabs(a[1] - b[1]) > least ||
+          std::fabs(a[2] - b[2]) > least) {
+        return true;
+      }
+    }
   }
   return false;
 }
@@ -95,7 +121,7 @@ bool AllFinite(const BakedModel& model) {
   return true;
 }
 
-// Turned to the game's axes, centred on the first frame's box and scaled to its length.
+// Turned to the game's axes and scaled to the first frame's length.
 bool PlaceInModelSpace(const ImportOptions& options, BakedModel* model, std::string* why) {
   const auto rows = AxisRows(options.up, options.forward);
   for (BakedFrame& frame : model->frames) {
@@ -104,23 +130,33 @@ bool PlaceInModelSpace(const ImportOptions& options, BakedModel* model, std::str
   }
   if (!AllFinite(*model)) return Refuse(why, "has a vertex position that is not a finite number");
   const writers::MeshBounds bounds = writers::BoundsOf(model->frames[0].positions);
-  Float3 centre, extent;
-  for (int axis = 0; axis < 3; ++axis) {
-    centre[axis] = 0.5f * (bounds.low[axis] + bounds.high[axis]);
-    extent[axis] = bounds.high[axis] - bounds.low[axis];
-  }
+  Float3 extent;
+  for (int axis = 0; axis < 3; ++axis) extent[axis] = bounds.high[axis] - bounds.low[axis];
   const float largest = std::max({extent[0], extent[1], extent[2]});
   if (!(largest > 0.0f)) return Refuse(why, "has all of its vertices at one point");
-  const float length = extent[2] > 0.0f ? extent[2] : largest;
+  // A model flat across z (a sheet, a flat fish seen from above) is sized by its largest side.
+  const float length = extent[2] > 0.001f * largest ? extent[2] : largest;
   const float scale = kUnitsPerSize * options.size / length;
   if (!std::isfinite(scale)) return Refuse(why, "is too small to scale to a fish's length");
   for (BakedFrame& frame : model->frames) {
     for (Float3& p : frame.positions) {
-      for (int axis = 0; axis < 3; ++axis) p[axis] = (p[axis] - centre[axis]) * scale;
+      for (float& coordinate : p) coordinate *= scale;
     }
   }
   if (!AllFinite(*model)) return Refuse(why, "is too large to scale to a fish's length");
   return true;
+}
+
+// Every frame moved so that the first frame's box is centred on the origin.
+void CentreOnFirstFrame(BakedModel* model) {
+  const writers::MeshBounds bounds = writers::BoundsOf(model->frames[0].positions);
+  Float3 centre;
+  for (int axis = 0; axis < 3; ++axis) centre[axis] = 0.5f * (bounds.low[axis] + bounds.high[axis]);
+  for (BakedFrame& frame : model->frames) {
+    for (Float3& p : frame.positions) {
+      for (int axis = 0; axis < 3; ++axis) p[axis] -= centre[axis];
+    }
+  }
 }
 
 // Seen from the side: u from the head (0) to the tail (1), v from the back (0) to the belly.
@@ -261,8 +297,9 @@ bool BuildMesh(const BakedModel& model, ImportResult* result, std::string* why) 
   return true;
 }
 
-bool Import(const SceneReader& read, const ImportOptions& options, ImportResult* result,
-            std::string* why) {
+// start: the file's first bytes, which tell a format of vertex frames.
+bool Import(const SceneReader& read, const std::string& start, const ImportOptions& options,
+            ImportResult* result, std::string* why) {
   *result = ImportResult{};
   Assimp::Importer importer;
   const aiScene* scene = read(importer, 0);
@@ -280,6 +317,11 @@ bool Import(const SceneReader& read, const ImportOptions& options, ImportResult*
   BakedModel model;
   if (!BakeScene(*scene, request, &model, why)) return false;
   result->notes = model.notes;
+  if (model.texCoords.empty() && !options.planarUv) {
+    return Refuse(why,
+                  "has no texture coordinates, so no skin can show on it (--planar-uv projects "
+                  "them from the side)");
+  }
 
   bool swim = options.swim;
   if (!swim && scene->mNumAnimations > 0) {
@@ -290,21 +332,22 @@ bool Import(const SceneReader& read, const ImportOptions& options, ImportResult*
       swim = true;
       model.frames.resize(1);
     }
-  } else if (!swim) {
+  } else if (!swim && HoldsVertexFrames(start)) {
     AppendVertexFrames(read, &model);
-    if (model.frames.size() > 1) {
+    if (FramesMove(model)) {
       result->motion = std::to_string(model.frames.size()) + " vertex frames of the file";
     } else {
+      if (model.frames.size() > 1) {
+        result->notes.push_back("its vertex frames move no vertex, so it gets the swimming cycle");
+      }
       swim = true;
+      model.frames.resize(1);
     }
+  } else {
+    swim = true;
   }
   if (!PlaceInModelSpace(options, &model, why)) return false;
   if (model.texCoords.empty()) {
-    if (!options.planarUv) {
-      return Refuse(why,
-                    "has no texture coordinates, so no skin can show on it (--planar-uv projects "
-                    "them from the side)");
-    }
     ProjectFromTheSide(&model);
   } else {
     for (Float2& uv : model.texCoords) uv[1] = 1.0f - uv[1];  // the library's v = 0 is the last row
@@ -313,6 +356,7 @@ bool Import(const SceneReader& read, const ImportOptions& options, ImportResult*
     model.frames = SwimFrames(model.frames[0], options.swimFrames);
     result->motion = std::to_string(model.frames.size()) + " frames of the swimming cycle";
   }
+  CentreOnFirstFrame(&model);
   return BuildMesh(model, result, why);
 }
 
@@ -332,12 +376,14 @@ bool ParseAxisDirection(const std::string& text, AxisDirection* direction) {
 
 bool ImportModelFile(const std::string& path, const ImportOptions& options, ImportResult* result,
                      std::string* why) {
+  char start[4] = {0, 0, 0, 0};
+  std::ifstream(path, std::ios::binary).read(start, sizeof start);
   return Import(
       [&](Assimp::Importer& importer, int keyframe) {
         Configure(importer, keyframe);
         return importer.ReadFile(path, kPostProcess);
       },
-      options, result, why);
+      std::string(start, sizeof start), options, result, why);
 }
 
 bool ImportModelBytes(const uint8_t* bytes, size_t size, const std::string& hint,
@@ -347,7 +393,8 @@ bool ImportModelBytes(const uint8_t* bytes, size_t size, const std::string& hint
         Configure(importer, keyframe);
         return importer.ReadFileFromMemory(bytes, size, kPostProcess, hint.c_str());
       },
-      options, result, why);
+      std::string(reinterpret_cast<const char*>(bytes), std::min<size_t>(size, 4)), options,
+      result, why);
 }
 
 }  // namespace modelimport
