@@ -1,6 +1,6 @@
 // The modder's way in, with the real programs: a model from Open Asset Import Library's test
 // models imported with guppex-import, its own picture made a skin with guppex-skin, the kind
-// put into level 1 of a copy of the data folder, and the game started there: the kind swims in
+// added to level 1 of a copy of the data folder, and the game started there: the kind swims in
 // the frames it draws. guppex-inspect takes every file the kit made.
 #include "assets/PictureFile.h"
 #include "support/GameWindow.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,8 +25,8 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 // The HUD's panel covers the rows above this one; its yellow would count as the duck's.
 constexpr int kBelowHud = 120;
-// Duck-yellow pixels a frame shows with a dozen ducks about; level 1 of our own data shows about
-// ten, on the guppy's lit flank.
+// Duck-yellow pixels a frame shows with a few ducks near (thousands with a dozen); level 1 of our
+// own data shows about ten, on the guppy's lit flank.
 constexpr int kDuckPixels = 1000;
 
 const char* const kTools = GUPPEX_BINARY_DIR "/tools";
@@ -61,13 +62,12 @@ void CopyDataFolder(const fs::path& to) {
   fs::copy_file(data / "game.config", to / "game.config");
 }
 
-// Level 1 of game.config with the kind as its only fish.
+// The kind joins level 1's fish, first in its list (as the README's sed does).
 void PutIntoLevelOne(const fs::path& config, const std::string& fishFile) {
   std::string text = testsupport::ReadFileText(config);
-  const size_t start = text.find("<fishes>");
-  const size_t end = text.find("</fishes>", start);
-  ASSERT_NE(end, std::string::npos);
-  text.replace(start, end - start, "<fishes><fish>" + fishFile + "</fish>");
+  const size_t at = text.find("<fishes>");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + std::strlen("<fishes>"), "<fish>" + fishFile + "</fish>");
   std::ofstream(config, std::ios::binary | std::ios::trunc) << text;
 }
 

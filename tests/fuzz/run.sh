@@ -10,12 +10,14 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(gpxf md2 dds_layout dds_upload game_config fish_kind picture kept_files)
+[ ${#targets[@]} -gt 0 ] || targets=(gpxf md2 dds_layout dds_upload game_config fish_kind picture kept_files import skin)
 here=$(cd "$(dirname "$0")" && pwd)
 fuzz_dir=$build/tests/fuzz
 
 export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# What system libraries keep, or leak on their own, is not the game's (the suite's list).
+export LSAN_OPTIONS=suppressions=$here/../support/lsan.supp:print_suppressions=0
 status=0
 for target in "${targets[@]}"; do
   corpus=$fuzz_dir/corpus/$target

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <new>
 #include <unordered_map>
 
 #include "MeshBounds.h"
@@ -297,16 +298,12 @@ bool BuildMesh(const BakedModel& model, ImportResult* result, std::string* why) 
   return true;
 }
 
-// start: the file's first bytes, which tell a format of vertex frames.
-bool Import(const SceneReader& read, const std::string& start, const ImportOptions& options,
-            ImportResult* result, std::string* why) {
+// The scene read, made the game's mesh; reread (when given) reads the file again for each of its
+// vertex frames, which a format of vertex frames (told by start, the file's first bytes) holds.
+bool ImportScene(const aiScene& sceneRead, const SceneReader* reread, const std::string& start,
+                 const ImportOptions& options, ImportResult* result, std::string* why) {
   *result = ImportResult{};
-  Assimp::Importer importer;
-  const aiScene* scene = read(importer, 0);
-  if (scene == nullptr) {
-    const std::string error = importer.GetErrorString();
-    return Refuse(why, error.empty() ? "is not a model the library reads" : error);
-  }
+  const aiScene* scene = &sceneRead;
   if ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) {
     return Refuse(why, "holds no model, only parts of a scene (an animation or a skeleton)");
   }
@@ -332,8 +329,8 @@ bool Import(const SceneReader& read, const std::string& start, const ImportOptio
       swim = true;
       model.frames.resize(1);
     }
-  } else if (!swim && HoldsVertexFrames(start)) {
-    AppendVertexFrames(read, &model);
+  } else if (!swim && reread != nullptr && HoldsVertexFrames(start)) {
+    AppendVertexFrames(*reread, &model);
     if (FramesMove(model)) {
       result->motion = std::to_string(model.frames.size()) + " vertex frames of the file";
     } else {
@@ -360,6 +357,22 @@ bool Import(const SceneReader& read, const std::string& start, const ImportOptio
   return BuildMesh(model, result, why);
 }
 
+bool Import(const SceneReader& read, const std::string& start, const ImportOptions& options,
+            ImportResult* result, std::string* why) {
+  *result = ImportResult{};
+  Assimp::Importer importer;
+  const aiScene* scene = read(importer, 0);
+  if (scene == nullptr) {
+    const std::string error = importer.GetErrorString();
+    if (error.empty()) return Refuse(why, "is not a model the library reads");
+    if (error == std::bad_alloc().what()) {
+      return Refuse(why, "is broken: reading it would take more memory than there is (" + error + ")");
+    }
+    return Refuse(why, error);
+  }
+  return ImportScene(*scene, &read, start, options, result, why);
+}
+
 }  // namespace
 
 bool ParseAxisDirection(const std::string& text, AxisDirection* direction) {
@@ -384,6 +397,11 @@ bool ImportModelFile(const std::string& path, const ImportOptions& options, Impo
         return importer.ReadFile(path, kPostProcess);
       },
       std::string(start, sizeof start), options, result, why);
+}
+
+bool ImportReadScene(const aiScene& scene, const ImportOptions& options, ImportResult* result,
+                     std::string* why) {
+  return ImportScene(scene, nullptr, "", options, result, why);
 }
 
 bool ImportModelBytes(const uint8_t* bytes, size_t size, const std::string& hint,

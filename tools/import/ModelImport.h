@@ -15,6 +15,8 @@
 
 #include "MeshData.h"
 
+struct aiScene;
+
 namespace modelimport {
 
 // One of the six axis directions, for the up and forward axes of the file.
@@ -55,5 +57,10 @@ bool ImportModelFile(const std::string& path, const ImportOptions& options, Impo
 // The same from bytes in memory; hint is the file name's extension the library may go by.
 bool ImportModelBytes(const uint8_t* bytes, size_t size, const std::string& hint,
                       const ImportOptions& options, ImportResult* result, std::string* why);
+
+// The same for a scene the library has read (or a test has made); vertex frames, which need the
+// file read again, are not taken.
+bool ImportReadScene(const aiScene& scene, const ImportOptions& options, ImportResult* result,
+                     std::string* why);
 
 }  // namespace modelimport
