@@ -34,6 +34,12 @@ struct Command {
   FishFileRequest fish;
 };
 
+std::string Number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
 bool ParseNumber(const std::string& text, float low, float high, float* value) {
   char* end = nullptr;
   const float parsed = std::strtof(text.c_str(), &end);
@@ -62,7 +68,7 @@ bool Parse(const std::vector<std::string>& args, Command* command, std::string* 
     auto number = [&](float low, float high, float* target) {
       std::string text;
       if (!value(&text) || !ParseNumber(text, low, high, target)) {
-        *why = arg + " takes a number from " + std::to_string(low) + " to " + std::to_string(high);
+        *why = arg + " takes a number from " + Number(low) + " to " + Number(high);
         return false;
       }
       return true;
@@ -126,12 +132,6 @@ bool Parse(const std::vector<std::string>& args, Command* command, std::string* 
   command->model = files[0];
   command->output = files[1];
   return true;
-}
-
-std::string Number(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  return text;
 }
 
 std::string Element(const std::string& indent, const std::string& name, const std::string& text) {

@@ -279,8 +279,9 @@ bool ChooseAnimation(const aiScene& scene, const std::string& wanted, const aiAn
       return true;
     }
   }
-  if (!wanted.empty() && std::all_of(wanted.begin(), wanted.end(), ::isdigit) &&
-      wanted.size() < 9) {
+  const bool isIndex = std::all_of(wanted.begin(), wanted.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; });
+  if (isIndex && wanted.size() < 9) {
     const unsigned index = static_cast<unsigned>(std::stoul(wanted));
     if (index < scene.mNumAnimations) {
       *chosen = scene.mAnimations[index];

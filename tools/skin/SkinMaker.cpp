@@ -31,8 +31,8 @@ bool CheckSize(uint64_t width, uint64_t height, std::string* why) {
   if (width == 0 || height == 0) return Refuse(why, "the picture has no pixels");
   if (width * height * 4 > kMaxPictureBytes) {
     return Refuse(why, "the picture is " + SizeText(int(width), int(height)) +
-                           ", larger than a skin can be (" + SizeText(kMaxSide, kMaxSide) +
-                           " at most)");
+                           ", more than 256 MiB of pixels (a skin is " +
+                           SizeText(kMaxSide, kMaxSide) + " at most)");
   }
   return true;
 }
