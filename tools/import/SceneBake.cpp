@@ -120,16 +120,19 @@ bool IsTriangleMesh(const aiMesh& mesh) {
 }
 
 // The morph weights of a mesh at the time: one per anim mesh, from the channel that names the
-// mesh's node (the library names it "node" or "node*index").
+// mesh's node (the library names it "node" or "node*index") or the mesh itself.
 std::vector<float> MorphWeights(const aiMesh& mesh, const aiNode& node,
                                 const aiAnimation* animation, double time) {
   std::vector<float> weights(mesh.mNumAnimMeshes, 0.0f);
   if (animation == nullptr) return weights;
   const std::string name = node.mName.C_Str();
+  const std::string meshName = mesh.mName.C_Str();
   for (unsigned c = 0; c < animation->mNumMorphMeshChannels; ++c) {
     const aiMeshMorphAnim* channel = animation->mMorphMeshChannels[c];
     const std::string channelName = channel->mName.C_Str();
-    if (channelName != name && channelName.rfind(name + "*", 0) != 0) continue;
+    const bool named = channelName == name || channelName.rfind(name + "*", 0) == 0 ||
+                       (!meshName.empty() && channelName == meshName);
+    if (!named) continue;
     if (channel->mNumKeys == 0) continue;
     const size_t i = KeyBefore(channel->mKeys, channel->mNumKeys, time);
     const double t = Blend(channel->mKeys, i, channel->mNumKeys, time);
