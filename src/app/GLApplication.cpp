@@ -61,6 +61,8 @@ int GLApplication::Run() {
 
 void GLApplication::OnKeyMessage(uint32_t) {}
 
+void GLApplication::OnResize() {}
+
 void GLApplication::CloseWindow() {
   if (window) {
     window->Destroy();
@@ -129,11 +131,15 @@ void GLApplication::MainLoop() {
   }
 }
 
+void GLApplication::DrawStill() {
+  Draw();
+  platform::host().SwapBuffers(window->hdc);
+}
+
 void GLApplication::DrawPaused() {
   platform::Host& host = platform::host();
   if (hooks.pauseMusic) hooks.pauseMusic();
-  Draw();
-  host.SwapBuffers(window->hdc);
+  DrawStill();
   // Nothing moves until a message comes (a key, the window shown again, ...); the time spent
   // waiting never reaches Update.
   host.WaitMessage();
@@ -143,12 +149,32 @@ void GLApplication::DrawPaused() {
 bool GLApplication::WindowProc(const platform::Message& message) {
   using platform::MessageType;
   switch (message.type) {
-    case MessageType::Activate:
+    case MessageType::Activate: {
+      const bool wasActive = active;
       active = (message.wParam & 0xFFFF) != 0;
       if (active) {
+        focusLost = false;
         ResetTimers();
         std::memset(keys, 0, sizeof keys);
+        return true;
       }
+      // The frame left on screen shows that play stands still; the loop draws nothing more
+      // until the window is active again, except when the window system asks (Paint, Size).
+      if (wasActive) {
+        focusLost = true;
+        DrawStill();
+      }
+      return true;
+    }
+    case MessageType::Paint:
+      // An active window draws its next frame anyway, and paused play once per message.
+      if (!active) DrawStill();
+      return true;
+    case MessageType::Size:
+      if (!window) return true;
+      window->Resize(static_cast<int32_t>(message.wParam), message.lParam);
+      OnResize();
+      if (!active) DrawStill();
       return true;
     case MessageType::Close:
       Quit();

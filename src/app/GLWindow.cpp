@@ -8,6 +8,8 @@
 #include <epoxy/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 bool SwitchDisplayMode(int32_t width, int32_t height, int32_t bits) {
   return platform::host().SwitchDisplayMode(width, height, bits);
 }
@@ -26,6 +28,7 @@ std::unique_ptr<GLWindow> GLWindow::Create(int32_t width, int32_t height, bool f
   window->fieldOfView = fieldOfView;
   window->nearPlane = nearPlane;
   window->farPlane = farPlane;
+  window->windowedSize = WindowSize{width, height};
 
   if (window->fullscreen) {
     if (SwitchDisplayMode(width, height, window->colorBits)) {
@@ -61,6 +64,9 @@ std::unique_ptr<GLWindow> GLWindow::Create(int32_t width, int32_t height, bool f
   request.width = right - left;
   request.height = bottom - top;
   request.fullscreen = window->fullscreen;
+  request.resizable = true;
+  request.minWidth = std::min(width, MinimumWidth);
+  request.minHeight = std::min(height, MinimumHeight);
   request.multisamples = multisamples;
   if (multisamples > 0 && keepSamples && !window->SamplesKept(request, keepSamples)) {
     window->samplesLeftOut = true;
@@ -111,6 +117,10 @@ void GLWindow::Destroy() {
     platform::host().ShowCursor(true);
     fullscreen = false;
   }
+  if (desktopFullscreen) {
+    platform::host().ShowCursor(true);
+    desktopFullscreen = false;
+  }
 }
 
 void GLWindow::CloseContext() {
@@ -128,6 +138,35 @@ void GLWindow::CloseContext() {
     host.DestroyWindow(hwnd);
     hwnd = nullptr;
   }
+}
+
+void GLWindow::Resize(int32_t newWidth, int32_t newHeight) {
+  // A window shrunk to nothing (some window systems report 0 while minimised) keeps a
+  // projection that can be computed.
+  width = std::max(newWidth, int32_t{1});
+  height = std::max(newHeight, int32_t{1});
+  if (!IsFullscreen()) windowedSize = WindowSize{width, height};
+  SetupProjection();
+}
+
+bool GLWindow::ToggleFullscreen() {
+  platform::Host& host = platform::host();
+  if (!hwnd) return false;
+  if (!IsFullscreen()) {
+    if (!host.SetDesktopFullscreen(hwnd, true)) return false;
+    desktopFullscreen = true;
+    host.ShowCursor(false);
+    return true;
+  }
+  // Leaving full screen of either kind: the window system gives the window back its own
+  // frame; the size is asked for again, as one without a window manager keeps the full one.
+  if (!host.SetDesktopFullscreen(hwnd, false)) return false;
+  if (fullscreen) host.RestoreDisplayMode();
+  fullscreen = false;
+  desktopFullscreen = false;
+  host.SetWindowSize(hwnd, windowedSize.width, windowedSize.height);
+  host.ShowCursor(true);
+  return true;
 }
 
 void GLWindow::SetupProjection() {

@@ -15,6 +15,7 @@ enum class RenderOptionAction {
   TextureQuality,  // cycles nearest texel / bilinear
   MipmapQuality,   // cycles none / nearest mipmap / linear between mipmaps
   RenderMode,      // cycles immediate mode / vertex arrays / buffer objects
+  VerticalSync,    // flips waiting for the display's vertical retrace at each buffer swap
   FrustumCulling,  // flips frustum culling
   DangerCue,       // flips the red rim on the fish that can eat the player
   Shaders,         // flips the lighting shaders
@@ -48,6 +49,8 @@ constexpr RenderOptionKey RenderOptionKeys[] = {
     {6, "immediate mode / vertex arrays / buffer objects", RenderOptionAction::RenderMode,
      "Rendering mode", {"Immediate Mode", "Vertex Arrays", "VBOs"}, 3,
      "F6:  Switches rendering mode: Immediate Mode | Vertex Arrays | VBOs"},
+    {7, "vertical sync", RenderOptionAction::VerticalSync, "Vertical sync", {"disabled", "enabled"},
+     2, "F7:  Toggle vertical sync (frames wait for the display)."},
     {8, "frustum culling", RenderOptionAction::FrustumCulling, "Frustum culling",
      {"disabled", "enabled"}, 2, "F8:  Toggle frustum culling."},
     {9, "danger cue", RenderOptionAction::DangerCue, "Danger cue", {"disabled", "enabled"}, 2,

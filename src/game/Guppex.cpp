@@ -89,7 +89,10 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
   if (!settings) return nullptr;
   // The player's settings go over game.config's, and the command line's over both.
   LoadSettings();
-  if (playerSettings.fullscreen) fullscreen = *playerSettings.fullscreen;
+  // The player's full screen is Alt+Enter's, at the desktop's resolution, over the window of
+  // the kept size; game.config's switches the display to its own size.
+  const bool desktopFullscreen = playerSettings.fullscreen.value_or(false);
+  if (playerSettings.fullscreen) fullscreen = false;
   if (!windowSize && playerSettings.width && playerSettings.height)
     windowSize = WindowSize{*playerSettings.width, *playerSettings.height};
   // Everything sized after the window (the renderer's afterimage, the screens) reads the
@@ -101,8 +104,12 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
   // Multisampled buffers cost a software renderer even while multisampling is off: where
   // anti-aliasing starts off, the window is made without them (F10 then asks for them at the
   // next start).
-  return GLWindow::Create(settings->width, settings->height, fullscreen, 90.0f, 1.0f, 600.0f, name,
-                          name, AntiAliasingSamples, [this] { return AntiAliasingAtStart(); });
+  std::unique_ptr<GLWindow> made =
+      GLWindow::Create(settings->width, settings->height, fullscreen, 90.0f, 1.0f, 600.0f, name,
+                       name, AntiAliasingSamples, [this] { return AntiAliasingAtStart(); });
+  if (made && desktopFullscreen && !made->ToggleFullscreen())
+    std::fprintf(stderr, "guppex: the window system refused full screen; playing in a window\n");
+  return made;
 }
 
 bool Guppex::AntiAliasingAtStart() const {
@@ -124,7 +131,7 @@ bool Guppex::Init() {
   window->SetIcon("Textures/icon.png");
   startScreen = std::make_unique<StartScreen>(window.get());
   startLevel(gameSettings()->levels.front().get(), gameProgress());
-  renderer = std::make_unique<Renderer>(gameSettings()->width, gameSettings()->height);
+  renderer = std::make_unique<Renderer>(window->width, window->height);
   renderer->SetFogColor(FogColour);
   renderer->SetCamera(CameraPosition);
   renderer->options().samplesLeftOut = window->samplesLeftOut;
@@ -221,7 +228,7 @@ void Guppex::Draw() {
   const Vec3 light = turn.TransformVector(LightDirection);
   FrameDescription frame;
   // A paused scene stands still: nothing fades or moves between the frames drawn.
-  frame.elapsedMs = paused ? 0 : lastElapsed;
+  frame.elapsedMs = paused || focusLost ? 0 : lastElapsed;
   frame.nowMs = platform::host().GetTickCount();
   frame.lightPosition[0] = light.x;
   frame.lightPosition[1] = light.y;
@@ -255,7 +262,28 @@ void Guppex::Draw() {
   if (victoryScreen) victoryScreen->Draw();
   if (gameOverScreen) gameOverScreen->Draw();
   if (startScreen) startScreen->Draw();
-  if (TextOverlay* overlay = textOverlay()) overlay->Draw();
+  if (TextOverlay* overlay = textOverlay()) {
+    // Play that stands still because the window lost its focus says so, as P's pause does.
+    overlay->focusNoticeVisible = focusLost && !ScreenShown();
+    overlay->Draw();
+  }
+}
+
+void Guppex::OnResize() {
+  if (renderer) renderer->Resize(window->width, window->height);
+}
+
+bool Guppex::ScreenShown() const {
+  return startScreen || nextLevelScreen || victoryScreen || gameOverScreen;
+}
+
+void Guppex::ToggleFullscreen() {
+  if (!window || !window->ToggleFullscreen()) {
+    SetStatusMessage("Full screen: not to be had here");
+    return;
+  }
+  playerSettings.fullscreen = window->IsFullscreen();
+  SettingChanged(window->IsFullscreen() ? "Full screen: on" : "Full screen: off");
 }
 
 void Guppex::OnKeyDown(uint32_t virtualKey) {
@@ -267,7 +295,11 @@ void Guppex::OnKeyDown(uint32_t virtualKey) {
   if (SettingKey(virtualKey)) return;
   switch (virtualKey) {
     case vk::Return:
-      OnEnter();
+      // Alt+Enter, as on desktops everywhere; F11 is the shaders' key.
+      if (keys[vk::Menu])
+        ToggleFullscreen();
+      else
+        OnEnter();
       return;
     case vk::Escape:
       Quit();
@@ -306,7 +338,7 @@ void Guppex::OnEnter() {
 
 void Guppex::TogglePause() {
   // The start, next-level, victory and game-over screens wait for the player already.
-  if (startScreen || nextLevelScreen || victoryScreen || gameOverScreen) return;
+  if (ScreenShown()) return;
   paused = !paused;
   if (TextOverlay* overlay = textOverlay()) overlay->pauseNoticeVisible = paused;
 }

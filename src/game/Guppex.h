@@ -74,10 +74,14 @@ class Guppex : public GLApplication {
   // player, far fish replaced, the collision pass, the player placed; then, once per 1/60 s
   // step due, the protection, level transitions, fades, HUD and status countdown.
   void Update(uint32_t elapsedMs) override;
-  // The scene under the player's view, then the HUD, the screens and the text overlay.
+  // The scene under the player's view, then the HUD, the screens and the text overlay; play
+  // that stands still because the window lost its focus is darkened with the pause notice.
   void Draw() override;
+  // The renderer follows the window's new size.
+  void OnResize() override;
   // Enter, Escape, the function-key commands and the sound and steering keys: M mutes and
-  // unmutes, - and = step the volume by 10 %, I inverts the pitch keys.
+  // unmutes, - and = step the volume by 10 %, I inverts the pitch keys; Alt+Enter toggles full
+  // screen (kept in the settings).
   void OnKeyDown(uint32_t virtualKey) override;
   // Does nothing: steering reads the held keys.
   void OnKeyUp(uint32_t virtualKey) override;
@@ -136,6 +140,9 @@ class Guppex : public GLApplication {
  private:
   void OnEnter();
   void TogglePause();
+  void ToggleFullscreen();
+  // The start, next-level, victory or game-over screen is up: play is not going on.
+  bool ScreenShown() const;
 
   // The kept settings: read into playerSettings (a broken file reported and kept aside), the
   // window's on top of game.config's, the render options and the sound's applied.

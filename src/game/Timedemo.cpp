@@ -144,6 +144,11 @@ bool Timedemo::Init() {
   platform::FixCalendarSeconds(Seed);
   if (!Guppex::Init()) return false;
   startScreen.reset();
+  // The figures are the frames' own: no swap waits for the display, whatever --option pressed.
+  if (renderer->options().verticalSync) {
+    renderer->options().ToggleVerticalSync();
+    progress_ << "timedemo: vertical sync stays off while frames are timed" << std::endl;
+  }
   return true;
 }
 

@@ -30,6 +30,8 @@ class ManualClockHost : public Host {
   void ShowWindow(WindowHandle window) override;
   void SetWindowIcon(WindowHandle window, int width, int height, const uint8_t* rgba) override;
   void DestroyWindow(WindowHandle window) override;
+  bool SetDesktopFullscreen(WindowHandle window, bool on) override;
+  void SetWindowSize(WindowHandle window, int width, int height) override;
   SurfaceHandle GetSurface(WindowHandle window) override;
   void ReleaseSurface(WindowHandle window, SurfaceHandle surface) override;
   bool SetPixelFormat(SurfaceHandle surface, const PixelFormatRequest& format) override;

@@ -139,6 +139,7 @@ class SdlHost final : public Host {
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, request.multisamples);
     }
+    if (request.resizable) flags |= SDL_WINDOW_RESIZABLE;
     SDL_Window* window = SDL_CreateWindow(request.caption.c_str(), request.x, request.y,
                                           request.width, request.height, flags);
     // No multisampled format here: anti-aliasing is a nicety, the window comes without. (The
@@ -153,6 +154,7 @@ class SdlHost final : public Host {
       std::fprintf(stderr, "guppex: the window could not be made: %s\n", SDL_GetError());
       return nullptr;
     }
+    if (request.resizable) SDL_SetWindowMinimumSize(window, request.minWidth, request.minHeight);
     if (request.fullscreen && haveFullscreenMode_) SDL_SetWindowDisplayMode(window, &fullscreenMode_);
     return window;
   }
@@ -160,6 +162,14 @@ class SdlHost final : public Host {
   void ShowWindow(WindowHandle window) override {
     SDL_ShowWindow(AsWindow(window));
     SDL_RaiseWindow(AsWindow(window));
+  }
+
+  bool SetDesktopFullscreen(WindowHandle window, bool on) override {
+    return SDL_SetWindowFullscreen(AsWindow(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  }
+
+  void SetWindowSize(WindowHandle window, int width, int height) override {
+    SDL_SetWindowSize(AsWindow(window), width, height);
   }
 
   void SetWindowIcon(WindowHandle window, int width, int height, const uint8_t* rgba) override {
@@ -315,6 +325,20 @@ class SdlHost final : public Host {
             message.type = MessageType::Activate;
             message.wParam = 0;
             return true;
+          case SDL_WINDOWEVENT_EXPOSED:
+            message.type = MessageType::Paint;
+            return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // The drawable's pixels, which a high-density display makes more than the size
+            // the event gives in screen units.
+            int width = event.window.data1, height = event.window.data2;
+            if (SDL_Window* sdlWindow = SDL_GetWindowFromID(id))
+              SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
+            message.type = MessageType::Size;
+            message.wParam = static_cast<uint32_t>(width);
+            message.lParam = height;
+            return true;
+          }
           default:
             return false;
         }

@@ -22,6 +22,9 @@ class Afterimage {
   // objects with a draw buffer; the framebuffer bound stays bound.
   void Create(int32_t width, int32_t height);
 
+  // Makes the target afresh at width x height pixels, transparent: the window's new size.
+  void Resize(int32_t width, int32_t height);
+
   // Clears the window to the fog colour and redirects the frame into the target, faded by
   // elapsedMs, or emptied when lives differ from those of its last clearing.
   void Begin(uint32_t elapsedMs, int32_t lives);

@@ -10,6 +10,7 @@
 #include "assets/ModelInstance.h"
 #include "assets/TextureCache.h"
 #include "platform/GLExtensions.h"
+#include "render/SwapControl.h"
 
 #ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
@@ -59,6 +60,10 @@ std::string RenderOptions::Press(const RenderOptionKey& key) {
       // The filtering stays as it is: only the way geometry is sent changes.
       renderMode = (renderMode + 1) % renderModeCount_;
       return RenderOptionStatus(key, renderMode);
+    case RenderOptionAction::VerticalSync: {
+      const std::optional<bool> on = ToggleVerticalSync();
+      return on ? RenderOptionStatus(key, *on) : std::string();
+    }
     case RenderOptionAction::FrustumCulling:
       return RenderOptionStatus(key, ToggleFrustumCulling());
     case RenderOptionAction::DangerCue:
@@ -121,6 +126,12 @@ std::string RenderOptions::PressAntiAliasing(const RenderOptionKey& key) {
   if (!samplesLeftOut) return RenderOptionStatus(key, 0) + " (not offered here)";
   wantedNextStart = !wantedNextStart;
   return RenderOptionStatus(key, wantedNextStart) + " (from the next start)";
+}
+
+std::optional<bool> RenderOptions::ToggleVerticalSync() {
+  if (!SetVerticalSync(!verticalSync)) return std::nullopt;
+  verticalSync = !verticalSync;
+  return verticalSync;
 }
 
 bool RenderOptions::ToggleShaders() {

@@ -36,6 +36,9 @@ class RenderOptions {
   // the next start does ("Anti-aliasing: enabled (from the next start)"); where the driver has
   // none, "disabled (not offered here)".
   std::string PressAntiAliasing(const RenderOptionKey& key);
+  // Flips vertical sync and hands it to the window system; nullopt (and nothing changed) when
+  // the window system offers no swap control.
+  std::optional<bool> ToggleVerticalSync();
 
   // Hands the filters chosen by textureQuality and mipmapQuality, and anisotropyLevel, to every
   // texture now cached and loaded later.
@@ -75,6 +78,10 @@ class RenderOptions {
   // driver has none): the key then chooses anti-aliasing for the next start, wantedNextStart.
   bool samplesLeftOut = false;
   bool wantedNextStart = false;
+  // Whether each buffer swap waits for the display's vertical retrace (adaptive, where the
+  // driver offers it: a late frame is shown at once). Off, the frame rate is not tied to the
+  // display, as the game has always run.
+  bool verticalSync = false;
   // Whether the renderer hands over only the triangles that may cover a pixel centre (see
   // PixelCoverage.h), which draws the same pixels: on where the renderer rasterizes in
   // software, and in force only while frustum culling is (switching culling off hands over

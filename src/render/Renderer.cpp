@@ -34,6 +34,13 @@ Renderer::~Renderer() {
 
 void Renderer::SetCamera(const Vec3& eye) { camera_.LookFrom(eye); }
 
+void Renderer::Resize(int32_t width, int32_t height) {
+  targetWidth_ = width;
+  targetHeight_ = height;
+  camera_.LookFrom(camera_.eyePosition);
+  afterimage_.Resize(width, height);
+}
+
 void Renderer::SetFogColor(const Vec3& colour) {
   lighting_.SetFogColor(colour, shaderPairs_[0].get());
 }

@@ -45,6 +45,11 @@ class Renderer {
   // frustum planes from the projection in force now.
   void SetCamera(const Vec3& eye);
 
+  // The window is now width x height pixels and its new projection is loaded: the frustum
+  // planes are derived again and the afterimage target made at the new size (its trails
+  // start afresh).
+  void Resize(int32_t width, int32_t height);
+
   // Fog colour (r, g, b) with alpha 1, which is also the clear colour.
   void SetFogColor(const Vec3& colour);
 

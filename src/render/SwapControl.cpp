@@ -5,9 +5,23 @@
 #include "platform/SwapInterval.h"
 #include "platform/GLExtensions.h"
 
-bool SetSwapInterval() {
+namespace {
+
+bool SwapControlOffered() {
   const std::string name = platform::SwapControlExtensionName();
   // An empty name: the window system has swap control built in.
-  if (!name.empty() && !HasExtension(name)) return false;
-  return platform::SetGlSwapInterval(0);
+  return name.empty() || HasExtension(name);
+}
+
+// Adaptive sync is interval -1, which drivers without it refuse.
+constexpr int AdaptiveInterval = -1;
+
+}  // namespace
+
+bool SetSwapInterval() { return SwapControlOffered() && platform::SetGlSwapInterval(0); }
+
+bool SetVerticalSync(bool on) {
+  if (!on) return SetSwapInterval();
+  if (!SwapControlOffered()) return false;
+  return platform::SetGlSwapInterval(AdaptiveInterval) || platform::SetGlSwapInterval(1);
 }

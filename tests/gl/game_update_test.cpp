@@ -36,6 +36,7 @@
 #include "support/GlContext.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/OffscreenGame.h"
+#include "support/ScreenFixtures.h"
 #include "support/TempDir.h"
 #include "support/TextureFixtures.h"
 
@@ -973,6 +974,70 @@ TEST_F(GameTest, AFrameShowsTheFogWhereNothingIsDrawnAndLeavesNoGlError) {
   EXPECT_TRUE(testsupport::PixelNear(target.ReadPixel(kWidth - 5, 420),
                                      {0, 96, 128, 255}, 3));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GameTest, PlayStandingStillForALostFocusIsDarkenedWithItsNoticeButNoScreenIs) {
+  testsupport::OffscreenTarget target(kWidth, kHeight);
+  const testsupport::Rgba fog{0, 96, 128, 255}, halfFog{0, 48, 64, 255};
+  game->focusLost = true;
+  game->Draw();
+  EXPECT_FALSE(textOverlay()->focusNoticeVisible) << "the start screen waits for the player";
+
+  game->focusLost = false;
+  StartPlaying();
+  fishPopulation().fish.clear();
+  Run(1, 40);
+  game->Draw();
+  EXPECT_EQ(game->renderer->frame().elapsedMs, 40u);
+  EXPECT_TRUE(testsupport::PixelNear(target.ReadPixel(kWidth - 5, 420), fog, 3));
+
+  game->focusLost = true;
+  game->Draw();
+  EXPECT_TRUE(textOverlay()->focusNoticeVisible);
+  EXPECT_FALSE(textOverlay()->pauseNoticeVisible) << "P's notice is P's";
+  EXPECT_EQ(game->renderer->frame().elapsedMs, 0u) << "nothing moves in a still frame";
+  EXPECT_TRUE(testsupport::ColourNear(target.ReadPixel(kWidth - 5, 420), halfFog));
+}
+
+// The window resized by the window system: the scene (the window's projection, tested with
+// it), its frustum, the afterimage and the HUD follow the new size.
+TEST_F(GameTest, AResizedWindowIsFilledByTheSceneWithTheHudInItsCorner) {
+  StartPlaying();
+  fishPopulation().fish.clear();
+  // Far to the right of the camera's view at 400 x 600, inside it at the wider sizes.
+  const Vec3 rightOfNarrowView{80.0f, 0.0f, 0.0f};
+  ASSERT_FALSE(game->renderer->camera().SphereInFrustum(rightOfNarrowView, 0.1f));
+  struct Case {
+    int width, height;
+  };
+  for (const Case& c : {Case{1024, 768}, Case{800, 480}, Case{640, 480}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    testsupport::OffscreenTarget target(c.width, c.height);
+    game->window->Resize(c.width, c.height);
+    game->OnResize();
+    game->Draw();
+
+    EXPECT_TRUE(game->renderer->camera().SphereInFrustum(rightOfNarrowView, 0.1f));
+
+    // The sea floor reaches both bottom corners; open water right of the HUD.
+    const testsupport::Rgba fog{0, 96, 128, 255};
+    EXPECT_FALSE(testsupport::PixelNear(target.ReadPixel(2, 2), fog, 3));
+    EXPECT_FALSE(testsupport::PixelNear(target.ReadPixel(c.width - 3, 2), fog, 3));
+    EXPECT_TRUE(testsupport::PixelNear(target.ReadPixel(c.width - 5, c.height * 2 / 3), fog, 3));
+    // The HUD's panel (its picture missing here: a rectangle in its yellow) in the top-left
+    // corner, whatever the height.
+    const testsupport::Rgba panel{235, 227, 20, 255};
+    EXPECT_TRUE(testsupport::ColourNear(target.ReadPixel(150, c.height - 35), panel));
+    EXPECT_FALSE(testsupport::ColourNear(target.ReadPixel(150, c.height - 140), panel));
+
+    glBindTexture(GL_TEXTURE_2D, game->renderer->afterimage().texture());
+    GLint targetWidth = 0, targetHeight = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &targetWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &targetHeight);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(targetWidth, c.width) << "the afterimage's target";
+    EXPECT_EQ(targetHeight, c.height);
+  }
 }
 
 TEST_F(GameTest, EachFrameHandsTheRendererTheWorldsLightTurnedIntoThePlayersFrame) {

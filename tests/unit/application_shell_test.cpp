@@ -44,6 +44,7 @@ class ScriptedApp : public GLApplication {
   }
   void Draw() override {
     ++draws;
+    drawnWithFocusLost.push_back(focusLost);
     if (onDraw) onDraw(draws);
   }
   void OnKeyDown(uint32_t key) override {
@@ -58,6 +59,7 @@ class ScriptedApp : public GLApplication {
   bool initSucceeds = true;
   int inits = 0, shutdowns = 0, draws = 0;
   std::vector<uint32_t> updates, keyDowns, keyUps;
+  std::vector<bool> drawnWithFocusLost;  // focusLost at each Draw
   std::function<void(int)> onUpdate;  // called with the number of updates so far
   std::function<void(int)> onDraw;    // called with the number of draws so far
   std::function<void(uint32_t)> onKeyDown;
@@ -247,6 +249,28 @@ TEST_F(ShellTest, PausedPlayDrawsTheStillSceneOncePerMessageWithoutUpdatesOrMusi
   EXPECT_EQ(host.swaps, app.draws);
   EXPECT_EQ(g_pauses, 3);
   EXPECT_EQ(g_resumes, 3) << "the music resumes only with play";
+}
+
+TEST_F(ShellTest, AWindowThatLostItsFocusShowsItsStillFrameAndDrawsItAgainWhenUncovered) {
+  host.Push(MessageType::Paint);  // uncovered before it ever had the focus
+  host.Push(MessageType::Activate, 1);
+  app.onUpdate = [this](int n) {
+    host.now += 10;
+    if (n == 1) host.Push(MessageType::Activate, 0);
+  };
+  host.onWait = [this] {
+    host.now += 1000;
+    // The mouse crossing it draws nothing; another window moving off it does.
+    if (host.waits == 1) host.Push(MessageType::Other);
+    if (host.waits == 2) host.Push(MessageType::Paint);
+    if (host.waits == 3) host.Push(MessageType::Close);
+  };
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.updates.size(), 1u) << "a still frame is drawn without an update";
+  EXPECT_EQ(app.drawnWithFocusLost, (std::vector<bool>{false, false, true, true}))
+      << "uncovered, the one frame of play, the focus lost, uncovered again";
+  EXPECT_EQ(host.swaps, app.draws);
+  EXPECT_FALSE(app.active);
 }
 
 TEST_F(ShellTest, CloseButtonAndQuitEndTheLoopAfterShutdown) {

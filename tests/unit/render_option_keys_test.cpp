@@ -27,12 +27,12 @@ std::string Flattened(const std::string& path) {
 }
 
 TEST(RenderOptionKeys, OnlyTheNineOptionKeysAreFound) {
-  for (const int function : {3, 4, 5, 6, 8, 9, 10, 11, 12})
+  for (const int function : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
     EXPECT_EQ(Key(function).function, function);
-  for (const uint32_t other : {vk::Function(1), vk::Function(2), vk::Function(7),
-                               vk::Function(13), vk::Letter('P'), vk::Return})
+  for (const uint32_t other : {vk::Function(1), vk::Function(2), vk::Function(13),
+                               vk::Letter('P'), vk::Return})
     EXPECT_EQ(FindRenderOptionKey(other), nullptr) << other;
-  EXPECT_EQ(RenderOptionKeyNames(" or "), "F3, F4, F5, F6, F8, F9, F10, F11 or F12");
+  EXPECT_EQ(RenderOptionKeyNames(" or "), "F3, F4, F5, F6, F7, F8, F9, F10, F11 or F12");
   EXPECT_EQ(AntiAliasingKey().function, 10);
 }
 
@@ -53,6 +53,8 @@ TEST(RenderOptionKeys, StatusMessagesAreTheGamesWords) {
       {6, 0, "Rendering mode: Immediate Mode"},
       {6, 1, "Rendering mode: Vertex Arrays"},
       {6, 2, "Rendering mode: VBOs"},
+      {7, 0, "Vertical sync: disabled"},
+      {7, 1, "Vertical sync: enabled"},
       {8, 0, "Frustum culling: disabled"},
       {9, 0, "Danger cue: disabled"},
       {9, 1, "Danger cue: enabled"},
@@ -84,9 +86,10 @@ TEST(RenderOptionKeys, TheReadmeListsEveryKeyAsTheTableHasIt) {
 TEST(RenderOptionKeys, TheBuiltManualPageListsEveryKeyAsTheTableHasIt) {
   const std::string manual = Flattened(GUPPEX_BINARY_DIR "/dist/guppex.6");
   ASSERT_FALSE(manual.empty());
-  EXPECT_NE(manual.find(".TP .B F3, F4, F5, F6, F8, F9, F10, F11, F12 Render options: wireframe, "
-                        "texture filtering, mipmaps, immediate mode / vertex arrays / buffer "
-                        "objects, frustum culling, danger cue, anti-aliasing, shaders, anisotropic "
+  EXPECT_NE(manual.find(".TP .B F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 Render options: "
+                        "wireframe, texture filtering, mipmaps, immediate mode / vertex arrays / "
+                        "buffer objects, vertical sync, frustum culling, danger cue, anti-aliasing, "
+                        "shaders, anisotropic "
                         "filtering. .TP"),
             std::string::npos);
   EXPECT_EQ(manual.find("guppex-manual"), std::string::npos) << "the placeholder is left";
