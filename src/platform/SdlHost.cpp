@@ -9,6 +9,9 @@
 #include "platform/VideoDriver.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -164,8 +167,28 @@ class SdlHost final : public Host {
     SDL_RaiseWindow(AsWindow(window));
   }
 
-  bool SetDesktopFullscreen(WindowHandle window, bool on) override {
-    return SDL_SetWindowFullscreen(AsWindow(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  bool SetDesktopFullscreen(WindowHandle handle, bool on) override {
+    SDL_Window* window = AsWindow(handle);
+    // SDL's own full screen (game.config's display mode among it) is always left through SDL.
+    if (!on && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+      return SDL_SetWindowFullscreen(window, 0) == 0;
+    if (HasWindowManager(window))
+      return SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    // On an X server without a window manager (Xvfb, a kiosk) nobody acts on SDL's request,
+    // and SDL would draw at the display's size into the window's old one: the window itself
+    // then covers the display without its frame, and goes back where it was.
+    if (on) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) return false;
+      SDL_GetWindowPosition(window, &windowedX_, &windowedY_);
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    } else {
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowPosition(window, windowedX_, windowedY_);
+    }
+    return true;
   }
 
   void SetWindowSize(WindowHandle window, int width, int height) override {
@@ -347,9 +370,32 @@ class SdlHost final : public Host {
     }
   }
 
+  // Whether a window manager runs for the window: on X11 one that names itself on the root
+  // window (_NET_SUPPORTING_WM_CHECK), as every desktop's does; other window systems always
+  // have one.
+  static bool HasWindowManager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return status == Success && type == XA_WINDOW && count == 1;
+  }
+
   std::deque<Pending> pending_;
   SdlPads pads_;
   GamepadMap gamepads_;
+  // Where the window stood before it covered a display without a window manager.
+  int windowedX_ = 0;
+  int windowedY_ = 0;
   SDL_DisplayMode fullscreenMode_{};
   bool haveFullscreenMode_ = false;
 };
