@@ -67,6 +67,4 @@ std::string GlxSwapControlName(const std::string& glxExtensions) {
 
 bool SetGlSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
-int GlSwapInterval() { return SDL_GL_GetSwapInterval(); }
-
 }  // namespace platform

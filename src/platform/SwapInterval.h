@@ -22,7 +22,4 @@ std::string GlxSwapControlName(const std::string& glxExtensions);
 // Sets how many vertical retraces a buffer swap waits for; true when the window system took it.
 bool SetGlSwapInterval(int interval);
 
-// The swap interval in force for the current context: 0 none, 1 every retrace, -1 adaptive.
-int GlSwapInterval();
-
 }  // namespace platform

@@ -18,10 +18,10 @@ constexpr int AdaptiveInterval = -1;
 
 }  // namespace
 
-bool SetSwapInterval() { return SwapControlOffered() && platform::SetGlSwapInterval(0); }
+bool SetSwapInterval() { return SetVerticalSync(false); }
 
-bool SetVerticalSync(bool on) {
-  if (!on) return SetSwapInterval();
+bool SetVerticalSync(bool on, SwapIntervalSetter set) {
   if (!SwapControlOffered()) return false;
-  return platform::SetGlSwapInterval(AdaptiveInterval) || platform::SetGlSwapInterval(1);
+  if (!on) return set(0);
+  return set(AdaptiveInterval) || set(1);
 }

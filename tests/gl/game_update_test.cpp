@@ -951,6 +951,16 @@ TEST_F(GameTest, WithoutTheAnisotropyExtensionF12DoesNothing) {
   EXPECT_EQ(textOverlay()->message, "");
 }
 
+TEST_F(GameTest, WithoutSwapControlF7ChangesNothingAndKeepsNothing) {
+  const testsupport::TempDir folder;
+  RestartKeepingSettingsIn(folder);
+  SetExtensionStringForTesting("GL_ARB_vertex_buffer_object");
+  game->OnKeyDown(vk::Function(7));
+  EXPECT_FALSE(game->renderer->options().verticalSync);
+  EXPECT_EQ(textOverlay()->message, "");
+  EXPECT_EQ(game->playerSettings.renderOptions.count("F7"), 0u);
+}
+
 TEST_F(GameTest, EnterDuringPlayDoesNothingAndEscapeAsksToQuit) {
   StartPlaying();
   game->OnKeyDown(vk::Return);
