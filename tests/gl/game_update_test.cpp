@@ -951,6 +951,53 @@ TEST_F(GameTest, WithoutTheAnisotropyExtensionF12DoesNothing) {
   EXPECT_EQ(textOverlay()->message, "");
 }
 
+TEST_F(GameTest, AltEnterTogglesFullScreenKeepsItAndLeavesTheStartScreenUp) {
+  const testsupport::TempDir folder;
+  RestartKeepingSettingsIn(folder);
+  testsupport::FakeHost host;
+  int windowToken = 0;
+  game->window->hwnd = &windowToken;
+  Hold(vk::Menu);
+  game->OnKeyDown(vk::Return);
+  EXPECT_FALSE(game->startScreen->dismissed) << "Alt+Enter is not Enter";
+  EXPECT_TRUE(game->window->desktopFullscreen);
+  EXPECT_EQ(textOverlay()->message, "Full screen: on");
+  const SettingsStore& store = *game->settingsStore;
+  std::string problem;
+  EXPECT_EQ(store.Load(&problem).fullscreen, std::optional<bool>(true));
+  game->OnKeyDown(vk::Return);
+  EXPECT_FALSE(game->window->IsFullscreen());
+  EXPECT_EQ(store.Load(&problem).fullscreen, std::optional<bool>(false));
+
+  host.desktopFullscreenSucceeds = false;
+  game->OnKeyDown(vk::Return);
+  EXPECT_EQ(textOverlay()->message, "Full screen: not to be had here");
+  EXPECT_EQ(store.Load(&problem).fullscreen, std::optional<bool>(false));
+  game->window->hwnd = nullptr;
+}
+
+// Full screen kept by Alt+Enter opens a window of the kept size and then fills the desktop
+// with it, without switching the display's mode as game.config's full screen does.
+TEST_F(GameTest, AKeptFullScreenFillsTheDesktopWithoutSwitchingTheDisplay) {
+  const testsupport::TempDir folder;
+  PlayerSettings kept;
+  kept.fullscreen = true;
+  ASSERT_TRUE(SettingsStore(platform::KeptFile(folder.path().string(), "settings.xml"))
+                  .Save(kept)
+                  .written);
+  testsupport::FakeHost host;
+  Guppex starting;
+  starting.settingsStore = std::make_unique<SettingsStore>(
+      platform::KeptFile(folder.path().string(), "settings.xml"));
+  std::unique_ptr<GLWindow> window = starting.CreateGLWindow(false);
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(host.windowRequests.at(0).fullscreen);
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "SwitchDisplayMode"), 0);
+  EXPECT_TRUE(window->desktopFullscreen);
+  EXPECT_EQ(window->windowedSize.width, kWidth) << "game.config's, to go back to";
+  window->Destroy();
+}
+
 TEST_F(GameTest, WithoutSwapControlF7ChangesNothingAndKeepsNothing) {
   const testsupport::TempDir folder;
   RestartKeepingSettingsIn(folder);
