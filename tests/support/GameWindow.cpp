@@ -226,6 +226,50 @@ std::string ScreenshotPixel(const std::string& picture, int x, int y) {
   return FirstPixelOf(CommandOutput("timeout 10 convert " + picture + CropToPixel(x, y)));
 }
 
+namespace {
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+WindowCover::WindowCover(const std::string& window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  display_ = display;
+  // A window that has gone gives nothing to cover, not the end of the test program.
+  const XErrorHandler previous = XSetErrorHandler(IgnoreError);
+  const Window id = WindowId(window);
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes{};
+  int x = 0, y = 0;
+  Window child = 0;
+  if (XGetWindowAttributes(display, id, &attributes) &&
+      XTranslateCoordinates(display, id, root, 0, 0, &x, &y, &child)) {
+    XSetWindowAttributes set{};
+    set.override_redirect = True;  // no window manager places or focuses it
+    set.background_pixel = BlackPixel(display, DefaultScreen(display));
+    cover_ = XCreateWindow(display, root, x, y, static_cast<unsigned>(attributes.width),
+                           static_cast<unsigned>(attributes.height), 0, CopyFromParent,
+                           InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &set);
+    XMapRaised(display, cover_);
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+}
+
+WindowCover::~WindowCover() {
+  Uncover();
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+void WindowCover::Uncover() {
+  if (!cover_) return;
+  Display* display = static_cast<Display*>(display_);
+  XDestroyWindow(display, cover_);
+  XSync(display, False);
+  cover_ = 0;
+}
+
 bool PressKey(const std::string& window, const std::string& key, pid_t owner) {
   return SendKey(window, key, true, true, owner);
 }

@@ -59,6 +59,26 @@ std::string ScreenshotPixel(const std::string& picture, int x, int y);
 std::string WaitForBox(const std::string& caption, int timeoutMs,
                        const std::vector<std::string>& ignored = {});
 
+// A plain black window of the test's own laid over another window, as another program's
+// window moving across it. Xvfb keeps no copy of what a window covers: once the cover goes
+// (Uncover, or the end of its life) the window under it shows only what it draws again.
+class WindowCover {
+ public:
+  explicit WindowCover(const std::string& window);
+  ~WindowCover();
+  WindowCover(const WindowCover&) = delete;
+  WindowCover& operator=(const WindowCover&) = delete;
+
+  // Takes the cover away; harmless to repeat.
+  void Uncover();
+  // Whether the cover was laid (false when the display or the window could not be had).
+  bool covering() const { return cover_ != 0; }
+
+ private:
+  void* display_ = nullptr;  // the cover's own connection, kept open while it lies
+  unsigned long cover_ = 0;
+};
+
 // Presses and releases a key (an X key name: "Return", "Escape", "Left", ...) in the window.
 // With an owner, the key goes only to a window that still names that process as its own: X
 // hands a closed window's id to the next window made, so a game window that has gone may by

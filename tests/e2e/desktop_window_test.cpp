@@ -1,10 +1,11 @@
-// The real game's window resized and made full screen by the window system of the test display
-// (Xvfb, with no window manager): the scene fills the window at every size, the HUD stays in
-// its top-left corner, and full screen goes back to the window's size, kept in the settings.
+// The real game's window on the test display (Xvfb, with no window manager) as a desktop treats
+// it: resized and made full screen, the scene fills the window at every size, the HUD stays in
+// its top-left corner, and full screen goes back to the window's size, kept in the settings;
+// losing the focus darkens the standing play with its notice, and a cover taken away leaves
+// that picture, drawn again.
 #include "config/PlayerSettings.h"
-#include "support/DiskAudio.h"
+#include "support/EmptyLevelGame.h"
 #include "support/GameWindow.h"
-#include "support/PlayFolder.h"
 #include "support/PrivateHome.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -80,12 +81,8 @@ TEST(WindowSize, TheSceneFillsAResizedWindowAndFullScreenGoesBackToItsSize) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display (test.sh starts Xvfb)";
   const fs::path settings = fs::path(testsupport::PrivateConfigHome()) / "guppex" / "settings.xml";
   fs::remove(settings);
-  testsupport::PlayFolder folder;
-  folder.SetFirstValue("maxVisisbleFishes", "0");
-  const testsupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
-  ChildProcess game(GUPPEX_BINARY_DIR "/guppex", {}, folder.path());
-  std::string window =
-      testsupport::WaitForWindow("Guppex", 800, 600, testsupport::kPatienceMs, game.pid());
+  testsupport::EmptyLevelGame game;
+  std::string window = game.window();
   ASSERT_FALSE(window.empty()) << "no 800 x 600 window called Guppex appeared";
   const auto windowPixel = [&](int x, int y) { return testsupport::WindowPixel(window, x, y); };
 
@@ -134,8 +131,75 @@ TEST(WindowSize, TheSceneFillsAResizedWindowAndFullScreenGoesBackToItsSize) {
   })) << SceneFills(resized, windowPixel);
   EXPECT_TRUE(testsupport::WaitUntil([&] { return KeptFullscreen(settings) == false; }));
 
+  // Left in full screen, the next run starts in it, and goes back to game.config's size.
+  altEnter();
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return KeptFullscreen(settings) == true; }));
   testsupport::PressKey(window, "Escape", game.pid());
-  EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 0);
+  EXPECT_EQ(game.process().Wait(testsupport::kPatienceMs), 0);
+  ChildProcess again(GUPPEX_BINARY_DIR "/guppex", {}, game.folder().path());
+  window = testsupport::WaitForWindow("Guppex", display.width, display.height,
+                                      testsupport::kPatienceMs, again.pid());
+  ASSERT_FALSE(window.empty()) << "the second run did not start full screen";
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    testsupport::HoldKey(window, "Alt_L", again.pid());
+    testsupport::PressKey(window, "Return", again.pid());
+    testsupport::ReleaseKey(window, "Alt_L", again.pid());
+    return testsupport::WaitUntil(
+        [&] { return !testsupport::WindowsNamed("Guppex", 800, 600, again.pid()).empty(); },
+        3000);
+  })) << "Alt+Enter did not bring the window back at 800 x 600";
+  testsupport::PressKey(window, "Escape", again.pid());
+  EXPECT_EQ(again.Wait(testsupport::kPatienceMs), 0);
+}
+
+// The largest red of the picture's pixels in the rectangle, from 0 to 1; -1 when unread.
+double BrightestRed(const std::string& picture, int x, int y, int width, int height) {
+  const std::string text = testsupport::CommandOutput(
+      "timeout 10 convert " + picture + " -crop " + std::to_string(width) + "x" +
+      std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y) +
+      " -format '%[fx:maxima.r]' info:");
+  double red = -1.0;
+  std::sscanf(text.c_str(), "%lf", &red);
+  return red;
+}
+
+TEST(FocusLost, PlayStandsDarkenedWithItsNoticeAndIsDrawnAgainWhenUncovered) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display (test.sh starts Xvfb)";
+  testsupport::EmptyLevelGame game;
+  const std::string window = game.window();
+  ASSERT_FALSE(window.empty()) << "no 800 x 600 window called Guppex appeared";
+  const auto openWater = [&] { return testsupport::WindowPixel(window, 700, 150); };
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    testsupport::PressKey(window, "Return", game.pid());
+    return IsFog(openWater());
+  })) << openWater();
+
+  // The focus goes to the root window, as when another program's window takes it.
+  const std::string root =
+      testsupport::CommandOutput("xwininfo -root | awk '/Window id:/ {print $4}'");
+  ASSERT_EQ(testsupport::CommandExitCode("xdotool windowfocus " + root), 0);
+  const auto darkened = [](const std::string& pixel) { return PixelNear(pixel, 0, 48, 64); };
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return darkened(openWater()); })) << openWater();
+  testsupport::TempDir shots;
+  const std::string picture = (shots.path() / "paused.png").string();
+  ASSERT_TRUE(testsupport::SaveScreenshot(window, picture));
+  // White letters around the middle: the notice over the darkened player's fish.
+  EXPECT_GT(BrightestRed(picture, 300, 280, 200, 40), 0.95) << "no pause notice";
+
+  {
+    testsupport::WindowCover cover(window);
+    ASSERT_TRUE(cover.covering());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return PixelNear(openWater(), 0, 0, 0); }))
+        << "the cover did not show: " << openWater();
+  }
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return darkened(openWater()); }))
+      << "the uncovered window was not drawn again: " << openWater();
+
+  // The focus back: play goes on.
+  ASSERT_EQ(testsupport::CommandExitCode("xdotool windowfocus " + window), 0);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return IsFog(openWater()); })) << openWater();
+  testsupport::PressKey(window, "Escape", game.pid());
+  EXPECT_EQ(game.process().Wait(testsupport::kPatienceMs), 0);
 }
 
 }  // namespace
