@@ -105,7 +105,7 @@ TEST(Timedemo, BadArgumentsEndWithOneLineAndExitCodeTwoBeforeAnyWindow) {
       {"--timedemo abc", "'--timedemo'"},
       {"--timedemo 0", "'--timedemo'"},
       {"--timedemo 20 --size 800", "'--size'"},
-      {"--timedemo 20 --option F7", "'--option'"},
+      {"--timedemo 20 --option F10", "'--option'"},
       {"--timedemo 20 --option", "'--option' needs a value"},
       {"--timedemo -1", "must be a positive number"},
       {"--demo --timedemo 10", "options '--demo' and '--timedemo' do not go together"},
