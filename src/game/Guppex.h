@@ -58,8 +58,9 @@ class Guppex : public GLApplication {
 
   // Reads the player's settings, then opens the window at the configured size (windowSize, when
   // set, takes the place of the kept size, which takes the place of game.config's, for the whole
-  // run; a kept full-screen choice that of game.config), 90 degree field of view, planes 1 and
-  // 600.
+  // run), 90 degree field of view, planes 1 and 600. A kept full-screen choice (Alt+Enter's)
+  // takes the place of game.config's: the window then fills the desktop at its resolution
+  // instead of switching the display to the window's size.
   std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) override;
   // Reads the player's settings unless the window's making did, shows the start screen over
   // level 1, makes the renderer (fog colour, camera behind and above the player), the HUD and
