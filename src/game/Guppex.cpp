@@ -93,6 +93,7 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
   // the kept size; game.config's switches the display to its own size.
   const bool desktopFullscreen = playerSettings.fullscreen.value_or(false);
   if (playerSettings.fullscreen) fullscreen = false;
+  const bool sizeFromCommandLine = windowSize.has_value();
   if (!windowSize && playerSettings.width && playerSettings.height)
     windowSize = WindowSize{*playerSettings.width, *playerSettings.height};
   // Everything sized after the window (the renderer's afterimage, the screens) reads the
@@ -101,6 +102,7 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
     settings->width = windowSize->width;
     settings->height = windowSize->height;
   }
+  if (!sizeFromCommandLine) openedSize_ = WindowSize{settings->width, settings->height};
   // Multisampled buffers cost a software renderer even while multisampling is off: where
   // anti-aliasing starts off, the window is made without them (F10 then asks for them at the
   // next start).
@@ -155,6 +157,7 @@ bool Guppex::Init() {
 }
 
 void Guppex::Shutdown() {
+  KeepWindowSize();
   renderer.reset();
   hud.reset();
   // The fish and the player's fish point into the model cache and own buffer objects: they go

@@ -68,9 +68,12 @@ class Guppex : public GLApplication {
   // startKeys in order (for this run only); without an audio device it then says so in the
   // status message. Always true.
   bool Init() override;
-  // Frees the renderer, the HUD, the fish and the player's fish, empties the model and texture
-  // caches.
+  // Keeps the window's size (KeepWindowSize), frees the renderer, the HUD, the fish and the
+  // player's fish, empties the model and texture caches.
   void Shutdown() override;
+  // A window the player resized: its last size as a window goes into the kept settings, for the
+  // next run. Nothing is kept for a size the command line gave, or in demo mode.
+  void KeepWindowSize();
   // One frame of play over at most MaxUpdateMs of game time: steering, the world moving past the
   // player, far fish replaced, the collision pass, the player placed; then, once per 1/60 s
   // step due, the protection, level transitions, fades, HUD and status countdown.
@@ -183,4 +186,7 @@ class Guppex : public GLApplication {
   bool demoRun_ = false;            // started in demo mode: the settings are left alone
   bool settingsWarned_ = false;     // a failed write has been reported
   bool settingsLoaded_ = false;     // read already, when the window was made
+  // The size the window was made at; unset until CreateGLWindow, and for a size the command
+  // line gave (that is for the run only).
+  std::optional<WindowSize> openedSize_;
 };

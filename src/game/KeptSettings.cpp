@@ -86,6 +86,19 @@ void Guppex::SettingChanged(const std::string& status) {
   }
 }
 
+void Guppex::KeepWindowSize() {
+  if (!window || !openedSize_) return;
+  const WindowSize size = window->windowedSize;
+  if (size.width < 1 || size.height < 1 || size.width > LargestKeptWindowSide ||
+      size.height > LargestKeptWindowSide)
+    return;
+  if (size.width == openedSize_->width && size.height == openedSize_->height) return;
+  playerSettings.width = size.width;
+  playerSettings.height = size.height;
+  openedSize_ = size;
+  SettingChanged("");
+}
+
 void Guppex::KeepRenderOption(const RenderOptionKey& key, const std::string& status) {
   if (pressingStartKeys_) {
     SetStatusMessage(status);

@@ -131,7 +131,8 @@ TEST(WindowSize, TheSceneFillsAResizedWindowAndFullScreenGoesBackToItsSize) {
   })) << SceneFills(resized, windowPixel);
   EXPECT_TRUE(testsupport::WaitUntil([&] { return KeptFullscreen(settings) == false; }));
 
-  // Left in full screen, the next run starts in it, and goes back to game.config's size.
+  // Left in full screen, the next run starts in it, and goes back to the size the window was
+  // resized to, kept with it.
   altEnter();
   ASSERT_TRUE(testsupport::WaitUntil([&] { return KeptFullscreen(settings) == true; }));
   testsupport::PressKey(window, "Escape", game.pid());
@@ -145,9 +146,12 @@ TEST(WindowSize, TheSceneFillsAResizedWindowAndFullScreenGoesBackToItsSize) {
     testsupport::PressKey(window, "Return", again.pid());
     testsupport::ReleaseKey(window, "Alt_L", again.pid());
     return testsupport::WaitUntil(
-        [&] { return !testsupport::WindowsNamed("Guppex", 800, 600, again.pid()).empty(); },
+        [&] {
+          return !testsupport::WindowsNamed("Guppex", resized.width, resized.height, again.pid())
+                      .empty();
+        },
         3000);
-  })) << "Alt+Enter did not bring the window back at 800 x 600";
+  })) << "Alt+Enter did not bring the window back at its kept size";
   testsupport::PressKey(window, "Escape", again.pid());
   EXPECT_EQ(again.Wait(testsupport::kPatienceMs), 0);
 }

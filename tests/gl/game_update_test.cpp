@@ -998,6 +998,41 @@ TEST_F(GameTest, AKeptFullScreenFillsTheDesktopWithoutSwitchingTheDisplay) {
   window->Destroy();
 }
 
+// The window's size as the player left it is kept for the next run; one the command line gave
+// is for its run only.
+TEST_F(GameTest, AResizedWindowsSizeIsKeptUnlessTheCommandLineGaveIt) {
+  struct Case {
+    bool commandLine;
+    int width, height;  // resized to
+    std::optional<int32_t> keptWidth, keptHeight;
+  };
+  const Case cases[] = {
+      {false, 1000, 700, 1000, 700},
+      {false, kWidth, kHeight, std::nullopt, std::nullopt},  // not resized: nothing to keep
+      {true, 1000, 700, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.commandLine ? " on the command line" : ""));
+    const testsupport::TempDir folder;
+    testsupport::FakeHost host;
+    Guppex starting;
+    if (c.commandLine) starting.windowSize = WindowSize{640, 480};
+    starting.settingsStore = std::make_unique<SettingsStore>(
+        platform::KeptFile(folder.path().string(), "settings.xml"));
+    starting.window = starting.CreateGLWindow(false);
+    ASSERT_TRUE(starting.window);
+    starting.window->Resize(c.width, c.height);
+    starting.KeepWindowSize();
+    std::string problem;
+    const PlayerSettings kept = starting.settingsStore->Load(&problem);
+    EXPECT_EQ(kept.width, c.keptWidth);
+    EXPECT_EQ(kept.height, c.keptHeight);
+    starting.window->Destroy();
+  }
+  gameSettings()->width = kWidth;  // the command line's size went there
+  gameSettings()->height = kHeight;
+}
+
 TEST_F(GameTest, WithoutSwapControlF7ChangesNothingAndKeepsNothing) {
   const testsupport::TempDir folder;
   RestartKeepingSettingsIn(folder);
