@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # Builds the game and its data folder, then starts the game inside that folder.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"

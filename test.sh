@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # Builds everything and runs every test: once in a normal build, once under ASan and UBSan.
 # Starts Xvfb when there is no display. Exits non-zero on any failure.
 set -euo pipefail

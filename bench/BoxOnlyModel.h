@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A fish shape without geometry for the benchmarks: only frame 0's box, which is all the
 // contact test and the collision pass read.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The collision pass and the placement of fish as the number of fish grows: both should cost
 // about the same per fish at any count. Each ratio benchmark reports its figure as the counter
 // "ratio" (1 is perfectly linear).

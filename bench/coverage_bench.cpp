@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The search for the triangles of a fish that may cover a pixel centre: BM_PixelCoverage/<pixels>,
 // a generated fish drawn that many pixels long in an 800 x 600 window, turned a third of the way
 // round so that it shows some of its back. Counters: triangles kept per triangle, time per

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # Where the game stands on this machine: runs the timedemo, the benchmarks and the data
 # generator, and prints each figure as a ratio, one JSON line each. A figure whose benchmark
 # this build does not have prints with "missing": true. RUNS=N sets the runs of each level's

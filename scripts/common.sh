@@ -1,9 +1,13 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # Shared by play.sh and test.sh: install what is missing, configure and build.
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 ensure_packages() {
   local missing=()
   while read -r pkg; do
+    pkg=${pkg%%#*}      # a line may end in a comment (the version Debian 12 has, say)
+    pkg=${pkg//[[:space:]]/}
     [ -n "$pkg" ] || continue
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$pkg")

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # A check by hand, not part of test.sh or CI: runs a build's whole suite several times in a row
 # on a machine kept busy, with twice as many tests at once as there are cores and a process
 # burning each core, and reports every run's failures and duration. Tests that wait a fixed

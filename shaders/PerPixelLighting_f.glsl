@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #version 120
 // Per-pixel lighting, fragment stage: the object's texture lit by one light with a Blinn-Phong
 // highlight, the caustic image added as extra light falling from above, and exponential-squared
@@ -30,7 +32,10 @@ vec3 SafeNormalize(vec3 v, vec3 fallback) {
 }
 
 void main() {
+  // A face seen from behind is lit from the side it shows, as two-sided fixed-function
+  // lighting does: a one-sheet fin turned away from the light does not go dark.
   vec3 n = SafeNormalize(normal, vec3(0.0, 1.0, 0.0));
+  if (!gl_FrontFacing) n = -n;
   vec3 l = SafeNormalize(toLight, n);
   vec3 v = SafeNormalize(toEye, n);
   vec3 h = SafeNormalize(l + v, n);

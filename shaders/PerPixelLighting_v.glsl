@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #version 120
 // Per-pixel lighting, vertex stage. Lighting is worked out in the drawn object's own
 // coordinates: the renderer hands over the light and the eye already carried into them, and

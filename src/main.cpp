@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The game's entry point, above every layer of src: it reads the command line and hands the
 // application shell (app) the game object (game) to run, so the shell needs nothing of the game.
 #include "app/CommandLine.h"
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
                stdout);
     return 0;
   }
-  EnterDataFolder(GUPPEX_DATA_FROM_BIN);
+  EnterDataFolder(GUPPEX_DATA_FROM_BIN, GUPPEX_INSTALLED_DATA_FOLDER);
   const LaunchOptions options = line.options;
   return RunApplication([options]() -> std::unique_ptr<GLApplication> {
     std::unique_ptr<Guppex> game;

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # tools/screenshots.sh [OUT_DIR]: pictures of what players see, taken from the game playing
 # itself in demo mode on its own Xvfb display at 800 x 600:
 #   start.png            the start screen
@@ -7,6 +9,11 @@
 #   victory.png          the victory screen
 #   gameover.png         the game-over screen, from a second run on a sea of predators that
 #                        nobody steers through
+#   ownfish.png          level 1 with a kind brought in by the README's "Bring your own fish":
+#                        the duck of Debian's assimp-testmodels, imported with guppex-import,
+#                        its own picture made its skins with guppex-skin
+# tools/screenshots.sh [OUT_DIR [PART...]] takes only the named parts: game (start to victory),
+# lost (game over) and ownfish; all three by default.
 # The game must be built (./play.sh or cmake --build build); OUT_DIR defaults to
 # build/screenshots. A whole game takes the demo some minutes of real time. GUPPEX_BUILD names
 # another build folder, GUPPEX_XVFB_DISPLAY the display number to use.
@@ -15,13 +22,21 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${GUPPEX_BUILD:-$root/build}
 out=$(mkdir -p "${1:-$build/screenshots}" && cd "${1:-$build/screenshots}" && pwd)
+shift $(($# > 0 ? 1 : 0))
+parts=" ${*:-game lost ownfish} "
+wants() { [[ $parts == *" $1 "* ]]; }
 game=$build/guppex
 data=$build/data
 [ -x "$game" ] && [ -f "$data/game.config" ] || {
   echo "screenshots.sh: build the game first (./play.sh or cmake --build build)" >&2
   exit 1
 }
-for tool in Xvfb xdotool xwininfo import; do
+models=${GUPPEX_ASSIMP_MODELS:-/usr/share/assimp/models}
+[ -f "$models/Collada/duck.dae" ] || {
+  echo "screenshots.sh: no $models/Collada/duck.dae (Debian package assimp-testmodels)" >&2
+  exit 1
+}
+for tool in Xvfb xdotool xwininfo import convert; do
   command -v "$tool" > /dev/null || { echo "screenshots.sh: $tool is missing" >&2; exit 1; }
 done
 
@@ -95,6 +110,7 @@ wait_for_line() {
   return 1
 }
 
+if wants game; then
 echo "Playing a whole game in demo mode (some minutes):"
 play_folder "$work/demo"
 start_game "$work/demo"
@@ -121,7 +137,9 @@ wait_for_line "$work/demo" '"game":"victory"' 60
 sleep 2
 shoot victory
 stop_game
+fi
 
+if wants lost; then
 echo "Losing a game on a sea of predators:"
 play_folder "$work/lost"
 # Level 1 holds nothing but its largest kind, thickly, and nobody steers.
@@ -134,3 +152,25 @@ wait_for_line "$work/lost" '"game":"over"' 300
 sleep 2
 shoot gameover
 stop_game
+fi
+
+if wants ownfish; then
+echo "Bringing your own fish: the duck in level 1:"
+# The README's steps, command by command, in a copy of the data folder.
+mkdir -p "$work/own"
+cp -r "$data"/. "$work/own"
+(
+  cd "$work/own"
+  convert "$models/Collada/duckCM.tga" duck.png
+  "$build/tools/skin/guppex-skin" duck.png Models/Skins/duck.dds
+  "$build/tools/skin/guppex-skin" duck.png Models/Skins/duck_detail.dds --kind detail
+  "$build/tools/skin/guppex-skin" duck.png Models/Skins/duck_normal.dds --kind normal --from-height
+  "$build/tools/import/guppex-import" "$models/Collada/duck.dae" Models/duck.gpx \
+    --forward +x --size 0.6 --fish duck
+  sed -i '0,/<fishes>/s//<fishes><fish>duck.xml<\/fish>/' game.config
+) > /dev/null
+start_game "$work/own"
+sleep 12
+shoot ownfish
+stop_game
+fi

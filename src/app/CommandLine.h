@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The program's command line: which options it takes, what each one sets, and the --help text.
 // Every option is one row of a table in CommandLine.cpp, so the parser and the help cannot
@@ -46,6 +48,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The --help text: usage and one line per option, ending in a newline.
 std::string CommandLineHelp();
+
+// One option as --help and the manual page describe it, in the order of --help.
+struct OptionDescription {
+  std::string name;       // with its leading dashes: "--size"
+  std::string valueName;  // "WxH"; empty when the option takes no value
+  bool valueOptional = false;
+  std::string help;       // its --help line
+  std::string details;    // the manual page's fuller account; empty where the help line says all
+};
+
+// Every option the parser takes.
+std::vector<OptionDescription> CommandLineOptions();
 
 // The program's version, as --version prints it.
 const char* GuppexVersion();

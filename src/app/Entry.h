@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The program's entry: makes the application, runs it, and turns every error that nothing
 // else handles into one message box and exit code 1.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "app/GLApplication.h"
 
 #include "config/GameSettings.h"
@@ -59,6 +61,8 @@ int GLApplication::Run() {
 
 void GLApplication::OnKeyMessage(uint32_t) {}
 
+void GLApplication::OnResize() {}
+
 void GLApplication::CloseWindow() {
   if (window) {
     window->Destroy();
@@ -76,6 +80,7 @@ void GLApplication::ResetTimers() {
   lastFrameTime = now;
   fpsPeriodStart = now;
   frameCount = 0;
+  boxesSeen_ = platform::MessageBoxesShown();
 }
 
 int GLApplication::RunFrames() {
@@ -104,6 +109,9 @@ void GLApplication::MainLoop() {
       continue;
     }
     if (hooks.resumeMusic) hooks.resumeMusic();
+    // A modal box since the last frame (shown by a message, the update or the drawing) held
+    // the game for as long as it stood open: that time is neither game time nor a frame.
+    if (platform::MessageBoxesShown() != boxesSeen_) ResetTimers();
     uint32_t now = host.GetTickCount();
     const uint32_t period = now - fpsPeriodStart;
     if (period >= 1000) {
@@ -123,11 +131,15 @@ void GLApplication::MainLoop() {
   }
 }
 
+void GLApplication::DrawStill() {
+  Draw();
+  platform::host().SwapBuffers(window->hdc);
+}
+
 void GLApplication::DrawPaused() {
   platform::Host& host = platform::host();
   if (hooks.pauseMusic) hooks.pauseMusic();
-  Draw();
-  host.SwapBuffers(window->hdc);
+  DrawStill();
   // Nothing moves until a message comes (a key, the window shown again, ...); the time spent
   // waiting never reaches Update.
   host.WaitMessage();
@@ -137,12 +149,32 @@ void GLApplication::DrawPaused() {
 bool GLApplication::WindowProc(const platform::Message& message) {
   using platform::MessageType;
   switch (message.type) {
-    case MessageType::Activate:
+    case MessageType::Activate: {
+      const bool wasActive = active;
       active = (message.wParam & 0xFFFF) != 0;
       if (active) {
+        focusLost = false;
         ResetTimers();
         std::memset(keys, 0, sizeof keys);
+        return true;
       }
+      // The frame left on screen shows that play stands still; the loop draws nothing more
+      // until the window is active again, except when the window system asks (Paint, Size).
+      if (wasActive) {
+        focusLost = true;
+        DrawStill();
+      }
+      return true;
+    }
+    case MessageType::Paint:
+      // An active window draws its next frame anyway, and paused play once per message.
+      if (!active) DrawStill();
+      return true;
+    case MessageType::Size:
+      if (!window) return true;
+      window->Resize(static_cast<int32_t>(message.wParam), message.lParam);
+      OnResize();
+      if (!active) DrawStill();
       return true;
     case MessageType::Close:
       Quit();

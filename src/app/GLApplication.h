@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The application shell: owns the window, runs the timed main loop and turns window messages
 // into key state and key commands. The game fills in the seven virtual operations.
@@ -50,11 +52,17 @@ class GLApplication {
   // True while the player has paused play: the loop then neither updates nor plays music and
   // draws the still scene once per message it waits for.
   virtual bool Paused() const { return false; }
+  // The window's client area has changed size; its width, height and projection are the new
+  // ones already. Does nothing unless overridden.
+  virtual void OnResize();
 
   uint8_t keys[256] = {};  // 1 while the key with that virtual-key code is held
   std::string name = "Guppex";
   std::unique_ptr<GLWindow> window;
   bool active = false;
+  // The window lost the focus it had: play stands still, its frame darkened, until the focus
+  // comes back (a window that never had it shows the scene as it is).
+  bool focusLost = false;
   uint32_t fpsPeriodStart = 0;  // tick count at which the frame-rate period began
   uint32_t frameCount = 0;      // frames drawn since fpsPeriodStart
   uint32_t lastFrameTime = 0;   // tick count at the previous update
@@ -68,6 +76,13 @@ class GLApplication {
  private:
   void MainLoop();
   void DrawPaused();
+  // One frame of the scene as it stands, without an update: the picture of a window that is
+  // not active, drawn when it goes inactive, when uncovered and when resized.
+  void DrawStill();
+
+  // Starts the elapsed time and the frame-rate period afresh from now.
   void ResetTimers();
   void CloseWindow();
+
+  unsigned boxesSeen_ = 0;  // MessageBoxesShown() when the timers were last reset
 };

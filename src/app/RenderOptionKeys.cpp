@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "app/RenderOptionKeys.h"
 
 #include "platform/VirtualKeys.h"
@@ -8,10 +10,18 @@ const RenderOptionKey* FindRenderOptionKey(uint32_t virtualKey) {
   return nullptr;
 }
 
-uint32_t RenderOptionVirtualKey(const RenderOptionKey& key) { return vk::Function(key.function); }
+const RenderOptionKey& AntiAliasingKey() {
+  for (const RenderOptionKey& key : RenderOptionKeys)
+    if (key.action == RenderOptionAction::AntiAliasing) return key;
+  return RenderOptionKeys[0];  // not reached: the table has the row
+}
+
+uint32_t RenderOptionVirtualKey(const RenderOptionKey& key) {
+  return key.letter ? vk::Letter(key.letter) : vk::Function(key.function);
+}
 
 std::string RenderOptionKeyName(const RenderOptionKey& key) {
-  return "F" + std::to_string(key.function);
+  return key.letter ? std::string(1, key.letter) : "F" + std::to_string(key.function);
 }
 
 std::string RenderOptionStatus(const RenderOptionKey& key, int32_t value) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Drawing in pixels over the finished 3-D scene, shared by the screens, the HUD, the text
 // overlay and the renderer's afterimage: origin at the lower-left corner, y upwards, one unit

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "app/TextOverlay.h"
 
 #include "app/RenderOptionKeys.h"
@@ -157,6 +159,7 @@ const std::vector<std::string>& TextOverlay::HelpLines() {
                              "- =: Steps the volume down or up by 10 %.",
                              "M:   Mutes and unmutes all sound.",
                              "P:   Pauses and resumes the game (also the Pause key).",
+                             "Alt+Enter: Toggles full screen.",
                              "F2:  Starts a new game on the victory and game-over screens.",
                              "F1:  Displays this help.", "============", "COMMAND LIST"})
       list.push_back(line);
@@ -166,6 +169,7 @@ const std::vector<std::string>& TextOverlay::HelpLines() {
 }
 
 const char* const TextOverlay::kPauseLines[2] = {"Paused", "P: resume"};
+const char* const TextOverlay::kFocusPauseLines[2] = {"Paused", "Click the window to resume"};
 
 TextOverlay::TextOverlay(GLWindow& gameWindow, const std::string& fontPath)
     : window(&gameWindow) {
@@ -205,12 +209,13 @@ void TextOverlay::Draw() {
   glDisable(GL_TEXTURE_2D);
   BeginScreenSpace(*window, true);
 
-  if (pauseNoticeVisible) {
+  if (pauseNoticeVisible || focusNoticeVisible) {
     DrawVeil(*window, 0.0f, 0.0f, 0.0f, 0.5f);  // the scene at half its brightness
     // Two lines 20 pixels apart around the middle of the window.
     int y = window->height / 2 + 4;
-    for (const char* line : kPauseLines) {
-      PrintAt(*font, (window->width - font->Width(line)) / 2, y, line);
+    const char* const* lines = pauseNoticeVisible ? kPauseLines : kFocusPauseLines;
+    for (int i = 0; i < 2; ++i) {
+      PrintAt(*font, (window->width - font->Width(lines[i])) / 2, y, lines[i]);
       y -= 20;
     }
   }

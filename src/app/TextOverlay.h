@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The 2-D text layer drawn last in every frame: the frame rate in the bottom-left corner, above
 // it a short-lived status message, and while toggled on the list of function-key commands.
@@ -46,14 +48,17 @@ class TextOverlay {
 
   // The command list in the order it is printed, bottom line first, 16 pixels apart from y 50.
   static const std::vector<std::string>& HelpLines();
-  // The pause notice, centred in the window over the darkened scene, top line first.
+  // The pause notice, centred in the window over the darkened scene, top line first: P's,
+  // and the one of play standing still while the window has lost its focus.
   static const char* const kPauseLines[2];
+  static const char* const kFocusPauseLines[2];
 
   std::string message;      // empty: none
   float frameRate = 60.0f;  // frames per second, set about once a second by the main loop
   int32_t countdown = 0;    // ticks left before the message goes
   bool helpVisible = false;
   bool pauseNoticeVisible = false;
+  bool focusNoticeVisible = false;  // under P's notice when both are shown
   GLWindow* window;
   std::unique_ptr<BitmapFont> font;
 };

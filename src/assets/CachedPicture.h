@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A picture of the texture cache as one holder sees it: the path it asked for and which texture
 // the cache gave back. Other code may delete a cached texture (a screen going away, the cache

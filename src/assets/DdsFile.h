@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // How the game reads a DDS file: the magic "DDS ", a 124-byte little-endian header of which it
 // uses the height, width, mipmap count and FourCC, then S3TC blocks, largest level first, with

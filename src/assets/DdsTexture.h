@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A texture read from a DDS file of DXT1, DXT3 or DXT5 blocks, handed to OpenGL as stored.
 

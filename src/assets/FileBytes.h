@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A model file read whole into memory, and little-endian reads from it that never leave it.
 // Model files are small; reading them at once lets a loader check every block against the real

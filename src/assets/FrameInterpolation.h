@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Linear blending of two key frames of a model into a drawn vertex array, once per drawn frame
 // of every animated instance. Key frames start on 16-byte boundaries, so on x86-64 the blend

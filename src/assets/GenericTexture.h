@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A texture decoded from a PNG or TIFF picture by the game's picture decoder (PictureFile).
 

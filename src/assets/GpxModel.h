@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The game's own model format, GPXF version 1: an indexed triangle mesh with separately indexed
 // texture coordinates and vertex-animation frames whose positions and normals are 16-bit values

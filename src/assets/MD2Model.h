@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Models in the MD2 format ("IDP2", version 8). Only the geometry is taken: texture coordinates,
 // triangles and the frames' byte-quantised positions; skins, command lists, frame names and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The shared, read-only geometry of one kind of fish: triangles over indexed vertices, one
 // texture coordinate per drawn vertex and one or more animation frames. Loaded once per file

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The process-wide models, one per path. The key is the path exactly as the caller wrote it:
 // byte-wise and case-sensitive, with no normalisation, so one file named by two strings is

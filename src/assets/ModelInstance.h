@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // One fish in the scene: a shared model, a skin, a placement, an animation position, a forward
 // speed and a size, with the vertex storage it needs to draw an animated model. Animated

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The picture decoder behind every picture that is not a DDS skin: PNG through libpng and TIFF
 // through libtiff, both decoded from the file's bytes in memory. The format is told by the

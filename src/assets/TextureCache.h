@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The process-wide texture cache: every texture is loaded once per path string and shared.
 // Textures belong to the cache until someone deletes one (its destructor takes it out) or

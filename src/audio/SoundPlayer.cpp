@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "audio/SoundPlayer.h"
 
 #include "platform/FileSystem.h"
@@ -23,8 +25,6 @@ constexpr int kOutputRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kOutputFrames = 1024;
 
-// The line on standard error that says which sound did not open and why; the box only says
-// that one did not.
 // The player's volumes, 0 to 1, over every sound of the process.
 float g_musicVolume = 1.0f;
 float g_effectVolume = 1.0f;
@@ -33,9 +33,6 @@ int MixerVolume(float level) {
   return static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-void ReportUnopened(const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "guppex: %s: %s\n", path.c_str(), reason.c_str());
-}
 
 // The music file streamed from an open file that was checked to be a regular one within the
 // music limit; the stream closes the file when it is freed. Null, with the reason, otherwise.
@@ -74,8 +71,6 @@ Mix_Chunk* OpenEffect(const std::string& path, std::string& reason) {
   if (!chunk) reason = Mix_GetError();
   return chunk;
 }
-
-constexpr const char* kNoDevice = "there is no audio device";
 
 }  // namespace
 
@@ -145,14 +140,13 @@ bool SoundPlayer::EffectIsPlaying() const {
 
 void SoundPlayer::PlayMusic(const std::string& path) {
   StopMusic();
-  std::string reason = kNoDevice;
-  if (HasDevice()) {
-    // Mix_Music decodes as it plays: the file is streamed, never held whole.
-    music.reset(OpenMusic(path, reason));
-  }
+  // Without a device its box has been shown already, and every sound is silent.
+  if (!HasDevice()) return;
+  std::string reason;
+  // Mix_Music decodes as it plays: the file is streamed, never held whole.
+  music.reset(OpenMusic(path, reason));
   if (!HasMusic()) {
-    ReportUnopened(path, reason);
-    platform::ShowMessageBox("Guppex", kStreamError, platform::BoxIcon::Error);
+    ReportUnopened(path, reason, "Guppex");
     return;
   }
   Mix_PlayMusic(music.get(), -1);
@@ -199,21 +193,30 @@ void SoundPlayer::ResumeMusic() {
 
 void SoundPlayer::PlayEffect(const std::string& path, float volume) {
   std::string reason;
-  if (StartEffect(path, volume, reason)) return;
-  ReportUnopened(path, reason);
-  platform::ShowMessageBox("", kStreamError, platform::BoxIcon::Error);
+  if (StartEffect(path, volume, reason) || !HasDevice()) return;
+  ReportUnopened(path, reason, "");
 }
 
 void SoundPlayer::PlayJingle(const SoundEffect& jingle) {
-  // Without a device its box has been shown already, and every sound is silent.
   std::string reason;
-  if (StartEffect(jingle.path, jingle.volume, reason) || !device) return;
-  // Said once: a data folder without its jingles plays every game silently at each turn.
-  if (std::find(silentJingles.begin(), silentJingles.end(), &jingle) != silentJingles.end())
-    return;
-  silentJingles.push_back(&jingle);
+  if (StartEffect(jingle.path, jingle.volume, reason) || !HasDevice()) return;
+  // Never a box: a data folder without its jingles plays on, silent at each turn.
+  if (!FirstFailure(jingle.path)) return;
   std::fprintf(stderr, "guppex: %s: jingle not played (%s); the game goes on without it\n",
                platform::NativePath(jingle.path).c_str(), reason.c_str());
+}
+
+bool SoundPlayer::FirstFailure(const std::string& path) {
+  return failedFiles.insert(path).second;
+}
+
+void SoundPlayer::ReportUnopened(const std::string& path, const std::string& reason,
+                                 const char* caption) {
+  // A bite plays many times a minute: one box and one line for the file, then it fails quietly
+  // (and is tried again at each play, in case it has been put right).
+  if (!FirstFailure(path)) return;
+  std::fprintf(stderr, "guppex: %s: %s\n", path.c_str(), reason.c_str());
+  platform::ShowMessageBox(caption, kStreamError, platform::BoxIcon::Error);
 }
 
 bool SoundPlayer::StartEffect(const std::string& path, float volume, std::string& reason) {
@@ -221,11 +224,9 @@ bool SoundPlayer::StartEffect(const std::string& path, float volume, std::string
     Mix_HaltChannel(kEffectChannel);
   }
   effect.reset();
-  reason = kNoDevice;
-  if (device) {
-    // A chunk is decoded whole when loaded, so it starts at once whenever it is played.
-    effect.reset(OpenEffect(path, reason));
-  }
+  if (!HasDevice()) return false;
+  // A chunk is decoded whole when loaded, so it starts at once whenever it is played.
+  effect.reset(OpenEffect(path, reason));
   if (!effect) return false;
   // The mixer reads a negative volume as a query and would leave the chunk at full volume.
   const float level = std::clamp(volume, 0.0f, 1.0f) * g_effectVolume;

@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The game's sound: one looping music stream per level and one short effect at a time, played
-// by SDL_mixer in the background once started. A missing audio device or a sound file that
-// cannot be opened is shown in a box, and the game goes on without that sound.
+// by SDL_mixer in the background once started. A missing audio device is shown in one box, and
+// the game then plays silent; a sound file that cannot be opened is shown in a box the first
+// time only, and the game goes on without that sound.
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+#include <set>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -29,7 +32,7 @@ extern const SoundEffect GameOverJingle;
 class SoundPlayer {
  public:
   // Opens the default audio device; without one, shows "Could not create audio device." and
-  // keeps going with every later sound failing to open.
+  // keeps going with every later sound silent, without further boxes or lines.
   SoundPlayer();
   // Stops every sound and closes the device.
   ~SoundPlayer();
@@ -37,6 +40,8 @@ class SoundPlayer {
   SoundPlayer& operator=(const SoundPlayer&) = delete;
 
   // Stops and drops the current music, then streams the file from its start, looping forever.
+  // A file that cannot be opened is named with the reason on standard error and shown in a box
+  // ("Could not open stream for playing.", caption "Guppex"), the first time only.
   void PlayMusic(const std::string& path);
   // Stops and drops the current music; a remembered pause position stays as it is.
   void StopMusic();
@@ -45,7 +50,8 @@ class SoundPlayer {
   // Plays the held music on from the position remembered by PauseMusic, looping; does nothing
   // when no position (or position 0) is remembered.
   void ResumeMusic();
-  // Cuts off the current effect and plays the file once at volume (0 to 1).
+  // Cuts off the current effect and plays the file once at volume (0 to 1). A file that cannot
+  // be opened is reported as PlayMusic does, with an empty caption, the first time only.
   void PlayEffect(const std::string& path, float volume);
   // Plays one of the three bite effects, chosen by one draw of platform::Rand().
   void PlayBiteSound();
@@ -73,6 +79,10 @@ class SoundPlayer {
   // Cuts off the current effect and plays the file once at volume; false, with the reason, when
   // it cannot be opened (or there is no device).
   bool StartEffect(const std::string& path, float volume, std::string& reason);
+  // True the first time path is said to have failed, false after.
+  bool FirstFailure(const std::string& path);
+  // The line naming path and the reason, and the box, for its first failure only.
+  void ReportUnopened(const std::string& path, const std::string& reason, const char* caption);
   bool MusicIsPlaying() const;
   bool EffectIsPlaying() const;
 
@@ -80,7 +90,7 @@ class SoundPlayer {
   std::unique_ptr<Mix_Music, MusicRelease> music;
   int32_t savedPosition = 0;  // milliseconds into the music; 0 means nothing to resume
   std::unique_ptr<Mix_Chunk, ChunkRelease> effect;
-  std::vector<const SoundEffect*> silentJingles;  // those already reported missing
+  std::set<std::string> failedFiles;  // the sound files already reported as not opening
 };
 
 // The process-wide sound player, created (and the audio device opened) on the first call.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A kind of fish as one fish file describes it: its model, its size, its drawing scales, its
 // animation rate, its speed and its skins. Models and textures belong to their caches; a kind

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The game configuration read from game.config in the working directory: the screen size and
 // mode and the ordered levels. Read once per run through gameSettings(); every user reaches the

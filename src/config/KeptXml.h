@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The shape the files the game keeps share: an XML document whose root element carries the
 // format version, read strictly and written with an XML declaration and two-space indents.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The player's own settings, kept in settings.xml in the player's config folder and read after
 // game.config, so that what the player chose wins over the data's defaults:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The ranges that numbers read from the game's files must lie in, and the line that names a
 // number outside its range. A range is chosen so that no real level reaches its ends: what lies

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Read access to the game's XML files (game.config and the fish files). A document lives only
 // while one file is read; the nodes handed to a reader point into it and must not outlive the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The collision pass of one playing update: which fish touch the player and which touch each
 // other, settled by size. The player eats any fish smaller than itself (score, growth, a bite

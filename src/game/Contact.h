@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Whether two fish touch: the one pairwise test of the game, used by the collision pass and by
 // the placement of new fish. Each fish counts as the ellipsoid inscribed in its current

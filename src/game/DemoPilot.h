@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The demo's player: it looks at the game as it stands and sets the keys a player would hold.
 // On the start and next-level screens it presses Enter after a moment; in play it steers toward

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The figures of a run, level by level, written as one JSON line per level: how long the level
 // took, fish eaten, lives lost, how many fish were in sight (mean, least, and the longest spell

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Numbers drawn from one digit texture: ten display lists, one per digit, each a 19 x 23 pixel
 // quad followed by a step of 23 pixels to the right. The lists and the texture are built once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Who eats whom: the one rule behind every meeting of two fish, the player's included. Sizes
 // are the fish kinds' own (ModelInstance::size), never the drawing scale, so what a fish may eat

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The fish that swim in the current level, apart from the player's. The population owns them,
 // knows the level's kinds and which of them the player can eat, and places new fish on a ring

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Turns the milliseconds between frames into whole steps of 1/60 s of game time, for the
 // counters that move by fixed amounts (fades, protection, the status message, the HUD's

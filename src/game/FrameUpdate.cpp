@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // One update of the game: the player steers, the world moves past the player (who never leaves
 // the origin), far fish are replaced, meetings are settled, and the screens come and go. Motion
-// follows the elapsed milliseconds; the counters step once per 1/60 s step the ticker hands out.
+// follows the elapsed milliseconds, at most a quarter second of them per update; the counters
+// step once per 1/60 s step the ticker hands out.
 #include "game/Guppex.h"
 
 #include "app/TextOverlay.h"
@@ -62,6 +65,10 @@ float Guppex::Steer(uint32_t elapsedMs) {
 }
 
 void Guppex::Update(uint32_t elapsedMs) {
+  // After a stall (a box left open, a suspended laptop, a stopped process) the world moves on
+  // by a quarter second, as the counters do, and the rest is dropped: one update never carries
+  // every fish out of sight or the player through a predator it never saw.
+  elapsedMs = std::min(elapsedMs, MaxUpdateMs);
   demoPlayed_ = demoPlayed_ || pilot != nullptr;
   if (pilot) pilot->Drive(*this, elapsedMs);
   Step(elapsedMs);

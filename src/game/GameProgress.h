@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Where the player stands in the game: the level being played and its number, the lives left,
 // the scores, the food eaten towards the level's target, the level's counters, when the level

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "game/Guppex.h"
 
 #include "app/RenderOptionKeys.h"
@@ -38,6 +40,8 @@ namespace {
 constexpr Vec3 FogColour = {0.0f, 0.375f, 0.5f};
 // Behind and above the player, who is always at the origin.
 constexpr Vec3 CameraPosition = {0.0f, 30.0f, 60.0f};
+// Samples per pixel the window asks for, so that F10 can smooth the edges of thin fins.
+constexpr int32_t AntiAliasingSamples = 4;
 // The light falls from above and in front, fixed in the world: (0, 2, 1) turned into the
 // player's frame every frame.
 constexpr Vec3 LightDirection = {0.0f, 2.0f, 1.0f};
@@ -57,6 +61,8 @@ Transform Zoomed(Transform turn) {
 }
 
 }  // namespace
+
+const char* const Guppex::NoAudioDeviceStatus = "Sound: off (no audio device)";
 
 const uint32_t Guppex::LevelClearKeys[3] = {vk::Letter('L'), vk::Letter('E'), vk::Letter('V')};
 
@@ -83,7 +89,11 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
   if (!settings) return nullptr;
   // The player's settings go over game.config's, and the command line's over both.
   LoadSettings();
-  if (playerSettings.fullscreen) fullscreen = *playerSettings.fullscreen;
+  // The player's full screen is Alt+Enter's, at the desktop's resolution, over the window of
+  // the kept size; game.config's switches the display to its own size.
+  const bool desktopFullscreen = playerSettings.fullscreen.value_or(false);
+  if (playerSettings.fullscreen) fullscreen = false;
+  const bool sizeFromCommandLine = windowSize.has_value();
   if (!windowSize && playerSettings.width && playerSettings.height)
     windowSize = WindowSize{*playerSettings.width, *playerSettings.height};
   // Everything sized after the window (the renderer's afterimage, the screens) reads the
@@ -92,8 +102,30 @@ std::unique_ptr<GLWindow> Guppex::CreateGLWindow(bool fullscreen) {
     settings->width = windowSize->width;
     settings->height = windowSize->height;
   }
-  return GLWindow::Create(settings->width, settings->height, fullscreen, 90.0f, 1.0f, 600.0f, name,
-                          name);
+  if (!sizeFromCommandLine) openedSize_ = WindowSize{settings->width, settings->height};
+  // Multisampled buffers cost a software renderer even while multisampling is off: where
+  // anti-aliasing starts off, the window is made without them (F10 then asks for them at the
+  // next start).
+  std::unique_ptr<GLWindow> made =
+      GLWindow::Create(settings->width, settings->height, fullscreen, 90.0f, 1.0f, 600.0f, name,
+                       name, AntiAliasingSamples, [this] { return AntiAliasingAtStart(); });
+  if (made && desktopFullscreen && !made->ToggleFullscreen())
+    std::fprintf(stderr, "guppex: the window system refused full screen; playing in a window\n");
+  return made;
+}
+
+bool Guppex::AntiAliasingAtStart() const {
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  const RenderOptionKey& key = AntiAliasingKey();
+  const auto kept = playerSettings.renderOptions.find(RenderOptionKeyName(key));
+  bool on = kept != playerSettings.renderOptions.end()
+                ? kept->second == key.states[1]
+                : RenderOptions::AntiAliasingByDefault(
+                      samples, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  for (const uint32_t pressed : startKeys)
+    if (pressed == RenderOptionVirtualKey(key)) on = !on;
+  return on;
 }
 
 bool Guppex::Init() {
@@ -101,9 +133,10 @@ bool Guppex::Init() {
   window->SetIcon("Textures/icon.png");
   startScreen = std::make_unique<StartScreen>(window.get());
   startLevel(gameSettings()->levels.front().get(), gameProgress());
-  renderer = std::make_unique<Renderer>(gameSettings()->width, gameSettings()->height);
+  renderer = std::make_unique<Renderer>(window->width, window->height);
   renderer->SetFogColor(FogColour);
   renderer->SetCamera(CameraPosition);
+  renderer->options().samplesLeftOut = window->samplesLeftOut;
   // Where anisotropic filtering freezes frames, the game starts without it; F12 still offers
   // every level.
   if (RenderOptions::AnisotropyFreezes(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
@@ -118,10 +151,13 @@ bool Guppex::Init() {
   pressingStartKeys_ = true;
   for (const uint32_t key : startKeys) OnKeyDown(key);
   pressingStartKeys_ = false;
+  // Said once, after the device's box: the run goes on silent, without a box at every sound.
+  if (!GetSoundPlayer().HasDevice()) SetStatusMessage(NoAudioDeviceStatus);
   return true;
 }
 
 void Guppex::Shutdown() {
+  KeepWindowSize();
   renderer.reset();
   hud.reset();
   // The fish and the player's fish point into the model cache and own buffer objects: they go
@@ -195,7 +231,7 @@ void Guppex::Draw() {
   const Vec3 light = turn.TransformVector(LightDirection);
   FrameDescription frame;
   // A paused scene stands still: nothing fades or moves between the frames drawn.
-  frame.elapsedMs = paused ? 0 : lastElapsed;
+  frame.elapsedMs = paused || focusLost ? 0 : lastElapsed;
   frame.nowMs = platform::host().GetTickCount();
   frame.lightPosition[0] = light.x;
   frame.lightPosition[1] = light.y;
@@ -229,7 +265,28 @@ void Guppex::Draw() {
   if (victoryScreen) victoryScreen->Draw();
   if (gameOverScreen) gameOverScreen->Draw();
   if (startScreen) startScreen->Draw();
-  if (TextOverlay* overlay = textOverlay()) overlay->Draw();
+  if (TextOverlay* overlay = textOverlay()) {
+    // Play that stands still because the window lost its focus says so, as P's pause does.
+    overlay->focusNoticeVisible = focusLost && !ScreenShown();
+    overlay->Draw();
+  }
+}
+
+void Guppex::OnResize() {
+  if (renderer) renderer->Resize(window->width, window->height);
+}
+
+bool Guppex::ScreenShown() const {
+  return startScreen || nextLevelScreen || victoryScreen || gameOverScreen;
+}
+
+void Guppex::ToggleFullscreen() {
+  if (!window || !window->ToggleFullscreen()) {
+    SetStatusMessage("Full screen: not to be had here");
+    return;
+  }
+  playerSettings.fullscreen = window->IsFullscreen();
+  SettingChanged(window->IsFullscreen() ? "Full screen: on" : "Full screen: off");
 }
 
 void Guppex::OnKeyDown(uint32_t virtualKey) {
@@ -241,7 +298,11 @@ void Guppex::OnKeyDown(uint32_t virtualKey) {
   if (SettingKey(virtualKey)) return;
   switch (virtualKey) {
     case vk::Return:
-      OnEnter();
+      // Alt+Enter, as on desktops everywhere; F11 is the shaders' key.
+      if (keys[vk::Menu])
+        ToggleFullscreen();
+      else
+        OnEnter();
       return;
     case vk::Escape:
       Quit();
@@ -280,7 +341,7 @@ void Guppex::OnEnter() {
 
 void Guppex::TogglePause() {
   // The start, next-level, victory and game-over screens wait for the player already.
-  if (startScreen || nextLevelScreen || victoryScreen || gameOverScreen) return;
+  if (ScreenShown()) return;
   paused = !paused;
   if (TextOverlay* overlay = textOverlay()) overlay->pauseNoticeVisible = paused;
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The game: fills in the shell's operations. It owns the renderer, the HUD and the screens,
 // holds the player's heading and pitch, starts the first level, steps the world once per
@@ -37,8 +39,14 @@ class Guppex : public GLApplication {
  public:
   // Turning and swimming rate: degrees and world units per millisecond.
   static constexpr float DefaultSpeedFactor = 0.1f;
+  // The most game time one update covers, in milliseconds: the ticker's bound on the counters'
+  // steps. The time beyond it is dropped.
+  static constexpr uint32_t MaxUpdateMs = static_cast<uint32_t>(FixedStepTicker::MaxStepsPerFrame) *
+                                          1000 / FixedStepTicker::StepsPerSecond;
   // The pitch stays within this many degrees of level.
   static constexpr float PitchLimit = 75.0f;
+  // The status message of a run without an audio device, shown once as it starts.
+  static const char* const NoAudioDeviceStatus;
   // The three letter keys that, held together, finish the level at once.
   static const uint32_t LevelClearKeys[3];
 
@@ -50,25 +58,34 @@ class Guppex : public GLApplication {
 
   // Reads the player's settings, then opens the window at the configured size (windowSize, when
   // set, takes the place of the kept size, which takes the place of game.config's, for the whole
-  // run; a kept full-screen choice that of game.config), 90 degree field of view, planes 1 and
-  // 600.
+  // run), 90 degree field of view, planes 1 and 600. A kept full-screen choice (Alt+Enter's)
+  // takes the place of game.config's: the window then fills the desktop at its resolution
+  // instead of switching the display to the window's size.
   std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) override;
   // Reads the player's settings unless the window's making did, shows the start screen over
   // level 1, makes the renderer (fog colour, camera behind and above the player), the HUD and
   // the text overlay, applies the kept render options and the sound settings, then presses
-  // startKeys in order (for this run only); always true.
+  // startKeys in order (for this run only); without an audio device it then says so in the
+  // status message. Always true.
   bool Init() override;
-  // Frees the renderer, the HUD, the fish and the player's fish, empties the model and texture
-  // caches.
+  // Keeps the window's size (KeepWindowSize), frees the renderer, the HUD, the fish and the
+  // player's fish, empties the model and texture caches.
   void Shutdown() override;
-  // One frame of play: steering, the world moving past the player, far fish replaced, the
-  // collision pass, the player placed; then, once per 1/60 s step due, the protection, level
-  // transitions, fades, HUD and status countdown.
+  // A window the player resized: its last size as a window goes into the kept settings, for the
+  // next run. Nothing is kept for a size the command line gave, or in demo mode.
+  void KeepWindowSize();
+  // One frame of play over at most MaxUpdateMs of game time: steering, the world moving past the
+  // player, far fish replaced, the collision pass, the player placed; then, once per 1/60 s
+  // step due, the protection, level transitions, fades, HUD and status countdown.
   void Update(uint32_t elapsedMs) override;
-  // The scene under the player's view, then the HUD, the screens and the text overlay.
+  // The scene under the player's view, then the HUD, the screens and the text overlay; play
+  // that stands still because the window lost its focus is darkened with the pause notice.
   void Draw() override;
+  // The renderer follows the window's new size.
+  void OnResize() override;
   // Enter, Escape, the function-key commands and the sound and steering keys: M mutes and
-  // unmutes, - and = step the volume by 10 %, I inverts the pitch keys.
+  // unmutes, - and = step the volume by 10 %, I inverts the pitch keys; Alt+Enter toggles full
+  // screen (kept in the settings).
   void OnKeyDown(uint32_t virtualKey) override;
   // Does nothing: steering reads the held keys.
   void OnKeyUp(uint32_t virtualKey) override;
@@ -127,6 +144,9 @@ class Guppex : public GLApplication {
  private:
   void OnEnter();
   void TogglePause();
+  void ToggleFullscreen();
+  // The start, next-level, victory or game-over screen is up: play is not going on.
+  bool ScreenShown() const;
 
   // The kept settings: read into playerSettings (a broken file reported and kept aside), the
   // window's on top of game.config's, the render options and the sound's applied.
@@ -153,6 +173,9 @@ class Guppex : public GLApplication {
   void StepStartScreen();  // one step
   // The ended game's figures, put into the table when it is the player's own.
   FinalScore EndOfGame(bool cleared);
+  // With the context of a window that has samples current: whether anti-aliasing is on once
+  // the kept settings and startKeys have been applied.
+  bool AntiAliasingAtStart() const;
 
   // The fish and the player as Draw hands them to the renderer, kept between frames.
   std::vector<ModelInstance*> drawnInstances_;
@@ -163,4 +186,7 @@ class Guppex : public GLApplication {
   bool demoRun_ = false;            // started in demo mode: the settings are left alone
   bool settingsWarned_ = false;     // a failed write has been reported
   bool settingsLoaded_ = false;     // read already, when the window was made
+  // The size the window was made at; unset until CreateGLWindow, and for a size the command
+  // line gave (that is for the run only).
+  std::optional<WindowSize> openedSize_;
 };

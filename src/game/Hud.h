@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The head-up display drawn over every frame: the level's progress bar, the score counting up
 // towards the real one, the level number and the lives left.

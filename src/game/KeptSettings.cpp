@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The player's kept settings in the game: read when the window is made, applied to the window,
 // the render options and the sound, and written whenever the player changes one.
 #include "game/Guppex.h"
@@ -15,10 +17,15 @@
 
 namespace {
 
-// The state part of a render-option key's status message: "enabled" of "Wireframe: enabled".
+// The state part of a render-option key's status message: "enabled" of "Wireframe: enabled",
+// and of "Anti-aliasing: enabled (from the next start)" (a note in brackets is no state).
 std::string StateOf(const RenderOptionKey& key, const std::string& status) {
   const std::string prefix = std::string(key.statusLabel) + ": ";
-  return status.compare(0, prefix.size(), prefix) == 0 ? status.substr(prefix.size()) : status;
+  std::string state =
+      status.compare(0, prefix.size(), prefix) == 0 ? status.substr(prefix.size()) : status;
+  const size_t note = state.find(" (");
+  if (note != std::string::npos) state.erase(note);
+  return state;
 }
 
 // Presses key until its state is wanted. A state the driver does not offer leaves the option
@@ -77,6 +84,19 @@ void Guppex::SettingChanged(const std::string& status) {
     settingsWarned_ = true;
     std::fprintf(stderr, "guppex: settings are not kept: %s\n", result.problem.c_str());
   }
+}
+
+void Guppex::KeepWindowSize() {
+  if (!window || !openedSize_) return;
+  const WindowSize size = window->windowedSize;
+  if (size.width < 1 || size.height < 1 || size.width > LargestKeptWindowSide ||
+      size.height > LargestKeptWindowSide)
+    return;
+  if (size.width == openedSize_->width && size.height == openedSize_->height) return;
+  playerSettings.width = size.width;
+  playerSettings.height = size.height;
+  openedSize_ = size;
+  SettingChanged("");
 }
 
 void Guppex::KeepRenderOption(const RenderOptionKey& key, const std::string& status) {

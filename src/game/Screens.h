@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The full-window screens that fade in and out over the scene: the title at start, the figures
 // between levels, and the victory and game-over screens that stay until the game is left.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "game/Timedemo.h"
 
 #include "config/GameSettings.h"
@@ -118,7 +120,9 @@ std::string TimedemoJson(const TimedemoReport& report) {
          ",\"shaders\":" + Flag(report.settings.shaders) +
          ",\"anisotropy\":" + std::to_string(report.settings.anisotropy) +
          ",\"danger_cue\":" + Flag(report.settings.dangerCue) +
-         ",\"detail_levels\":" + Flag(report.settings.detailLevels) + "}" +
+         ",\"detail_levels\":" + Flag(report.settings.detailLevels) +
+         ",\"anti_aliasing\":" + Flag(report.settings.antiAliasing) +
+         ",\"samples\":" + std::to_string(report.settings.samples) + "}" +
          ",\"frame_median_ms\":" + Number(report.frame.median) +
          ",\"frame_p95_ms\":" + Number(report.frame.p95) +
          ",\"update_median_ms\":" + Number(report.update.median) +
@@ -156,6 +160,11 @@ bool Timedemo::Init() {
   startScreen.reset();
   for (int level = 2; level <= level_; ++level)
     startLevel(settings->levels[static_cast<size_t>(level - 1)].get(), gameProgress());
+  // The figures are the frames' own: no swap waits for the display, whatever --option pressed.
+  if (renderer->options().verticalSync) {
+    renderer->options().ToggleVerticalSync();
+    progress_ << "timedemo: vertical sync stays off while frames are timed" << std::endl;
+  }
   return true;
 }
 
@@ -236,6 +245,8 @@ int Timedemo::RunFrames() {
   report.settings.anisotropy = options.anisotropyLevel;
   report.settings.dangerCue = options.dangerCue;
   report.settings.detailLevels = options.detailLevels;
+  report.settings.antiAliasing = options.antiAliasing;
+  report.settings.samples = options.samples;
   report.frame = SummariseFrameTimes(frameTimes);
   report.update = SummariseFrameTimes(updateTimes);
   report.reference = SummariseFrameTimes(referenceTimes);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The timedemo: the real game on the data folder it starts in, level 1 or any other level as
 // play reaches it (every level before it started in turn), a fixed seed, a fixed
@@ -48,6 +50,8 @@ struct RenderSettings {
   int anisotropy = 0;
   bool dangerCue = false;  // the rim on the fish that can eat the player
   bool detailLevels = false;  // small, distant fish drawn with coarser versions of their models
+  bool antiAliasing = false;
+  int samples = 0;  // per pixel of the window's buffers
 };
 
 struct TimedemoReport {

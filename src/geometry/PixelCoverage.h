@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Which triangles of a mesh can colour a pixel. A software renderer does each triangle's
 // vertex and setup work on the drawing thread even when the triangle covers no pixel's centre,

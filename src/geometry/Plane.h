@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Plane a·x + b·y + c·z + d = 0 in single precision; the renderer's frustum is six of these.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The cube cells that the sphere grids file spheres in: a centre's cell along one axis, the key
 // of a cell, and how far from a probe's centre a sphere that Overlaps it can lie. Shared by

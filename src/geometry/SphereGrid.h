@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A uniform grid of bounding spheres for finding, among many, the ones that overlap a probe
 // without testing every pair. Each sphere is filed in the cube cell that holds its centre; a

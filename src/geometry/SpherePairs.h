@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Every pair of overlapping spheres among a fixed set, found without testing every pair: the
 // spheres are sorted into cube cells, laid out cell by cell, and each cell is tried against

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Rigid transform with uniform scale: rotation, then scale, then translation. The 4 x 4 matrix is
 // column-major in the OpenGL order (element = column × 4 + row). Its translation, elements 12-14,

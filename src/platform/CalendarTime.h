@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The calendar time, read here only: the level's start, the time a level took and the seed of
 // every level's fish come from it. Tests fix it to know what the game sees.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The one place that turns the game's paths into paths the system opens. Data files name
 // folders with "\" as well as "/"; caches key on the path as written, and only opening a file

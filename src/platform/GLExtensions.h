@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The driver's extension names. The renderer's defaults, the key commands and the swap-interval
 // switch all ask the same question of the same string, so it is read once, from the context

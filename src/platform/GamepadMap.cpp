@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "platform/GamepadMap.h"
 
 #include "platform/VirtualKeys.h"
@@ -56,6 +58,20 @@ std::vector<KeyChange> GamepadMap::Translate(const SDL_Event& event) {
     }
     default:
       break;
+  }
+  return changes;
+}
+
+std::vector<KeyChange> GamepadMap::PressHeld(const PadState& state) {
+  held_.clear();
+  std::vector<KeyChange> changes;
+  for (const int32_t pad : state.Pads()) {
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+      const uint32_t key = ButtonKey(static_cast<uint8_t>(button));
+      if (key != 0 && state.ButtonHeld(pad, button)) Press({pad, button}, key, changes);
+    }
+    for (const int axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY})
+      Axis(pad, axis, state.AxisPosition(pad, axis), changes);
   }
   return changes;
 }

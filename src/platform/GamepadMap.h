@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Game controllers as keys: the left stick and the D-pad are the arrow keys, A is Enter, Start
 // is Pause and Back is Escape, so the game reads a pad exactly as it reads the keyboard. Each
@@ -22,6 +24,19 @@ struct KeyChange {
   }
 };
 
+// What the open pads hold right now, as the input layer knows it: the SDL host's pads in play,
+// a fake in tests.
+class PadState {
+ public:
+  virtual ~PadState() = default;
+  // The instance ids of the open pads.
+  virtual std::vector<int32_t> Pads() const = 0;
+  // Whether the pad's button (an SDL_GameControllerButton) is held down.
+  virtual bool ButtonHeld(int32_t pad, int button) const = 0;
+  // The position of the pad's axis (an SDL_GameControllerAxis), -32768..32767.
+  virtual int AxisPosition(int32_t pad, int axis) const = 0;
+};
+
 class GamepadMap {
  public:
   // Stick positions (of SDL's -32768..32767) beyond this press an arrow; back inside
@@ -32,6 +47,11 @@ class GamepadMap {
   // The key presses and releases one SDL controller event makes, in order; none for other
   // events. A pad taken away (SDL_CONTROLLERDEVICEREMOVED) lets go of everything it held.
   std::vector<KeyChange> Translate(const SDL_Event& event);
+
+  // For the moment the window is active again and the shell has let go of every key: forgets
+  // what the pads held and presses each key that an input of the pads holds now, as state reads
+  // them, so a stick held through the focus loss steers on at once. Presses only.
+  std::vector<KeyChange> PressHeld(const PadState& state);
 
  private:
   // An input of one pad: the pad's instance id and a button number, or an axis direction.

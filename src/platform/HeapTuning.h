@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The C library's heap, set up for a program that draws frames: memory freed in one frame is
 // wanted again in the next. By default glibc hands the free top of its heap back to the system

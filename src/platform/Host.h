@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // What the application shell needs of a platform, as one table of operations: window class,
 // window and OpenGL context, display mode, message queue, tick counter and buffer swap. The
@@ -21,6 +23,8 @@ enum class MessageType : uint32_t {
   Close,     // the window's close button
   KeyDown,   // wParam: Windows virtual-key code
   KeyUp,     // wParam: Windows virtual-key code
+  Paint,     // the window was uncovered (exposed) and its picture must be drawn again
+  Size,      // the client area changed size: wParam its width, lParam its height, in pixels
   Quit,      // the quit request that ends the main loop
   Other,     // anything else: default handling
 };
@@ -41,6 +45,14 @@ struct WindowRequest {
   int height = 0;
   bool fullscreen = false;  // borderless, top-most, covering the display
   bool visible = true;      // tests make hidden windows
+  // Samples per pixel of a multisampled (anti-aliased) colour and depth buffer; 0 asks for none.
+  // Where the window system offers no such format the window gets one without.
+  int multisamples = 0;
+  // A window the player may resize while it is not full screen, down to minWidth x minHeight
+  // (client pixels).
+  bool resizable = false;
+  int minWidth = 0;
+  int minHeight = 0;
 };
 
 struct PixelFormatRequest {
@@ -71,6 +83,11 @@ class Host {
   // The picture the window manager shows for the window: 8-bit RGBA, rows top first.
   virtual void SetWindowIcon(WindowHandle, int /*width*/, int /*height*/, const uint8_t* /*rgba*/) {}
   virtual void DestroyWindow(WindowHandle window) = 0;
+  // Full screen at the desktop's resolution (no display mode switch), or back to a window;
+  // true when the window system took it. The new size arrives as a Size message.
+  virtual bool SetDesktopFullscreen(WindowHandle, bool /*on*/) { return false; }
+  // Asks for a client area of width x height; the new size arrives as a Size message.
+  virtual void SetWindowSize(WindowHandle, int /*width*/, int /*height*/) {}
   virtual SurfaceHandle GetSurface(WindowHandle window) = 0;
   virtual void ReleaseSurface(WindowHandle window, SurfaceHandle surface) = 0;
   virtual bool SetPixelFormat(SurfaceHandle surface, const PixelFormatRequest& format) = 0;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The files the game keeps between runs (the score table, later the settings), in the player's
 // XDG folders: where they live, and the file mechanics that never lose one. A file is replaced

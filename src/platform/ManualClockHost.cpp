@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "platform/ManualClockHost.h"
 
 namespace platform {
@@ -32,6 +34,12 @@ void ManualClockHost::SetWindowIcon(WindowHandle window, int width, int height,
   inner_.SetWindowIcon(window, width, height, rgba);
 }
 void ManualClockHost::DestroyWindow(WindowHandle window) { inner_.DestroyWindow(window); }
+bool ManualClockHost::SetDesktopFullscreen(WindowHandle window, bool on) {
+  return inner_.SetDesktopFullscreen(window, on);
+}
+void ManualClockHost::SetWindowSize(WindowHandle window, int width, int height) {
+  inner_.SetWindowSize(window, width, height);
+}
 SurfaceHandle ManualClockHost::GetSurface(WindowHandle window) {
   return inner_.GetSurface(window);
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A host that hands every operation to another host but keeps its own clock: the tick count is
 // whatever its owner sets. Installed for its lifetime in place of the host in force when it was
@@ -28,6 +30,8 @@ class ManualClockHost : public Host {
   void ShowWindow(WindowHandle window) override;
   void SetWindowIcon(WindowHandle window, int width, int height, const uint8_t* rgba) override;
   void DestroyWindow(WindowHandle window) override;
+  bool SetDesktopFullscreen(WindowHandle window, bool on) override;
+  void SetWindowSize(WindowHandle window, int width, int height) override;
   SurfaceHandle GetSurface(WindowHandle window) override;
   void ReleaseSurface(WindowHandle window, SurfaceHandle surface) override;
   bool SetPixelFormat(SurfaceHandle surface, const PixelFormatRequest& format) override;

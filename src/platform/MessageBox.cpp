@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "platform/MessageBox.h"
 
 #include "platform/QuitSignals.h"
@@ -16,6 +18,13 @@ MessageBoxSink& CurrentSink() {
   static MessageBoxSink sink;
   return sink;
 }
+
+unsigned g_boxesShown = 0;
+
+// Counts the box once it has been dealt with, however that ended.
+struct BoxCount {
+  ~BoxCount() { ++g_boxesShown; }
+};
 
 Uint32 SdlFlags(BoxIcon icon) {
   switch (icon) {
@@ -42,6 +51,7 @@ void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon
   const std::string line = MessageBoxLine(caption, text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
+  const BoxCount counted;
   if (CurrentSink()) {
     CurrentSink()(caption, text, icon);
     return;
@@ -57,6 +67,8 @@ void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon
   const BoxProcessScope boxProcess;
   SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), nullptr);
 }
+
+unsigned MessageBoxesShown() { return g_boxesShown; }
 
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) {
   return std::exchange(CurrentSink(), std::move(sink));

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Modal message boxes. Everything the game shows in a box goes through ShowMessageBox, so tests
 // can replace the sink and record what would have been shown instead of blocking. Every box is
@@ -18,6 +20,10 @@ using MessageBoxSink =
 // installed sink) and returns once it is closed. Once a quit signal has come (QuitSignals.h),
 // the real box is not shown: the line alone says it.
 void ShowMessageBox(const std::string& caption, const std::string& text, BoxIcon icon);
+
+// How many boxes have been shown (or handed to the sink) so far in the run. The shell reads it
+// to keep the time a modal box stood open out of the game's time.
+unsigned MessageBoxesShown();
 
 // The line written to standard error for a box, without its line end.
 std::string MessageBoxLine(const std::string& caption, const std::string& text);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The game's one random number generator, in place of the C library's rand and srand so that
 // the sequence is the same on every system: a 32-bit state, state = state * 214013 + 2531011

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real host: SDL2 windows with an OpenGL compatibility context, SDL's event queue and tick
 // counter.
 #include "platform/GamepadMap.h"
@@ -7,15 +9,51 @@
 #include "platform/VideoDriver.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
 
 SDL_Window* AsWindow(WindowHandle window) { return static_cast<SDL_Window*>(window); }
+
+// The pads SDL has opened for the game, read as SDL last saw them.
+class SdlPads final : public PadState {
+ public:
+  // Opens the pad SDL announced with device index; nothing when it cannot be opened.
+  void Open(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad) pads_.push_back(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)));
+  }
+  void Close(int32_t instanceId) {
+    if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(instanceId))
+      SDL_GameControllerClose(pad);
+    pads_.erase(std::remove(pads_.begin(), pads_.end(), instanceId), pads_.end());
+  }
+
+  std::vector<int32_t> Pads() const override { return pads_; }
+  bool ButtonHeld(int32_t pad, int button) const override {
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(pad);
+    return controller && SDL_GameControllerGetButton(
+                             controller, static_cast<SDL_GameControllerButton>(button)) != 0;
+  }
+  int AxisPosition(int32_t pad, int axis) const override {
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(pad);
+    return controller
+               ? SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis))
+               : 0;
+  }
+
+ private:
+  std::vector<int32_t> pads_;  // instance ids, in the order they were opened
+};
 
 class SdlHost final : public Host {
  public:
@@ -100,12 +138,26 @@ class SdlHost final : public Host {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    if (request.multisamples > 0) {
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, request.multisamples);
+    }
+    if (request.resizable) flags |= SDL_WINDOW_RESIZABLE;
     SDL_Window* window = SDL_CreateWindow(request.caption.c_str(), request.x, request.y,
                                           request.width, request.height, flags);
+    // No multisampled format here: anti-aliasing is a nicety, the window comes without. (The
+    // context is made with the attributes in force then, so they stay as the window was made.)
+    if (!window && request.multisamples > 0) {
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+      window = SDL_CreateWindow(request.caption.c_str(), request.x, request.y, request.width,
+                                request.height, flags);
+    }
     if (!window) {
       std::fprintf(stderr, "guppex: the window could not be made: %s\n", SDL_GetError());
       return nullptr;
     }
+    if (request.resizable) SDL_SetWindowMinimumSize(window, request.minWidth, request.minHeight);
     if (request.fullscreen && haveFullscreenMode_) SDL_SetWindowDisplayMode(window, &fullscreenMode_);
     return window;
   }
@@ -113,6 +165,34 @@ class SdlHost final : public Host {
   void ShowWindow(WindowHandle window) override {
     SDL_ShowWindow(AsWindow(window));
     SDL_RaiseWindow(AsWindow(window));
+  }
+
+  bool SetDesktopFullscreen(WindowHandle handle, bool on) override {
+    SDL_Window* window = AsWindow(handle);
+    // SDL's own full screen (game.config's display mode among it) is always left through SDL.
+    if (!on && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+      return SDL_SetWindowFullscreen(window, 0) == 0;
+    if (HasWindowManager(window))
+      return SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    // On an X server without a window manager (Xvfb, a kiosk) nobody acts on SDL's request,
+    // and SDL would draw at the display's size into the window's old one: the window itself
+    // then covers the display without its frame, and goes back where it was.
+    if (on) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) return false;
+      SDL_GetWindowPosition(window, &windowedX_, &windowedY_);
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    } else {
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowPosition(window, windowedX_, windowedY_);
+    }
+    return true;
+  }
+
+  void SetWindowSize(WindowHandle window, int width, int height) override {
+    SDL_SetWindowSize(AsWindow(window), width, height);
   }
 
   void SetWindowIcon(WindowHandle window, int width, int height, const uint8_t* rgba) override {
@@ -160,7 +240,12 @@ class SdlHost final : public Host {
         if (TakePending(id, message)) return true;
         continue;
       }
-      if (Translate(event, id, window, message)) return true;
+      if (!Translate(event, id, window, message)) continue;
+      // The shell lets go of every key as the window becomes active; what the pads hold is
+      // pressed again right after, as the keyboard's held keys are.
+      if (message.type == MessageType::Activate && message.wParam != 0)
+        QueueKeys(gamepads_.PressHeld(pads_), id, window);
+      return true;
     }
     return false;
   }
@@ -199,11 +284,10 @@ class SdlHost final : public Host {
   bool TranslateGamepad(const SDL_Event& event, Uint32 id, WindowHandle window) {
     switch (event.type) {
       case SDL_CONTROLLERDEVICEADDED:
-        SDL_GameControllerOpen(event.cdevice.which);
+        pads_.Open(event.cdevice.which);
         return false;
       case SDL_CONTROLLERDEVICEREMOVED:
-        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which))
-          SDL_GameControllerClose(pad);
+        pads_.Close(event.cdevice.which);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
@@ -212,14 +296,19 @@ class SdlHost final : public Host {
       default:
         return false;
     }
-    for (const KeyChange& change : gamepads_.Translate(event)) {
+    QueueKeys(gamepads_.Translate(event), id, window);
+    return true;
+  }
+
+  // Queues the key messages for the window, in order.
+  void QueueKeys(const std::vector<KeyChange>& changes, Uint32 id, WindowHandle window) {
+    for (const KeyChange& change : changes) {
       Message key;
       key.window = window;
       key.type = change.down ? MessageType::KeyDown : MessageType::KeyUp;
       key.wParam = change.virtualKey;
       pending_.push_back({id, key});
     }
-    return true;
   }
 
   // Turns an SDL event for the window into a window message; false for events that have none.
@@ -259,6 +348,20 @@ class SdlHost final : public Host {
             message.type = MessageType::Activate;
             message.wParam = 0;
             return true;
+          case SDL_WINDOWEVENT_EXPOSED:
+            message.type = MessageType::Paint;
+            return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // The drawable's pixels, which a high-density display makes more than the size
+            // the event gives in screen units.
+            int width = event.window.data1, height = event.window.data2;
+            if (SDL_Window* sdlWindow = SDL_GetWindowFromID(id))
+              SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
+            message.type = MessageType::Size;
+            message.wParam = static_cast<uint32_t>(width);
+            message.lParam = height;
+            return true;
+          }
           default:
             return false;
         }
@@ -267,8 +370,32 @@ class SdlHost final : public Host {
     }
   }
 
+  // Whether a window manager runs for the window: on X11 one that names itself on the root
+  // window (_NET_SUPPORTING_WM_CHECK), as every desktop's does; other window systems always
+  // have one.
+  static bool HasWindowManager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return status == Success && type == XA_WINDOW && count == 1;
+  }
+
   std::deque<Pending> pending_;
+  SdlPads pads_;
   GamepadMap gamepads_;
+  // Where the window stood before it covered a display without a window manager.
+  int windowedX_ = 0;
+  int windowedY_ = 0;
   SDL_DisplayMode fullscreenMode_{};
   bool haveFullscreenMode_ = false;
 };

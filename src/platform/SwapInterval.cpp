@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Swap control through SDL; the extension strings come from GLX on X11 and from EGL elsewhere
 // (Wayland, KMS), whichever the SDL video driver made the context with.
 #include "platform/SwapInterval.h"

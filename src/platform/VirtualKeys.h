@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Windows virtual-key codes: the game's key numbers everywhere (held keys, steering, commands).
 

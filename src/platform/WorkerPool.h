@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Threads that share out a loop with the thread that runs it: work(i) is called once for every
 // i below a count, on the caller and the workers at once. ForEach runs a whole loop; Start,

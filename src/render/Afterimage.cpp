@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "render/Afterimage.h"
 
 #include <algorithm>
@@ -61,10 +63,18 @@ void Afterimage::Create(int32_t width, int32_t height) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                             depthBuffer_);
-  // The target starts transparent black.
+  // The target starts transparent black; the window's clear colour (the fog's, once set)
+  // stays as it was.
+  glPushAttrib(GL_COLOR_BUFFER_BIT);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+  glPopAttrib();
   glBindFramebuffer(GL_FRAMEBUFFER, window);
+}
+
+void Afterimage::Resize(int32_t width, int32_t height) {
+  Destroy();
+  Create(width, height);
 }
 
 void Afterimage::Destroy() {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The afterimage shown while the player is protected: the frame is drawn into a target of the
 // screen's size that keeps the older pictures, fading, and is then laid over the window by
@@ -19,6 +21,9 @@ class Afterimage {
   // Makes the target of width x height pixels, transparent, where the driver has framebuffer
   // objects with a draw buffer; the framebuffer bound stays bound.
   void Create(int32_t width, int32_t height);
+
+  // Makes the target afresh at width x height pixels, transparent: the window's new size.
+  void Resize(int32_t width, int32_t height);
 
   // Clears the window to the fog colour and redirects the frame into the target, faded by
   // elapsedMs, or emptied when lives differ from those of its last clearing.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The one fixed camera: where the eye is, the look-at and projection matrices it draws with,
 // and the frustum in world space; and what it sees of an instance, for the demo's report.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The animated caustics: a loop of images laid over the scene by the lighting programs,
 // bound on texture unit 1 while a frame is drawn.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The fish of a frame on their way to OpenGL: each placed under the world and culled against
 // the frustum, and, with coverage culling, its frame blend and its triangles that may cover a

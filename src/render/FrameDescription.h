@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // What the game tells the renderer about the frame it opens: the time, the light and the
 // player's state. Everything else the renderer keeps on its own.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The product of two column-major 4 x 4 matrices (element = column x 4 + row), as OpenGL
 // multiplies them.

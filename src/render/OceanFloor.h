@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The sand floor under the player: one textured square in the plane y = -depth, centred below
 // the player in world units. It never moves sideways; the player's swimming scrolls its texture

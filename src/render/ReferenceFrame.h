@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The cheapest frame that paints every pixel: a clear and one bilinear textured quad covering
 // the whole window. The timedemo draws it between the game's frames, in the same window, as the

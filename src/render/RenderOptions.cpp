@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "render/RenderOptions.h"
 
 #include <epoxy/gl.h>
@@ -8,6 +10,7 @@
 #include "assets/ModelInstance.h"
 #include "assets/TextureCache.h"
 #include "platform/GLExtensions.h"
+#include "render/SwapControl.h"
 
 #ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
@@ -17,7 +20,21 @@ RenderOptions::RenderOptions()
     : renderMode(HasExtension("GL_ARB_vertex_buffer_object") ? ModelInstance::BufferObjects
                                                              : ModelInstance::VertexArrays),
       coverageCulling(
-          RasterizesInSoftware(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {}
+          RasterizesInSoftware(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  if (sampleBuffers > 0) glGetIntegerv(GL_SAMPLES, &samples);
+  antiAliasing =
+      AntiAliasingByDefault(samples, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  ApplyAntiAliasing();
+}
+
+void RenderOptions::ApplyAntiAliasing() const {
+  if (antiAliasing)
+    glEnable(GL_MULTISAMPLE);
+  else
+    glDisable(GL_MULTISAMPLE);
+}
 
 void RenderOptions::ReadCapabilities() {
   if (capabilitiesRead_) return;
@@ -43,12 +60,18 @@ std::string RenderOptions::Press(const RenderOptionKey& key) {
       // The filtering stays as it is: only the way geometry is sent changes.
       renderMode = (renderMode + 1) % renderModeCount_;
       return RenderOptionStatus(key, renderMode);
+    case RenderOptionAction::VerticalSync: {
+      const std::optional<bool> on = ToggleVerticalSync();
+      return on ? RenderOptionStatus(key, *on) : std::string();
+    }
     case RenderOptionAction::FrustumCulling:
       return RenderOptionStatus(key, ToggleFrustumCulling());
     case RenderOptionAction::DangerCue:
       return RenderOptionStatus(key, ToggleDangerCue());
     case RenderOptionAction::DetailLevels:
       return RenderOptionStatus(key, ToggleDetailLevels());
+    case RenderOptionAction::AntiAliasing:
+      return PressAntiAliasing(key);
     case RenderOptionAction::Shaders:
       return RenderOptionStatus(key, ToggleShaders());
     case RenderOptionAction::Anisotropy: {
@@ -99,6 +122,25 @@ bool RenderOptions::ToggleDetailLevels() {
   return detailLevels;
 }
 
+bool RenderOptions::ToggleAntiAliasing() {
+  antiAliasing = !antiAliasing && samples > 0;
+  ApplyAntiAliasing();
+  return antiAliasing;
+}
+
+std::string RenderOptions::PressAntiAliasing(const RenderOptionKey& key) {
+  if (samples > 0) return RenderOptionStatus(key, ToggleAntiAliasing());
+  if (!samplesLeftOut) return RenderOptionStatus(key, 0) + " (not offered here)";
+  wantedNextStart = !wantedNextStart;
+  return RenderOptionStatus(key, wantedNextStart) + " (from the next start)";
+}
+
+std::optional<bool> RenderOptions::ToggleVerticalSync() {
+  if (!SetVerticalSync(!verticalSync)) return std::nullopt;
+  verticalSync = !verticalSync;
+  return verticalSync;
+}
+
 bool RenderOptions::ToggleShaders() {
   shadersEnabled = !shadersEnabled;
   return shadersEnabled;
@@ -123,4 +165,8 @@ bool RenderOptions::RasterizesInSoftware(const char* rendererName) {
   for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer"})
     if (std::strstr(rendererName, name)) return true;
   return false;
+}
+
+bool RenderOptions::AntiAliasingByDefault(int32_t samples, const char* rendererName) {
+  return samples > 0 && rendererName && !RasterizesInSoftware(rendererName);
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The settings the render-option keys change, and what each key press does to them. Every
 // setting is read by the renderer when it draws; the texture filters go to the texture cache
@@ -29,6 +31,15 @@ class RenderOptions {
   bool ToggleShaders();
   bool ToggleDangerCue();
   bool ToggleDetailLevels();
+  // Stays off where the window has no samples.
+  bool ToggleAntiAliasing();
+  // The anti-aliasing key's status: on or off now, or, where the samples were left out, what
+  // the next start does ("Anti-aliasing: enabled (from the next start)"); where the driver has
+  // none, "disabled (not offered here)".
+  std::string PressAntiAliasing(const RenderOptionKey& key);
+  // Flips vertical sync and hands it to the window system; nullopt (and nothing changed) when
+  // the window system offers no swap control.
+  std::optional<bool> ToggleVerticalSync();
 
   // Hands the filters chosen by textureQuality and mipmapQuality, and anisotropyLevel, to every
   // texture now cached and loaded later.
@@ -45,6 +56,11 @@ class RenderOptions {
   // over costs the drawing thread its vertex and setup work, whether it covers a pixel or not.
   static bool RasterizesInSoftware(const char* rendererName);
 
+  // Whether anti-aliasing starts on: wherever the window has samples, but on a renderer that
+  // draws on the processor, where four samples cost more than the frame is worth (see the
+  // README's figures); F10 turns it on there.
+  static bool AntiAliasingByDefault(int32_t samples, const char* rendererName);
+
   RenderMode renderMode = 1;
   bool wireframe = false;
   int32_t textureQuality = 1;  // 0 nearest texel, 1 bilinear
@@ -59,6 +75,18 @@ class RenderOptions {
   // coarsest whose error on the screen stays below DrawQueue::MaxDetailErrorPixels); off, every
   // fish is drawn in full, as on a graphics card that has the triangles to spare.
   bool detailLevels = true;
+  // Samples per pixel of the window's buffers, read when the options are made (0: none, so no
+  // anti-aliasing to be had), and whether multisampling smooths the edges drawn.
+  int32_t samples = 0;
+  bool antiAliasing = false;
+  // The window was made without samples because anti-aliasing started off (not because the
+  // driver has none): the key then chooses anti-aliasing for the next start, wantedNextStart.
+  bool samplesLeftOut = false;
+  bool wantedNextStart = false;
+  // Whether each buffer swap waits for the display's vertical retrace (adaptive, where the
+  // driver offers it: a late frame is shown at once). Off, the frame rate is not tied to the
+  // display, as the game has always run.
+  bool verticalSync = false;
   // Whether the renderer hands over only the triangles that may cover a pixel centre (see
   // PixelCoverage.h), which draws the same pixels: on where the renderer rasterizes in
   // software, and in force only while frustum culling is (switching culling off hands over
@@ -71,6 +99,8 @@ class RenderOptions {
 
  private:
   void ReadCapabilities();
+  // Turns GL's multisampling on or off as antiAliasing says.
+  void ApplyAntiAliasing() const;
   // F12's step; the new level, or nullopt when anisotropic filtering is not to be had.
   std::optional<int32_t> StepAnisotropy();
 

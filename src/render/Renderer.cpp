@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "render/Renderer.h"
 
 #include <epoxy/gl.h>
@@ -31,6 +33,13 @@ Renderer::~Renderer() {
 }
 
 void Renderer::SetCamera(const Vec3& eye) { camera_.LookFrom(eye); }
+
+void Renderer::Resize(int32_t width, int32_t height) {
+  targetWidth_ = width;
+  targetHeight_ = height;
+  camera_.LookFrom(camera_.eyePosition);
+  afterimage_.Resize(width, height);
+}
 
 void Renderer::SetFogColor(const Vec3& colour) {
   lighting_.SetFogColor(colour, shaderPairs_[0].get());

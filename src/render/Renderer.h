@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The 3-D part of every frame: the sand floor and the fish seen from one fixed camera that looks
 // at the origin, lit by one light, in exponential fog, with animated caustics, optional
@@ -42,6 +44,11 @@ class Renderer {
   // Puts the eye at eye, looking at the origin with +y up, and derives the six world-space
   // frustum planes from the projection in force now.
   void SetCamera(const Vec3& eye);
+
+  // The window is now width x height pixels and its new projection is loaded: the frustum
+  // planes are derived again and the afterimage target made at the new size (its trails
+  // start afresh).
+  void Resize(int32_t width, int32_t height);
 
   // Fog colour (r, g, b) with alpha 1, which is also the clear colour.
   void SetFogColor(const Vec3& colour);

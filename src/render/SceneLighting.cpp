@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "render/SceneLighting.h"
 
 #include <epoxy/gl.h>
@@ -41,10 +43,14 @@ void SceneLighting::SetUpFixedFunctionState() {
   glEnable(GL_RESCALE_NORMAL);
   glShadeModel(GL_SMOOTH);
 
-  glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+  // Both faces take the same material and are lit from the side they show, so a thin sheet seen
+  // from its back (a fin or a tail a modder made of one sheet, drawn without culling) is lit like
+  // its front instead of going dark whenever its front is turned away from the light.
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
   glEnable(GL_LIGHTING);
   glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
   glLightfv(GL_LIGHT1, GL_AMBIENT, LightAmbient);
   glLightfv(GL_LIGHT1, GL_DIFFUSE, LightDiffuse);
   glLightfv(GL_LIGHT1, GL_SPECULAR, LightDiffuse);
@@ -55,8 +61,8 @@ void SceneLighting::SetUpFixedFunctionState() {
   glLightfv(GL_LIGHT2, GL_SPECULAR, Black);
   glDisable(GL_LIGHT2);
 
-  glMaterialfv(GL_FRONT, GL_SPECULAR, MaterialSpecular);
-  glMaterialf(GL_FRONT, GL_SHININESS, MaterialShininess);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, MaterialSpecular);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, MaterialShininess);
 
   glFogi(GL_FOG_MODE, GL_EXP2);
   glFogf(GL_FOG_DENSITY, FogDensity);
@@ -103,10 +109,10 @@ void SceneLighting::BeginDangerRim() {
   glDisable(GL_LIGHT1);
   glEnable(GL_LIGHT2);
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, Black);
-  glMaterialfv(GL_FRONT, GL_AMBIENT, Black);
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, White);
-  glMaterialfv(GL_FRONT, GL_SPECULAR, Black);
-  glMaterialfv(GL_FRONT, GL_EMISSION, White);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, Black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, White);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, Black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, White);
   // The pass's grey is the rim's share: mix(what is drawn, DangerColor, rim).
   glEnable(GL_BLEND);
   glBlendColor(DangerColor[0], DangerColor[1], DangerColor[2], 1.0f);

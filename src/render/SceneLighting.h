@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The scene's light, material and fog: the fixed-function state they set once, the same
 // values handed to the lighting programs, the fog colour, and how much of a colour the fog

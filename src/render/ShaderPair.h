@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The per-pixel lighting programs: a vertex and a fragment shader compiled from
 // "Shaders/PerPixelLighting_v.glsl" and "Shaders/PerPixelLighting_f.glsl" (relative to the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // No message box outlives the game. SDL shows each box from a forked process of its own; the
 // game is started in a process group of its own on a data folder that makes it show a box, and
 // while the box is up the game alone gets SIGHUP (a closed terminal), SIGTERM or SIGKILL. The

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real game on the generated data with one thing broken, one row per broken thing: the
 // file missing, empty, cut short, of the wrong kind, or a value that makes no sense, for every
 // kind of file the game reads. Each row says how the game ends: it plays on (and quits on

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The generated sounds: every effect, jingle and level's music opens with SDL_mixer the way the
 // game opens it, the music lasts 30 to 90 seconds and loops without a click, nothing clips, the
 // three bites differ, the three jingles differ and every effect and jingle stands out over the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The data folder that the build generates: every file that game.config and the fish files
 // name loads with the game's own readers and loaders, every level can be finished, and the
 // generator writes the same bytes on every run. (The sounds and the music, which the
@@ -7,16 +9,20 @@
 #include "assets/Model.h"
 #include "assets/ModelCache.h"
 #include "assets/Texture.h"
+#include "assets/ModelInstance.h"
 #include "assets/TextureCache.h"
 #include "config/FishKind.h"
 #include "config/GameSettings.h"
+#include "geometry/Angles.h"
 #include "platform/FileSystem.h"
+#include "render/Renderer.h"
 #include "support/GlContext.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "support/TextureFixtures.h"
 
 #include <epoxy/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
@@ -292,6 +298,68 @@ TEST_F(DataFolderTest, EveryLevelCanBeFinishedAndHasFishToFlee) {
     EXPECT_GE(fewestCatches, 5.0f);
     EXPECT_LE(fewestCatches, 60.0f);
   }
+}
+
+// A fin is a membrane the light from above shines through: the shark's tail, seen broadside
+// with the game's light (from above, 2 to 1) falling on its far face, takes more than the
+// ambient light alone (what a light along the fish gives it), with and without the programs.
+TEST_F(DataFolderTest, ATailTurnedFromTheLightStillTakesLightFromAbove) {
+  const FishType* shark = AllKinds().at("shark.xml");
+  ASSERT_NE(shark, nullptr);
+  ASSERT_FALSE(shark->skins.empty());
+  ASSERT_NE(shark->skins[0].standardtexture, nullptr);
+  constexpr int Width = 200, Height = 150;
+  testsupport::OffscreenTarget target(Width, Height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(90.0, double(Width) / Height, 1.0, 600.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  Renderer renderer(Width, Height);
+  renderer.SetFogColor({0.0f, 0.375f, 0.5f});
+  renderer.SetCamera({0.0f, 0.0f, 100.0f});
+  // Broadside, the head to the right: the fin's faces look toward and away from the camera.
+  Transform placement;
+  placement.Rotate({0.0f, 1.0f, 0.0f}, DegreesToRadians(90.0f));
+  ModelInstance fish(shark->model, 0.0f, shark->skins[0].standardtexture->textureId, placement,
+                     0.0f, 1.0f);
+  // A point of the tail fin on its middle line, a tenth of the way from the body to the tips.
+  const BoundingBox& box = shark->model->frames[0].box;
+  const float bodyEnd = box.maxZ - 0.78f * (box.maxZ - box.minZ);  // the tail is 22 % of it
+  const Vec3 onTail =
+      placement.TransformPoint({0.0f, 0.0f, bodyEnd + 0.1f * (box.minZ - bodyEnd)});
+  GLdouble modelview[16], projection[16], x = 0, y = 0, z = 0;
+  GLint viewport[4];
+  glPushMatrix();
+  glLoadMatrixf(renderer.camera().viewMatrix);
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glPopMatrix();
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  gluProject(onTail.x, onTail.y, onTail.z, modelview, projection, viewport, &x, &y, &z);
+  const auto tailPixel = [&](float lightX, float lightY, float lightZ) {
+    FrameDescription frame;
+    frame.lightPosition[0] = lightX;
+    frame.lightPosition[1] = lightY;
+    frame.lightPosition[2] = lightZ;
+    frame.lightPosition[3] = 0.0f;
+    renderer.BeginRender(frame);
+    renderer.DrawInstance(fish, Transform{});
+    renderer.EndRender();
+    return target.ReadPixel(int(x), int(y));
+  };
+  for (bool shaders : {true, false}) {
+    SCOPED_TRACE(shaders ? "shaders" : "fixed function");
+    renderer.options().shadersEnabled = shaders;
+    const testsupport::Rgba ambient = tailPixel(1.0f, 0.0f, 0.0f);
+    const testsupport::Rgba fromBeyond = tailPixel(0.0f, 2.0f, -1.0f);
+    EXPECT_FALSE(testsupport::PixelNear(ambient, {0, 96, 128, 255}, 8)) << "the tail is there";
+    EXPECT_GE(fromBeyond[1], ambient[1] + 10) << "green " << int(fromBeyond[1]) << " against "
+                                             << int(ambient[1]) << " by the ambient light";
+  }
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
 }
 
 TEST_F(DataFolderTest, EveryPictureTheSandAndAllCausticImagesLoad) {

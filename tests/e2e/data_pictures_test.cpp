@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The generated pictures decoded as the game decodes them (its picture decoder, rows as it hands
 // them over, the first row at the bottom of the drawn quad), checked against where the screens
 // and the HUD draw them: the digit cells that the digit font cuts, the next-level figure rows,

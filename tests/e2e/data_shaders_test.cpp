@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The lighting programs in the data folder the build makes: the sources copied unchanged, and
 // the game's shader pair builds from them when run in that folder, as the game is.
 #include "render/ShaderPair.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real game in demo mode on the generated data: it leaves the start screen by itself, clears
 // level 1 and stops on the next-level screen, reporting the level's figures; a key pressed at
 // the keyboard takes the game over.
@@ -52,12 +54,13 @@ class DemoPlayTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
     report_ = (folder_.path() + "/report.jsonl");
+    errors_ = (folder_.path() + "/errors.txt");
     // The shell only sends the report to a file and then becomes the game itself.
     game_ = std::make_unique<ChildProcess>(
         "/bin/sh",
-        std::vector<std::string>{"-c", "exec \"$0\" --demo --report > report.jsonl",
+        std::vector<std::string>{"-c", environment_ + "exec \"$0\" --demo --report > report.jsonl",
                                  GUPPEX_BINARY_DIR "/guppex"},
-        folder_.path());
+        folder_.path(), errors_);
     window_ = testsupport::WaitForWindow("Guppex", kWidth, kHeight, 20000, game_->pid());
     ASSERT_FALSE(window_.empty()) << "no 800 x 600 window called Guppex appeared";
   }
@@ -110,8 +113,10 @@ class DemoPlayTest : public ::testing::Test {
     return seen;
   }
 
+  std::string environment_;  // what the shell sets for the game: "NAME=value "
   testsupport::PlayFolder folder_;
   std::string report_;
+  std::string errors_;
   std::unique_ptr<ChildProcess> game_;
   std::string window_;
 };
@@ -143,6 +148,36 @@ TEST_F(DemoPlayTest, AKeyPressedAtTheKeyboardTakesTheGameOver) {
   ASSERT_TRUE(handover) << "the report does not say the player took over";
   EXPECT_EQ((*handover)["demo"].string, "handed over");
   EXPECT_EQ((*handover)["level"].number, 1);
+  EXPECT_TRUE(game_->Running());
+}
+
+// No sound card: the game's one box is closed, the demo plays level 1 through, with its bites,
+// and nothing more about sound is shown or said.
+class DemoWithoutSoundDeviceTest : public DemoPlayTest {
+ protected:
+  DemoWithoutSoundDeviceTest() { environment_ = "SDL_AUDIODRIVER=no-such-driver "; }
+};
+
+TEST_F(DemoWithoutSoundDeviceTest, OneBoxAndOneLineThenTheGamePlaysOnSilent) {
+  const std::string box = testsupport::WaitForBox("Guppex", kScreenDeadlineMs, {window_});
+  ASSERT_FALSE(box.empty()) << "the audio device's box";
+  testsupport::PressKey(box, "Return");
+  const std::optional<Json> level = WaitForLine(
+      [](const Json& line) { return line["level"].number == 1 && line.Has("cleared"); },
+      kLevelDeadlineMs);
+  ASSERT_TRUE(level) << "no figures of level 1 in the report";
+  EXPECT_GT((*level)["fishEaten"].number, 0) << "bites were asked for";
+  std::ifstream file(errors_);
+  // Every box says itself on standard error as "guppex: Guppex: <text>".
+  std::vector<std::string> soundLines, boxLines;
+  for (std::string line; std::getline(file, line);) {
+    if (line.find("udio") != std::string::npos || line.find("stream") != std::string::npos)
+      soundLines.push_back(line);
+    if (line.rfind("guppex: Guppex: ", 0) == 0) boxLines.push_back(line);
+  }
+  const std::vector<std::string> deviceLine = {"guppex: Guppex: Could not create audio device."};
+  EXPECT_EQ(soundLines, deviceLine);
+  EXPECT_EQ(boxLines, deviceLine);
   EXPECT_TRUE(game_->Running());
 }
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Playing the real game on the generated data: the start screen, Enter into level 1 with its
 // fish, floor and HUD, steering with the arrow keys (the floor tilts the way they say), and
 // Escape.

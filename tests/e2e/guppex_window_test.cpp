@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real game binary in a real window under the test display.
-#include "support/DiskAudio.h"
+#include "support/EmptyLevelGame.h"
 #include "support/GameWindow.h"
-#include "support/PlayFolder.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -51,14 +52,8 @@ bool OpenWaterShows(const std::string& window, const std::vector<int>& colour) {
 
 TEST(GuppexWindow, ShowsTheFogColourWhereNothingIsDrawnAndEndsOnEscapeWithExitCodeZero) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display (test.sh starts Xvfb)";
-  testsupport::PlayFolder folder;
-  folder.SetFirstValue("maxVisisbleFishes", "0");
-  // The display has no sound card: the music plays to no device instead of into a box.
-  const testsupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
-  ChildProcess game(GUPPEX_BINARY_DIR "/guppex", {}, folder.path());
-
-  const std::string window =
-      testsupport::WaitForWindow("Guppex", 800, 600, testsupport::kPatienceMs, game.pid());
+  testsupport::EmptyLevelGame game;
+  const std::string window = game.window();
   ASSERT_FALSE(window.empty()) << "no 800 x 600 window called Guppex appeared";
   // The start screen's black veil at 0.8 over the fog colour (0, 0.375, 0.5), once it has
   // faded in.
@@ -76,7 +71,7 @@ TEST(GuppexWindow, ShowsTheFogColourWhereNothingIsDrawnAndEndsOnEscapeWithExitCo
         << "in play at " << x << ", " << y;
 
   testsupport::PressKey(window, "Escape", game.pid());
-  EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 0);
+  EXPECT_EQ(game.process().Wait(testsupport::kPatienceMs), 0);
 }
 
 TEST(GuppexWindow, MissingConfigurationEndsWithExitCodeOneAfterItsBox) {

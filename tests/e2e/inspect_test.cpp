@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-inspect run as a program on files written by the tests: what it reports for files the
 // game takes, the one line and exit code 1 for every file the game refuses, exit code 2 for a
 // wrong command line.

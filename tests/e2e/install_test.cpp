@@ -1,6 +1,9 @@
-// The installed game: `cmake --install` into a temporary prefix, the installed program started
-// from an unrelated folder, the desktop files checked by their validators, and the .deb's
-// contents.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
+// The installed game: `cmake --install` into a temporary prefix (the layout of
+// `--prefix ~/.local`), the installed program started from an unrelated folder and the desktop
+// files checked by their validators. The Debian packages have their own test
+// (debian_package_test.cpp).
 #include "support/DiskAudio.h"
 #include "support/GameWindow.h"
 #include "support/Process.h"
@@ -62,18 +65,20 @@ std::string* InstalledGame::installLog_ = nullptr;
 
 TEST_F(InstalledGame, PutsTheProgramItsDataAndItsDesktopFilesBelowThePrefix) {
   const fs::path p = Prefix();
-  EXPECT_TRUE(fs::is_regular_file(p / "bin/guppex"));
-  EXPECT_TRUE(fs::status(p / "bin/guppex").permissions() != fs::perms::none &&
-              (fs::status(p / "bin/guppex").permissions() & fs::perms::owner_exec) !=
-                  fs::perms::none);
+  for (const char* program : {"bin/guppex", "bin/guppex-import", "bin/guppex-skin"}) {
+    EXPECT_TRUE(fs::is_regular_file(p / program)) << program;
+    EXPECT_TRUE((fs::status(p / program).permissions() & fs::perms::owner_exec) !=
+                fs::perms::none)
+        << program;
+  }
   // The data folder as the generator writes it, the shaders included.
   for (const char* file : {"game.config", "Models/guppy.xml", "Textures/gamestart.tif",
                            "Textures/icon.png", "Audio/music1.ogg",
                            "Shaders/PerPixelLighting_v.glsl", "Shaders/PerPixelLighting_f.glsl"})
     EXPECT_TRUE(fs::is_regular_file(p / "share/guppex" / file)) << file;
   EXPECT_TRUE(fs::is_regular_file(p / "share/applications/guppex.desktop"));
-  EXPECT_TRUE(fs::is_regular_file(p / "share/metainfo/guppex.metainfo.xml"));
-  EXPECT_TRUE(fs::is_regular_file(p / "share/man/man6/guppex.6"));
+  EXPECT_TRUE(fs::is_regular_file(p / "share/metainfo/org.guppex.guppex.metainfo.xml"));
+  EXPECT_TRUE(fs::is_regular_file(p / "share/man/man6/guppex.6.gz")) << "compressed";
   for (const int size : {48, 64, 128, 256}) {
     const std::string side = std::to_string(size) + "x" + std::to_string(size);
     const fs::path icon = p / "share/icons/hicolor" / side / "apps/guppex.png";
@@ -86,16 +91,30 @@ TEST_F(InstalledGame, PutsTheProgramItsDataAndItsDesktopFilesBelowThePrefix) {
   EXPECT_EQ(top.size(), 2u) << "bin and share only";
 }
 
-TEST_F(InstalledGame, TheValidatorsAcceptTheDesktopEntryAndTheMetainfo) {
+TEST_F(InstalledGame, TheValidatorsAcceptTheDesktopEntryTheMetainfoAndTheManualPage) {
   const std::string desktop =
       RunCommand("desktop-file-validate " + (Prefix() / "share/applications/guppex.desktop").string());
   EXPECT_TRUE(EndsWell(desktop)) << desktop;
   EXPECT_EQ(desktop, "exit 0\n") << "no warnings either";
-  const std::string metainfo = RunCommand("appstreamcli validate --no-net " +
-                                   (Prefix() / "share/metainfo/guppex.metainfo.xml").string());
-  EXPECT_TRUE(EndsWell(metainfo)) << metainfo;
+  // The tree as a whole: the metainfo file named after its id, its desktop entry and icon found.
+  const std::string tree = RunCommand("appstreamcli validate-tree --no-net " + Prefix().string());
+  EXPECT_TRUE(EndsWell(tree)) << tree;
+  // Pedantic: nothing at all (appstream 0.16 asks for no web address, which the project does not
+  // have yet).
+  const std::string pedantic =
+      RunCommand("appstreamcli validate --pedantic --no-net --format yaml " +
+                 (Prefix() / "share/metainfo/org.guppex.guppex.metainfo.xml").string());
+  EXPECT_TRUE(EndsWell(pedantic)) << pedantic;
+  std::istringstream lines(pedantic);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string tag = "tag: ";
+    const size_t at = line.find(tag);
+    if (at == std::string::npos) continue;
+    const std::string name = line.substr(at + tag.size());
+    ADD_FAILURE() << name << " in\n" << pedantic;
+  }
   const std::string manual = RunCommand("man --warnings -E UTF-8 -l " +
-                                 (Prefix() / "share/man/man6/guppex.6").string() + " >/dev/null");
+                                 (Prefix() / "share/man/man6/guppex.6.gz").string() + " >/dev/null");
   EXPECT_EQ(manual, "exit 0\n");
 }
 
@@ -108,22 +127,8 @@ TEST_F(InstalledGame, StartedFromAnUnrelatedFolderShowsTheStartScreenInAWindowOf
       testsupport::WaitForWindow("Guppex", 800, 600, testsupport::kPatienceMs, game.pid());
   ASSERT_FALSE(window.empty()) << "no 800 x 600 window called Guppex appeared";
 
-  // The start screen's black veil at 0.8 over the fog colour, beside its picture. The level's
-  // fish stand still behind the screen and a distant one may cover any one pixel of the water,
-  // so three far apart are read and one of them must show the veil over bare fog.
-  const std::vector<std::pair<int, int>> water = {{790, 220}, {20, 200}, {700, 150}};
-  std::string pixels;
-  const auto veilShows = [&] {
-    pixels.clear();
-    for (auto [x, y] : water) {
-      const std::string pixel = testsupport::WindowPixel(window, x, y);
-      if (pixel == "0,19,26" || pixel == "0,20,26") return true;
-      pixels += pixel + " ";
-    }
-    return false;
-  };
-  EXPECT_TRUE(testsupport::WaitUntil(veilShows)) << "the start screen's veil: " << pixels;
-  EXPECT_NE(testsupport::WindowPixel(window, 400, 300), "0,19,26") << "the title picture";
+  std::string seen;
+  EXPECT_TRUE(testsupport::WaitForStartScreen(window, &seen)) << "the start screen: " << seen;
 
   const std::string properties =
       CommandOutput("timeout 10 xprop -id " + window + " WM_CLASS _NET_WM_ICON 2>/dev/null");
@@ -133,6 +138,24 @@ TEST_F(InstalledGame, StartedFromAnUnrelatedFolderShowsTheStartScreenInAWindowOf
 
   testsupport::PressKey(window, "Escape", game.pid());
   EXPECT_EQ(game.Wait(testsupport::kPatienceMs), 0);
+}
+
+// mkdir d; cd d; rmdir ../d; guppex: the working folder cannot be read, and the game plays the
+// installed data folder as from any other folder (here a short timedemo, which ends by itself).
+TEST_F(InstalledGame, StartedFromADeletedFolderPlaysTheInstalledDataFolder) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+  testsupport::TempDir elsewhere;
+  const fs::path errors = elsewhere.path() / "errors.txt";
+  int code = -1;
+  const std::string out = CommandOutput(
+      "cd " + elsewhere.path().string() + " && mkdir d && cd d && rmdir ../d && "
+      "SDL_AUDIODRIVER=dummy timeout 300 " + (Prefix() / "bin/guppex").string() +
+          " --timedemo 5 2>" + errors.string(),
+      &code);
+  const std::string err = CommandOutput("cat " + errors.string());
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_NE(out.find("\"frame_median_ms\""), std::string::npos) << out << err;
+  EXPECT_EQ(err.find("game.config"), std::string::npos) << err;
 }
 
 TEST_F(InstalledGame, HelpListsEveryOptionAndAnUnknownOneEndsInOneLineWithExitCodeTwo) {
@@ -147,39 +170,6 @@ TEST_F(InstalledGame, HelpListsEveryOptionAndAnUnknownOneEndsInOneLineWithExitCo
   EXPECT_EQ(std::count(unknown.begin(), unknown.end(), '\n'), 2) << unknown;
   EXPECT_NE(unknown.find("--no-such-option"), std::string::npos) << unknown;
   EXPECT_EQ(unknown.substr(unknown.size() - 7), "exit 2\n");
-}
-
-TEST(DebianPackage, HoldsTheProgramTheDataFolderTheDesktopEntryAndTheIcons) {
-  testsupport::TempDir out;
-  const std::string made = RunCommand(std::string(GUPPEX_CPACK_COMMAND) + " -G DEB --config " +
-                               GUPPEX_BINARY_DIR "/CPackConfig.cmake -B " + out.path().string());
-  ASSERT_TRUE(EndsWell(made)) << made;
-  std::string deb;
-  for (const fs::directory_entry& entry : fs::directory_iterator(out.path()))
-    if (entry.path().extension() == ".deb") deb = entry.path().string();
-  ASSERT_FALSE(deb.empty()) << made;
-
-  const std::string files = CommandOutput("dpkg-deb -c " + deb);
-  for (const char* path :
-       {"./usr/bin/guppex", "./usr/share/guppex/game.config",
-        "./usr/share/guppex/Shaders/PerPixelLighting_f.glsl", "./usr/share/guppex/Models/guppy.xml",
-        "./usr/share/applications/guppex.desktop", "./usr/share/metainfo/guppex.metainfo.xml",
-        "./usr/share/man/man6/guppex.6", "./usr/share/icons/hicolor/48x48/apps/guppex.png",
-        "./usr/share/icons/hicolor/64x64/apps/guppex.png",
-        "./usr/share/icons/hicolor/128x128/apps/guppex.png",
-        "./usr/share/icons/hicolor/256x256/apps/guppex.png"})
-    EXPECT_NE(files.find(std::string(" ") + path + "\n"), std::string::npos) << path;
-
-  // The libraries the program links come from the program itself, with version floors where
-  // their packages give them; what it opens at run time is named by hand.
-  const std::string depends = CommandOutput("dpkg-deb -f " + deb + " Depends");
-  for (const char* library : {"libsdl2-2.0-0 (>=", "libsdl2-mixer-2.0-0 (>=", "libpng16-16 (>=",
-                              "libtiff6 (>=", "libpugixml1v5 (>=", "libfreetype6 (>=", "libepoxy0 (>=",
-                              "libc6 (>=", "libgl1", "fonts-dejavu-core"})
-    EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
-  const std::string description = CommandOutput("dpkg-deb -f " + deb + " Description");
-  EXPECT_NE(description.find("\n scene, eat every smaller fish"), std::string::npos)
-      << description;
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real game keeps the player's score: a one-level game won with the level-clear keys shows
 // the score panel, writes scores.xml in the private data folder, and F2 starts a new game;
 // `guppex --scores` prints the table; a data folder that cannot be written leaves the game

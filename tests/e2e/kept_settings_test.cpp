@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real game keeps the player's settings: F3 and M pressed in one run are in settings.xml in
 // the private config folder and in force in the next run; a broken settings file is named on
 // stderr and kept aside; a config folder that cannot be written leaves the game playing with

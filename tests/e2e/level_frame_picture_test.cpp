@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The level-1 frame of the generated data, drawn by the real game object at the configured
 // size, compared pixel by pixel between the ways the renderer can draw the same scene.
 #include "assets/Texture.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The generated level music through the sound player, heard on SDL's disk audio driver and
 // compared with the same file decoded by libvorbisfile: it streams from its start, a pause
 // falls silent and a resume goes on at the very frame where it stopped, and music started

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Every generated model of the data folder loads to the same model, bit for bit, whether the
 // loaders read their blocks whole and four numbers at a time or one value at a time.
 #include "assets/GpxModel.h"

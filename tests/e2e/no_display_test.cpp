@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real game binary where no window system is reachable.
 #include "support/GameWindow.h"
 #include "support/PlayFolder.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-playtest on the generated data, cut to its first level with a small target so that a
 // game takes the pilot seconds: `--games N` plays N different games, the seed moving on by one
 // from game to game, so the second game of `--seed 5 --games 2` is the game `--seed 6` plays.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The screens and the HUD over the generated data folder: every picture they name is there and
 // loads, and Enter on the next-level screen starts the next level of game.config once only.
 #include "game/Hud.h"

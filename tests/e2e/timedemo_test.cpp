@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real binary's timedemo and its command-line options, run under the test display.
 #include "platform/FileSystem.h"
 #include "support/DiskAudio.h"
@@ -38,6 +40,19 @@ GameRun RunGame(const std::string& folder, const std::string& arguments) {
   return run;
 }
 
+// --option F10 turns anti-aliasing on where it starts off: the window is made with its samples.
+TEST(Timedemo, AntiAliasingPressedAtTheStartRunsWithFourSamples) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr)
+      << "this test needs an X display (test.sh starts Xvfb)";
+  testsupport::PlayFolder folder;
+  const GameRun run = RunGame(folder.path(), "--timedemo 10 --size 320x240 --option F10");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::optional<testsupport::Json> json = testsupport::ParseJson(run.out);
+  ASSERT_TRUE(json) << run.out;
+  EXPECT_TRUE((*json)["settings"]["anti_aliasing"].flag);
+  EXPECT_EQ((*json)["settings"]["samples"].number, 4);
+}
+
 TEST(Timedemo, PrintsOneJsonLineOfSaneFiguresAndExitsWithZero) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr)
       << "this test needs an X display (test.sh starts Xvfb)";
@@ -64,6 +79,10 @@ TEST(Timedemo, PrintsOneJsonLineOfSaneFiguresAndExitsWithZero) {
   // The danger rim is drawn, as in play by default.
   EXPECT_EQ(report["settings"]["danger_cue"].type, testsupport::Json::Type::Flag);
   EXPECT_TRUE(report["settings"]["danger_cue"].flag);
+  // llvmpipe starts without anti-aliasing, in a window made without samples.
+  EXPECT_EQ(report["settings"]["anti_aliasing"].type, testsupport::Json::Type::Flag);
+  EXPECT_FALSE(report["settings"]["anti_aliasing"].flag);
+  EXPECT_EQ(report["settings"]["samples"].number, 0);
   for (const char* figure : {"frame", "update", "reference"}) {
     const double median = report[std::string(figure) + "_median_ms"].number;
     const double p95 = report[std::string(figure) + "_p95_ms"].number;
@@ -86,10 +105,13 @@ TEST(Timedemo, BadArgumentsEndWithOneLineAndExitCodeTwoBeforeAnyWindow) {
       {"--timedemo abc", "'--timedemo'"},
       {"--timedemo 0", "'--timedemo'"},
       {"--timedemo 20 --size 800", "'--size'"},
-      {"--timedemo 20 --option F7", "'--option'"},
+      {"--timedemo 20 --option F2", "'--option'"},
       {"--timedemo 20 --option", "'--option' needs a value"},
       {"--timedemo 20 --level 0", "'--level'"},
       {"--level 2", "'--level' goes with '--timedemo'"},
+      {"--timedemo -1", "must be a positive number"},
+      {"--demo --timedemo 10", "options '--demo' and '--timedemo' do not go together"},
+      {"--timedemo 10 --size 640x480 --size 800x600", "option '--size' is given twice"},
   };
   for (const auto& [arguments, named] : cases) {
     const GameRun run = RunGame(folder.path(), arguments);

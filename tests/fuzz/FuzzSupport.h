@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // What the fuzz targets share: a scratch file for the loaders that read from a path, a hidden
 // OpenGL context on the test display, a play folder over the generated data, and the checks an

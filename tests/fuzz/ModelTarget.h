@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The body of both model targets: the input as a model file, loaded through the model cache by
 // one format's loader.

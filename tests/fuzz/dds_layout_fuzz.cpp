@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The DDS header reader and the level layout, on whole files and without OpenGL.
 #include "FuzzSupport.h"
 

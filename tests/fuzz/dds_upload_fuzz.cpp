@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // DDS files through the texture cache into a real OpenGL context (a hidden window on $DISPLAY).
 #include "FuzzSupport.h"
 

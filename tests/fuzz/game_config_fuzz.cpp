@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // game.config read through the process-wide settings, in a folder of its own.
 #include "FuzzSupport.h"
 

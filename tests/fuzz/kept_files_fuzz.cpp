@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The files the game keeps in the player's folders: the same bytes read as a settings file and
 // as a score table, without touching any file.
 #include "FuzzSupport.h"

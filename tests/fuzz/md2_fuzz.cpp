@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // MD2 model files through the MD2 loader and the model cache.
 #include "ModelTarget.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The picture decoder on whole files: PNG through libpng, TIFF through libtiff, every other
 // format refused by its first bytes.
 #include "FuzzSupport.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Guppex developers
 # run.sh BUILD_DIR SECONDS [TARGET...]: runs each fuzz target (all when none is named) for
 # SECONDS, one after another, from its seeds, the hand-made regression inputs and the corpus it
 # has grown so far. Needs an X display for the targets that upload textures. Prints the number
@@ -8,12 +10,14 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(gpxf md2 detail_file dds_layout dds_upload game_config fish_kind picture kept_files)
+[ ${#targets[@]} -gt 0 ] || targets=(gpxf md2 detail_file dds_layout dds_upload game_config fish_kind picture kept_files import skin)
 here=$(cd "$(dirname "$0")" && pwd)
 fuzz_dir=$build/tests/fuzz
 
 export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# What system libraries keep, or leak on their own, is not the game's (the suite's list).
+export LSAN_OPTIONS=suppressions=$here/../support/lsan.supp:print_suppressions=0
 status=0
 for target in "${targets[@]}"; do
   corpus=$fuzz_dir/corpus/$target

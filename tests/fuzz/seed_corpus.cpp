@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-fuzz-seeds DATA_DIR OUT_DIR: the starting corpus of every fuzz target, one folder per
 // target below OUT_DIR, from the generated data folder and from small files the writers make.
 #include "DdsWriter.h"
@@ -112,8 +114,8 @@ int main(int argc, char** argv) {
   }
   const fs::path data = argv[1], out = argv[2];
   for (const char* target :
-       {"gpxf", "md2", "detail_file", "dds_layout", "dds_upload", "game_config", "fish_kind", "picture",
-        "kept_files"})
+       {"gpxf", "md2", "detail_file", "dds_layout", "dds_upload", "game_config", "fish_kind",
+        "picture", "kept_files", "import", "skin"})
     fs::create_directories(out / target);
 
   bool ok = CopyFiles(data / "Models", {".gpx"}, out / "gpxf") &&
@@ -160,5 +162,25 @@ int main(int argc, char** argv) {
   };
   ok = ok && Write(out / "kept_files" / "settings.xml", text(kSettings)) &&
        Write(out / "kept_files" / "scores.xml", text(kScores));
+  // The skin tool's first byte: 0 a colour skin, 0x11 a detail texture scaled to powers of two,
+  // 0x22 a normal map from a height.
+  for (const writers::CorpusPicture& picture : writers::PictureCorpus()) {
+    for (const uint8_t options : {0x00, 0x11, 0x22}) {
+      std::vector<uint8_t> bytes = picture.bytes;
+      bytes.insert(bytes.begin(), options);
+      ok = ok && Write(out / "skin" / (std::to_string(options) + "_" + picture.name), bytes);
+    }
+  }
+  // The import target reads a scene's description a byte at a time: a few runs of bytes that
+  // make scenes of several meshes, nodes and animations.
+  for (int seed = 0; seed < 8; ++seed) {
+    std::vector<uint8_t> bytes(512);
+    uint32_t state = 2166136261u + seed;
+    for (uint8_t& byte : bytes) {
+      state = state * 1664525u + 1013904223u;
+      byte = static_cast<uint8_t>(state >> 24);
+    }
+    ok = ok && Write(out / "import" / ("scene" + std::to_string(seed)), bytes);
+  }
   return ok ? 0 : 1;
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Pictures held past the life of their texture: a holder reaches its texture only while the
 // cache holds that very texture, also once the cache has been cleared and the same path loaded
 // again (the new texture may well take the old one's address), and every texture is freed

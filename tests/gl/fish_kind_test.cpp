@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Fish kind files read into FishType records through the model and texture caches.
 #include "assets/GpxModel.h"
 #include "assets/MD2Model.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Starting levels: the record's counters and lives, the sea floor, the music, the fish placed
 // around the player and the player's own fish, from fish files, models and skins on disk.
 #include "game/GameProgress.h"

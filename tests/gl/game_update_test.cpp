@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The game object over a small data folder made in code: start-up, the frame update (steering,
 // the world moving past the player, the floor and surface limits, far fish, level transitions,
 // game over), the same game time at every frame rate, the key commands, drawing a frame and
@@ -20,6 +22,7 @@
 #include "game/Hud.h"
 #include "game/Screens.h"
 #include "platform/FileSystem.h"
+#include "platform/Random.h"
 #include "platform/VirtualKeys.h"
 #include "platform/GLExtensions.h"
 #include "platform/KeptFile.h"
@@ -33,6 +36,7 @@
 #include "support/GlContext.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/OffscreenGame.h"
+#include "support/ScreenFixtures.h"
 #include "support/TempDir.h"
 #include "support/TextureFixtures.h"
 
@@ -253,6 +257,55 @@ TEST_F(GameTest, InitStartsLevelOneUnderTheStartScreenWithRendererHudAndOverlay)
   EXPECT_EQ(game->hooks.setFrameRate, &SetOverlayFrameRate);
 }
 
+// No sound card: one box as the game starts, then the status line says so once, and the bites,
+// the jingles and the next level's music add neither boxes nor lines.
+TEST_F(GameTest, WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysOnSilent) {
+  EXPECT_EQ(textOverlay()->message, "") << "with a device nothing is said";
+  EndGame();
+  const testsupport::ScopedEnvironment noDevice("SDL_AUDIODRIVER", "no-such-driver");
+  const size_t before = boxes_.boxes().size();
+  testing::internal::CaptureStderr();
+  StartGame();
+  EXPECT_EQ(textOverlay()->message, Guppex::NoAudioDeviceStatus);
+  EXPECT_EQ(textOverlay()->message, "Sound: off (no audio device)");
+  StartPlaying();
+  progress().levelTarget = 100000.0f;  // five bites do not clear the level
+  for (int bite = 0; bite < 5; ++bite) {
+    OnlyFishAt(0.0f, 0.0f, -11.0f);
+    Run(1, 100);
+  }
+  EXPECT_EQ(progress().fishEaten, 5);
+  progress().player->invulnerableUpdates = 0;
+  OnlyFishAt(0.0f, 0.0f, 0.0f).size = 3.0f;
+  Run(1, 0);
+  EXPECT_EQ(progress().lives, 2) << "a scream";
+  fishPopulation().fish.clear();
+  progress().levelFood = progress().levelTarget;
+  Frames(20);
+  game->OnKeyDown(vk::Return);
+  Frames(30);
+  EXPECT_EQ(progress().levelNumber, 2) << "the next level's music";
+  const std::string errors = testing::internal::GetCapturedStderr();
+  // The data folder here lacks its pictures and shaders as well; those say so as always.
+  std::vector<std::string> soundBoxes;
+  for (size_t i = before; i < boxes_.boxes().size(); ++i) {
+    const std::string& text = boxes_.boxes()[i].text;
+    if (text.find("audio") != std::string::npos || text.find("stream") != std::string::npos)
+      soundBoxes.push_back(text);
+  }
+  EXPECT_EQ(soundBoxes, std::vector<std::string>{"Could not create audio device."});
+  std::vector<std::string> soundLines;
+  for (size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string line = errors.substr(start, end - start);
+    if (line.find("udio") != std::string::npos || line.find("stream") != std::string::npos)
+      soundLines.push_back(line);
+  }
+  EXPECT_EQ(soundLines, std::vector<std::string>{"guppex: Guppex: Could not create audio device."});
+  Frames(100);
+  EXPECT_EQ(textOverlay()->message, "") << "said once, then gone";
+}
+
 TEST_F(GameTest, TheWorldStartsMovingOnlyOnceTheStartScreenHasFadedOut) {
   Hold(vk::Left);
   const float z = fishPopulation().fish[0]->transform.matrix[14];
@@ -287,7 +340,7 @@ TEST_F(GameTest, HeldKeysTurnAndTiltThePlayerWithinTheirLimits) {
       {vk::Up, 1, 100, 0.0f, -10.0f},          {vk::Letter('W'), 1, 100, 0.0f, -10.0f},
       {vk::Down, 1, 100, 0.0f, 10.0f},         {vk::Letter('S'), 1, 100, 0.0f, 10.0f},
       {vk::Up, 30, 100, 0.0f, -75.0f},         {vk::Down, 30, 100, 0.0f, 75.0f},
-      {vk::Left, 2, 1000, -160.0f, 0.0f},      {vk::Right, 2, 1000, 160.0f, 0.0f},
+      {vk::Left, 8, 250, -160.0f, 0.0f},       {vk::Right, 8, 250, 160.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -386,8 +439,10 @@ TEST_F(GameTest, OneLongFrameStopsAtTheMarginInsteadOfCrossingTheFloorOrTheSurfa
     float stopsAt;
   };
   const Case cases[] = {
-      {-75.0f, 100.0f, 50.0f},   // steep dive: 5 s would carry the player far below the sand
-      {75.0f, 200.0f, 250.0f},   // steep climb in a 300-unit sea
+      // An update moves the player 25 units at most (a quarter second), 24 of them downward
+      // in the steepest dive: that would carry it 14 units past the margin.
+      {-75.0f, 60.0f, 50.0f},
+      {75.0f, 240.0f, 250.0f},   // steep climb in a 300-unit sea
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pitch);
@@ -757,6 +812,52 @@ TEST_F(GameTest, AFrameAfterALongStallTakesAtMostAQuarterSecondOfSteps) {
   EXPECT_EQ(game->startScreen, nullptr);
 }
 
+// A box left open for three minutes, a laptop's suspend, a stopped process: the update after
+// the stall moves the world, animates and settles meetings as one of a quarter second does.
+TEST_F(GameTest, AStallMovesTheWorldAsAQuarterSecondDoesAndCostsNoLifeByItself) {
+  struct After {
+    std::vector<std::vector<float>> fish;  // each fish's matrix and animation frame
+    float yaw, depth, sOffset, tOffset;
+    int lives;
+  };
+  const auto play = [this](uint32_t elapsedMs) {
+    EndGame();
+    StartGame();
+    StartPlaying();
+    // Swimming, animated fish around the player, a larger one a little way ahead.
+    fishPopulation().fish.clear();
+    const float places[][3] = {{30, 0, -100}, {-40, 10, 60}, {0, -5, -60}, {200, 20, 150}};
+    for (const auto& at : places) {
+      fishPopulation().fish.push_back(
+          testsupport::PlaceFish(&boxModel_, at[0], at[1], at[2], 0.5f, 1.0f));
+      fishPopulation().fish.back()->speed = 0.02f;
+    }
+    fishPopulation().fish[2]->size = 3.0f;
+    progress().player->invulnerableUpdates = 0;
+    Hold(vk::Left);
+    Hold(vk::Up);
+    platform::Srand(7);
+    game->Update(elapsedMs);
+    After after{{}, game->yaw, floor().depth, floor().sOffset, floor().tOffset, progress().lives};
+    for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish) {
+      std::vector<float> state(fish->transform.GetMatrix(), fish->transform.GetMatrix() + 16);
+      state.push_back(fish->frame);
+      after.fish.push_back(state);
+    }
+    return after;
+  };
+  const After quarter = play(250);
+  const After stall = play(180000);
+  EXPECT_EQ(stall.fish, quarter.fish);
+  EXPECT_EQ(stall.yaw, quarter.yaw);
+  EXPECT_EQ(stall.depth, quarter.depth);
+  EXPECT_EQ(stall.sOffset, quarter.sOffset);
+  EXPECT_EQ(stall.tOffset, quarter.tOffset);
+  EXPECT_EQ(quarter.lives, 3);
+  EXPECT_EQ(stall.lives, 3) << "the stall itself costs no life";
+  EXPECT_EQ(game->lastElapsed, 250u) << "and the frame is drawn as a quarter second";
+}
+
 TEST_F(GameTest, FunctionKeysCycleTheRenderOptionsWithTheirMessages) {
   Renderer& renderer = *game->renderer;
   struct Step {
@@ -850,6 +951,98 @@ TEST_F(GameTest, WithoutTheAnisotropyExtensionF12DoesNothing) {
   EXPECT_EQ(textOverlay()->message, "");
 }
 
+TEST_F(GameTest, AltEnterTogglesFullScreenKeepsItAndLeavesTheStartScreenUp) {
+  const testsupport::TempDir folder;
+  RestartKeepingSettingsIn(folder);
+  testsupport::FakeHost host;
+  int windowToken = 0;
+  game->window->hwnd = &windowToken;
+  Hold(vk::Menu);
+  game->OnKeyDown(vk::Return);
+  EXPECT_FALSE(game->startScreen->dismissed) << "Alt+Enter is not Enter";
+  EXPECT_TRUE(game->window->desktopFullscreen);
+  EXPECT_EQ(textOverlay()->message, "Full screen: on");
+  const SettingsStore& store = *game->settingsStore;
+  std::string problem;
+  EXPECT_EQ(store.Load(&problem).fullscreen, std::optional<bool>(true));
+  game->OnKeyDown(vk::Return);
+  EXPECT_FALSE(game->window->IsFullscreen());
+  EXPECT_EQ(store.Load(&problem).fullscreen, std::optional<bool>(false));
+
+  host.desktopFullscreenSucceeds = false;
+  game->OnKeyDown(vk::Return);
+  EXPECT_EQ(textOverlay()->message, "Full screen: not to be had here");
+  EXPECT_EQ(store.Load(&problem).fullscreen, std::optional<bool>(false));
+  game->window->hwnd = nullptr;
+}
+
+// Full screen kept by Alt+Enter opens a window of the kept size and then fills the desktop
+// with it, without switching the display's mode as game.config's full screen does.
+TEST_F(GameTest, AKeptFullScreenFillsTheDesktopWithoutSwitchingTheDisplay) {
+  const testsupport::TempDir folder;
+  PlayerSettings kept;
+  kept.fullscreen = true;
+  ASSERT_TRUE(SettingsStore(platform::KeptFile(folder.path().string(), "settings.xml"))
+                  .Save(kept)
+                  .written);
+  testsupport::FakeHost host;
+  Guppex starting;
+  starting.settingsStore = std::make_unique<SettingsStore>(
+      platform::KeptFile(folder.path().string(), "settings.xml"));
+  std::unique_ptr<GLWindow> window = starting.CreateGLWindow(false);
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(host.windowRequests.at(0).fullscreen);
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "SwitchDisplayMode"), 0);
+  EXPECT_TRUE(window->desktopFullscreen);
+  EXPECT_EQ(window->windowedSize.width, kWidth) << "game.config's, to go back to";
+  window->Destroy();
+}
+
+// The window's size as the player left it is kept for the next run; one the command line gave
+// is for its run only.
+TEST_F(GameTest, AResizedWindowsSizeIsKeptUnlessTheCommandLineGaveIt) {
+  struct Case {
+    bool commandLine;
+    int width, height;  // resized to
+    std::optional<int32_t> keptWidth, keptHeight;
+  };
+  const Case cases[] = {
+      {false, 1000, 700, 1000, 700},
+      {false, kWidth, kHeight, std::nullopt, std::nullopt},  // not resized: nothing to keep
+      {true, 1000, 700, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.commandLine ? " on the command line" : ""));
+    const testsupport::TempDir folder;
+    testsupport::FakeHost host;
+    Guppex starting;
+    if (c.commandLine) starting.windowSize = WindowSize{640, 480};
+    starting.settingsStore = std::make_unique<SettingsStore>(
+        platform::KeptFile(folder.path().string(), "settings.xml"));
+    starting.window = starting.CreateGLWindow(false);
+    ASSERT_TRUE(starting.window);
+    starting.window->Resize(c.width, c.height);
+    starting.KeepWindowSize();
+    std::string problem;
+    const PlayerSettings kept = starting.settingsStore->Load(&problem);
+    EXPECT_EQ(kept.width, c.keptWidth);
+    EXPECT_EQ(kept.height, c.keptHeight);
+    starting.window->Destroy();
+  }
+  gameSettings()->width = kWidth;  // the command line's size went there
+  gameSettings()->height = kHeight;
+}
+
+TEST_F(GameTest, WithoutSwapControlF7ChangesNothingAndKeepsNothing) {
+  const testsupport::TempDir folder;
+  RestartKeepingSettingsIn(folder);
+  SetExtensionStringForTesting("GL_ARB_vertex_buffer_object");
+  game->OnKeyDown(vk::Function(7));
+  EXPECT_FALSE(game->renderer->options().verticalSync);
+  EXPECT_EQ(textOverlay()->message, "");
+  EXPECT_EQ(game->playerSettings.renderOptions.count("F7"), 0u);
+}
+
 TEST_F(GameTest, EnterDuringPlayDoesNothingAndEscapeAsksToQuit) {
   StartPlaying();
   game->OnKeyDown(vk::Return);
@@ -873,6 +1066,70 @@ TEST_F(GameTest, AFrameShowsTheFogWhereNothingIsDrawnAndLeavesNoGlError) {
   EXPECT_TRUE(testsupport::PixelNear(target.ReadPixel(kWidth - 5, 420),
                                      {0, 96, 128, 255}, 3));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GameTest, PlayStandingStillForALostFocusIsDarkenedWithItsNoticeButNoScreenIs) {
+  testsupport::OffscreenTarget target(kWidth, kHeight);
+  const testsupport::Rgba fog{0, 96, 128, 255}, halfFog{0, 48, 64, 255};
+  game->focusLost = true;
+  game->Draw();
+  EXPECT_FALSE(textOverlay()->focusNoticeVisible) << "the start screen waits for the player";
+
+  game->focusLost = false;
+  StartPlaying();
+  fishPopulation().fish.clear();
+  Run(1, 40);
+  game->Draw();
+  EXPECT_EQ(game->renderer->frame().elapsedMs, 40u);
+  EXPECT_TRUE(testsupport::PixelNear(target.ReadPixel(kWidth - 5, 420), fog, 3));
+
+  game->focusLost = true;
+  game->Draw();
+  EXPECT_TRUE(textOverlay()->focusNoticeVisible);
+  EXPECT_FALSE(textOverlay()->pauseNoticeVisible) << "P's notice is P's";
+  EXPECT_EQ(game->renderer->frame().elapsedMs, 0u) << "nothing moves in a still frame";
+  EXPECT_TRUE(testsupport::ColourNear(target.ReadPixel(kWidth - 5, 420), halfFog));
+}
+
+// The window resized by the window system: the scene (the window's projection, tested with
+// it), its frustum, the afterimage and the HUD follow the new size.
+TEST_F(GameTest, AResizedWindowIsFilledByTheSceneWithTheHudInItsCorner) {
+  StartPlaying();
+  fishPopulation().fish.clear();
+  // Far to the right of the camera's view at 400 x 600, inside it at the wider sizes.
+  const Vec3 rightOfNarrowView{80.0f, 0.0f, 0.0f};
+  ASSERT_FALSE(game->renderer->camera().SphereInFrustum(rightOfNarrowView, 0.1f));
+  struct Case {
+    int width, height;
+  };
+  for (const Case& c : {Case{1024, 768}, Case{800, 480}, Case{640, 480}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    testsupport::OffscreenTarget target(c.width, c.height);
+    game->window->Resize(c.width, c.height);
+    game->OnResize();
+    game->Draw();
+
+    EXPECT_TRUE(game->renderer->camera().SphereInFrustum(rightOfNarrowView, 0.1f));
+
+    // The sea floor reaches both bottom corners; open water right of the HUD.
+    const testsupport::Rgba fog{0, 96, 128, 255};
+    EXPECT_FALSE(testsupport::PixelNear(target.ReadPixel(2, 2), fog, 3));
+    EXPECT_FALSE(testsupport::PixelNear(target.ReadPixel(c.width - 3, 2), fog, 3));
+    EXPECT_TRUE(testsupport::PixelNear(target.ReadPixel(c.width - 5, c.height * 2 / 3), fog, 3));
+    // The HUD's panel (its picture missing here: a rectangle in its yellow) in the top-left
+    // corner, whatever the height.
+    const testsupport::Rgba panel{235, 227, 20, 255};
+    EXPECT_TRUE(testsupport::ColourNear(target.ReadPixel(150, c.height - 35), panel));
+    EXPECT_FALSE(testsupport::ColourNear(target.ReadPixel(150, c.height - 140), panel));
+
+    glBindTexture(GL_TEXTURE_2D, game->renderer->afterimage().texture());
+    GLint targetWidth = 0, targetHeight = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &targetWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &targetHeight);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(targetWidth, c.width) << "the afterimage's target";
+    EXPECT_EQ(targetHeight, c.height);
+  }
 }
 
 TEST_F(GameTest, EachFrameHandsTheRendererTheWorldsLightTurnedIntoThePlayersFrame) {
@@ -1368,6 +1625,25 @@ TEST_F(GameTest, ASettingChangedIsWrittenAndTheNextGameStartsWithIt) {
   EXPECT_EQ(kept.renderOptions.at("F3"), "disabled");
   EXPECT_EQ(kept.renderOptions.count("F11"), 0u);
   EXPECT_FALSE(kept.muted);
+}
+
+// Where the window was made without samples, anti-aliasing starting off, F10 chooses it for the
+// next start: the note says so and the kept state is the choice alone, which the next start
+// reads (here, in a target with no samples to be had, it says so on standard error).
+TEST_F(GameTest, AntiAliasingChosenForTheNextStartIsKeptAsItsState) {
+  const testsupport::TempDir home;
+  RestartKeepingSettingsIn(home);
+  game->renderer->options().samplesLeftOut = true;
+  game->OnKeyDown(vk::Function(10));
+  EXPECT_EQ(textOverlay()->message, "Anti-aliasing: enabled (from the next start)");
+  const SettingsStore store{platform::KeptFile(home.path().string(), "settings.xml")};
+  EXPECT_EQ(store.Load(nullptr).renderOptions.at("F10"), "enabled");
+  testing::internal::CaptureStderr();
+  RestartKeepingSettingsIn(home);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "the kept setting F10 'enabled' is not to be had here"),
+            std::string::npos);
+  EXPECT_FALSE(game->renderer->options().antiAliasing);
 }
 
 TEST_F(GameTest, TheDemoNeitherReadsNorWritesTheKeptSettings) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "game/Hud.h"
 
 #include "app/GLWindow.h"
@@ -89,18 +91,21 @@ TEST_F(HudTest, ShownScoreClimbs50PerUpdateAndStopsAtTheScore) {
   }
 }
 
-TEST_F(HudTest, DrawsBarPanelFiguresAndLivesWhereTheLayoutSays) {
-  testsupport::OffscreenTarget target(800, 600);
-  window.width = target.width();
-  window.height = target.height();
-  const int w = 800, h = 600;
+TEST_F(HudTest, DrawsBarPanelFiguresAndLivesWhereTheLayoutSaysAtEverySize) {
   const struct {
     int32_t levelNumber;
     int levelFirstDigit;
     int shift;  // 23 pixels per digit of the level number
-  } cases[] = {{4, 4, 23}, {12, 1, 46}};
+    int w, h;   // the window's size, its own or one it is resized to
+  } cases[] = {{4, 4, 23, 800, 600}, {12, 1, 46, 800, 600}, {4, 4, 23, 1280, 720},
+               {12, 1, 46, 640, 480}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.levelNumber);
+    SCOPED_TRACE(std::to_string(c.levelNumber) + " at " + std::to_string(c.w) + "x" +
+                 std::to_string(c.h));
+    testsupport::OffscreenTarget target(c.w, c.h);
+    window.width = target.width();
+    window.height = target.height();
+    const int w = c.w, h = c.h;
     GameProgress& progress = gameProgress();
     progress.levelNumber = c.levelNumber;
     progress.lives = 6;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // A model made by hand, written as GPXF and as MD2, loaded by the game's loaders (both ways of
 // decoding) and drawn in every mode: its pixels are worked out here, not taken from another
 // path through the same code, so a loader that mirrors the model or flips its skin fails.

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "render/Renderer.h"
 
 #include "app/GLWindow.h"
+#include "app/RenderOptionKeys.h"
 #include "app/TextOverlay.h"
 #include "assets/Model.h"
 #include "assets/ModelInstance.h"
@@ -749,6 +752,104 @@ TEST_F(RendererTest, AFixedFunctionFrameIsLitByTheLightOfItsOwnDescription) {
   EXPECT_FALSE(PixelNear(dim, lit, 20)) << "the light of the frame before";
   EXPECT_TRUE(PixelNear(frameUnder(grazing), dim, 1));
   EXPECT_TRUE(PixelNear(frameUnder(facing), lit, 1));
+}
+
+// A square turned across the pixel grid, drawn into four samples a pixel and resolved into the
+// target: with anti-aliasing on, its edges show pixels between the square's colour and the fog;
+// off (the start on this software renderer), and without samples at all, there are none.
+TEST_F(RendererTest, AntiAliasingBlendsTheEdgesWhereTheWindowHasSamples) {
+  GLint single = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &single);
+  GLuint multisampled = 0, buffers[2] = {};
+  glGenFramebuffers(1, &multisampled);
+  glGenRenderbuffers(2, buffers);
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, Side, Side);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH_COMPONENT16, Side, Side);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+
+  MakeRenderer();
+  EXPECT_EQ(renderer->options().samples, 4);
+  EXPECT_FALSE(renderer->options().antiAliasing) << "off at the start on a software renderer";
+  const RenderOptionKey& key = AntiAliasingKey();
+  // The light along the square leaves the ambient light alone: one colour all over it.
+  frame.lightPosition[0] = 1.0f;
+  frame.lightPosition[3] = 0.0f;
+  ModelInstance& turned = AddFish(0, 0, 0, 4.0f);
+  turned.transform.Rotate({0.0f, 0.0f, 1.0f}, DegreesToRadians(30.0f));
+  GLuint drawnInto = multisampled;
+  const auto blendedPixels = [&] {
+    Frame(16, {&turned});
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawnInto);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, single);
+    if (drawnInto != GLuint(single))
+      glBlitFramebuffer(0, 0, Side, Side, 0, 0, Side, Side, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, single);
+    const Rgba inside = target->ReadPixel(Middle, Middle);
+    EXPECT_GT(inside[0], 30) << "the square's ambient red; the fog has none";
+    int blended = 0;
+    for (int y = 0; y < Side; ++y)
+      for (int x = 0; x < Side; ++x) {
+        const int red = target->ReadPixel(x, y)[0];
+        blended += red > 6 && red < inside[0] - 6;
+      }
+    glBindFramebuffer(GL_FRAMEBUFFER, drawnInto);
+    return blended;
+  };
+  EXPECT_EQ(blendedPixels(), 0) << "off";
+  EXPECT_EQ(renderer->options().Press(key), "Anti-aliasing: enabled");
+  EXPECT_GT(blendedPixels(), 40) << "on: the edges, some 80 pixels long";
+  EXPECT_EQ(renderer->options().Press(key), "Anti-aliasing: disabled");
+  EXPECT_EQ(blendedPixels(), 0) << "off again";
+
+  renderer.reset();
+  glBindFramebuffer(GL_FRAMEBUFFER, single);
+  glDeleteFramebuffers(1, &multisampled);
+  glDeleteRenderbuffers(2, buffers);
+  drawnInto = single;
+  MakeRenderer();
+  EXPECT_EQ(renderer->options().samples, 0);
+  EXPECT_EQ(renderer->options().Press(key), "Anti-aliasing: disabled (not offered here)");
+  EXPECT_FALSE(renderer->options().antiAliasing);
+  EXPECT_EQ(blendedPixels(), 0) << "no samples";
+  // Samples the game left out of the window, anti-aliasing starting off: the key chooses what
+  // the next start asks for.
+  renderer->options().samplesLeftOut = true;
+  EXPECT_EQ(renderer->options().Press(key), "Anti-aliasing: enabled (from the next start)");
+  EXPECT_EQ(renderer->options().Press(key), "Anti-aliasing: disabled (from the next start)");
+  EXPECT_FALSE(renderer->options().antiAliasing);
+}
+
+// A fin of one sheet, drawn without culling, seen from its back with the light behind the
+// viewer: its front is turned away from the light, but the side it shows faces it and is lit as
+// the front is when turned round, with and without the programs; a back lit as a front (one-
+// sided lighting) shows the ambient light alone, near black.
+TEST_F(RendererTest, ASheetSeenFromItsBackIsLitFromTheSideItShows) {
+  CopyGameShaders();
+  MakeRenderer();
+  ASSERT_NE(renderer->shaderPair(0), nullptr) << "the shipped pair builds";
+  glDisable(GL_CULL_FACE);
+  frame.lightPosition[2] = 1.0f;  // from behind the camera
+  frame.lightPosition[3] = 0.0f;
+  ModelInstance& front = AddFish(0, 0, 0, 3.0f);
+  ModelInstance& back = AddFish(0, 0, 0, 3.0f);
+  back.transform.Rotate({0.0f, 1.0f, 0.0f}, DegreesToRadians(180.0f));
+  for (bool shaders : {true, false}) {
+    SCOPED_TRACE(shaders ? "shaders" : "fixed function");
+    renderer->options().shadersEnabled = shaders;
+    Frame(16, {&front});
+    const Rgba lit = target->ReadPixel(Middle, Middle);
+    Frame(16, {&back});
+    const Rgba seenFromBehind = target->ReadPixel(Middle, Middle);
+    EXPECT_GT(lit[0] + lit[1] + lit[2], 600) << "the front, facing the light";
+    EXPECT_TRUE(PixelNear(seenFromBehind, lit, 3)) << "the back, facing the light too";
+  }
+  glEnable(GL_CULL_FACE);
 }
 
 TEST_F(RendererTest, WithTheGamesShadersUntexturedDrawsShowTheirColourAsThoughTheirTextureWereWhite) {

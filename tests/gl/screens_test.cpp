@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "game/Screens.h"
 
 #include "app/GLWindow.h"
@@ -109,23 +111,39 @@ TEST_F(ScreensTest, StartScreenWaitsUntilDismissedAndGoes16UpdatesLater) {
   EXPECT_EQ(steps, 16);
 }
 
-TEST_F(ScreensTest, StartScreenDrawsItsTitleCentredOverABlackVeil) {
-  testsupport::OffscreenTarget target(800, 600);
-  GLWindow window = WindowOver(target);
-  testsupport::PrepareSceneState(kBackground);
-  glTranslatef(30.0f, 30.0f, 0.0f);  // left by the HUD: screens start from the identity
-  StartScreen(&window).Draw();
-  const Rgba veiled = Over(kBackground, {0, 0, 0, 255}, 0.8f);
-  const Rgba title = Over(veiled, testsupport::kStartColour, 0.8f);
-  // The 512 x 512 picture spans x 144..655 and y 44..555.
-  const struct {
-    int x, y;
-    Rgba colour;
-  } probes[] = {{400, 300, title}, {144, 44, title},  {655, 555, title}, {143, 300, veiled},
-                {656, 300, veiled}, {400, 43, veiled}, {400, 556, veiled}, {0, 0, veiled},
-                {799, 599, veiled}};
-  for (const auto& p : probes) {
-    EXPECT_TRUE(ColourNear(target.ReadPixel(p.x, p.y), p.colour)) << p.x << ", " << p.y;
+TEST_F(ScreensTest, StartScreenDrawsItsTitleCentredOverABlackVeilAtEverySize) {
+  struct Size {
+    int width, height;
+  };
+  // The window's own size and sizes it is resized to.
+  for (const Size size : {Size{800, 600}, Size{1280, 720}, Size{1023, 767}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    testsupport::OffscreenTarget target(size.width, size.height);
+    GLWindow window = WindowOver(target);
+    testsupport::PrepareSceneState(kBackground);
+    glTranslatef(30.0f, 30.0f, 0.0f);  // left by the HUD: screens start from the identity
+    StartScreen(&window).Draw();
+    const Rgba veiled = Over(kBackground, {0, 0, 0, 255}, 0.8f);
+    const Rgba title = Over(veiled, testsupport::kStartColour, 0.8f);
+    // The 512 x 512 picture from the whole pixel at half the size less 256 (144..655 and
+    // 44..555 at 800 x 600).
+    const int left = size.width / 2 - 256, bottom = size.height / 2 - 256;
+    const int right = left + 511, top = bottom + 511;
+    const struct {
+      int x, y;
+      Rgba colour;
+    } probes[] = {{size.width / 2, size.height / 2, title},
+                  {left, bottom, title},
+                  {right, top, title},
+                  {left - 1, size.height / 2, veiled},
+                  {right + 1, size.height / 2, veiled},
+                  {size.width / 2, bottom - 1, veiled},
+                  {size.width / 2, top + 1, veiled},
+                  {0, 0, veiled},
+                  {size.width - 1, size.height - 1, veiled}};
+    for (const auto& p : probes) {
+      EXPECT_TRUE(ColourNear(target.ReadPixel(p.x, p.y), p.colour)) << p.x << ", " << p.y;
+    }
   }
 }
 

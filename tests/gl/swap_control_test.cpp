@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "platform/Host.h"
 #include "platform/SwapInterval.h"
 #include "platform/GLExtensions.h"
@@ -5,6 +7,9 @@
 #include "support/GlContext.h"
 
 #include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -63,6 +68,47 @@ TEST(GlxSwapControlName, IsTheFirstListedInSdlsOrderOrElseTheFirstOfAll) {
 TEST_F(SwapControlTest, WithoutTheSwapControlNameTheIntervalIsNotSet) {
   SetExtensionStringForTesting("GL_ARB_vertex_buffer_object GLX_ARB_create_context");
   EXPECT_FALSE(SetSwapInterval());
+  EXPECT_FALSE(SetVerticalSync(true));
+}
+
+// The intervals a test's window system was asked for, and those it refuses.
+std::vector<int> g_askedIntervals;
+std::vector<int> g_refusedIntervals;
+
+bool RecordInterval(int interval) {
+  g_askedIntervals.push_back(interval);
+  return std::find(g_refusedIntervals.begin(), g_refusedIntervals.end(), interval) ==
+         g_refusedIntervals.end();
+}
+
+TEST_F(SwapControlTest, VerticalSyncAsksForAdaptiveSyncThenEveryRetraceAndForNoneWhenOff) {
+  // The window system of the test display offers swap control under its name.
+  SetExtensionStringForTesting("GL_ARB_vertex_buffer_object " +
+                               platform::SwapControlExtensionName());
+  struct Case {
+    bool on;
+    std::vector<int> refused;
+    std::vector<int> asked;
+    bool taken;
+  };
+  const Case cases[] = {
+      {true, {}, {-1}, true},
+      {true, {-1}, {-1, 1}, true},  // no adaptive sync: every retrace
+      {true, {-1, 1}, {-1, 1}, false},
+      {false, {}, {0}, true},
+      {false, {0}, {0}, false},
+  };
+  for (const Case& c : cases) {
+    g_askedIntervals.clear();
+    g_refusedIntervals = c.refused;
+    EXPECT_EQ(SetVerticalSync(c.on, RecordInterval), c.taken) << c.on;
+    EXPECT_EQ(g_askedIntervals, c.asked) << c.on;
+  }
+  // Without the name nothing is asked.
+  g_askedIntervals.clear();
+  SetExtensionStringForTesting("GL_ARB_vertex_buffer_object");
+  EXPECT_FALSE(SetVerticalSync(true, RecordInterval));
+  EXPECT_TRUE(g_askedIntervals.empty());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Thirty minutes of game time through one real game object on the generated data, with a fake
 // clock and a real OpenGL context: six rounds of five minutes, each a new game from the start
 // screen played by the game's own demo pilot, drawn every tenth update. A level the pilot has

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Hearing what the game plays without a sound card: SDL's disk audio driver writes the mixed
 // output to a file, which these helpers read back as 16-bit stereo frames at 44.1 kHz (the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "support/FakeHost.h"
 
 namespace testsupport {
@@ -39,6 +41,13 @@ platform::WindowHandle FakeHost::CreateWindow(const platform::WindowRequest& req
 }
 void FakeHost::ShowWindow(platform::WindowHandle) { calls.push_back("ShowWindow"); }
 void FakeHost::DestroyWindow(platform::WindowHandle) { calls.push_back("DestroyWindow"); }
+bool FakeHost::SetDesktopFullscreen(platform::WindowHandle, bool on) {
+  calls.push_back(on ? "DesktopFullscreen on" : "DesktopFullscreen off");
+  return desktopFullscreenSucceeds;
+}
+void FakeHost::SetWindowSize(platform::WindowHandle, int width, int height) {
+  calls.push_back("SetWindowSize " + std::to_string(width) + "x" + std::to_string(height));
+}
 platform::SurfaceHandle FakeHost::GetSurface(platform::WindowHandle) { return &surfaceToken_; }
 void FakeHost::ReleaseSurface(platform::WindowHandle, platform::SurfaceHandle) {
   calls.push_back("ReleaseSurface");

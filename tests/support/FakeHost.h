@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A platform host for shell tests: a scripted message queue, a clock the test sets, and a
 // record of every window operation. Installed for its lifetime in place of the SDL host.
@@ -27,9 +29,11 @@ class FakeHost : public platform::Host {
   bool registerSucceeds = true;
   bool displayModeSucceeds = true;
   bool createWindowSucceeds = true;
+  bool desktopFullscreenSucceeds = true;
   int frameBorder = 0;  // AdjustWindowRect grows each side by this (the caption by twice it)
 
-  std::vector<std::string> calls;  // "Register", "CreateWindow", "Swap", ...
+  // "Register", "CreateWindow", "DesktopFullscreen on", "SetWindowSize 800x600", ...
+  std::vector<std::string> calls;
   std::vector<platform::WindowRequest> windowRequests;
   int swaps = 0;
   int waits = 0;
@@ -43,6 +47,8 @@ class FakeHost : public platform::Host {
   platform::WindowHandle CreateWindow(const platform::WindowRequest& request) override;
   void ShowWindow(platform::WindowHandle window) override;
   void DestroyWindow(platform::WindowHandle window) override;
+  bool SetDesktopFullscreen(platform::WindowHandle window, bool on) override;
+  void SetWindowSize(platform::WindowHandle window, int width, int height) override;
   platform::SurfaceHandle GetSurface(platform::WindowHandle window) override;
   void ReleaseSurface(platform::WindowHandle window, platform::SurfaceHandle surface) override;
   bool SetPixelFormat(platform::SurfaceHandle surface,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Fish for tests of the contact test, the fish population and the game progress, made in code:
 // a model that is nothing but one frame's box, a texture that is only a name, and fish kinds

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Puts every process-wide object of the game back to its state at program start, so a test
 // case that starts levels, screens or the whole game begins from a clean slate. Needs the GL

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "support/GameWindow.h"
 
 #include "support/Process.h"
@@ -11,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace testsupport {
 
@@ -223,6 +226,50 @@ std::string ScreenshotPixel(const std::string& picture, int x, int y) {
   return FirstPixelOf(CommandOutput("timeout 10 convert " + picture + CropToPixel(x, y)));
 }
 
+namespace {
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+WindowCover::WindowCover(const std::string& window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  display_ = display;
+  // A window that has gone gives nothing to cover, not the end of the test program.
+  const XErrorHandler previous = XSetErrorHandler(IgnoreError);
+  const Window id = WindowId(window);
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes{};
+  int x = 0, y = 0;
+  Window child = 0;
+  if (XGetWindowAttributes(display, id, &attributes) &&
+      XTranslateCoordinates(display, id, root, 0, 0, &x, &y, &child)) {
+    XSetWindowAttributes set{};
+    set.override_redirect = True;  // no window manager places or focuses it
+    set.background_pixel = BlackPixel(display, DefaultScreen(display));
+    cover_ = XCreateWindow(display, root, x, y, static_cast<unsigned>(attributes.width),
+                           static_cast<unsigned>(attributes.height), 0, CopyFromParent,
+                           InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &set);
+    XMapRaised(display, cover_);
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+}
+
+WindowCover::~WindowCover() {
+  Uncover();
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+void WindowCover::Uncover() {
+  if (!cover_) return;
+  Display* display = static_cast<Display*>(display_);
+  XDestroyWindow(display, cover_);
+  XSync(display, False);
+  cover_ = 0;
+}
+
 bool PressKey(const std::string& window, const std::string& key, pid_t owner) {
   return SendKey(window, key, true, true, owner);
 }
@@ -233,6 +280,24 @@ bool HoldKey(const std::string& window, const std::string& key, pid_t owner) {
 
 bool ReleaseKey(const std::string& window, const std::string& key, pid_t owner) {
   return SendKey(window, key, false, true, owner);
+}
+
+bool WaitForStartScreen(const std::string& window, std::string* seen, int timeoutMs) {
+  const std::pair<int, int> water[] = {{790, 220}, {20, 200}, {700, 150}};
+  const auto veilShows = [&] {
+    seen->clear();
+    for (auto [x, y] : water) {
+      const std::string pixel = WindowPixel(window, x, y);
+      if (pixel == "0,19,26" || pixel == "0,20,26") return true;
+      *seen += pixel + " ";
+    }
+    return false;
+  };
+  if (!WaitUntil(veilShows, timeoutMs)) return false;
+  const std::string title = WindowPixel(window, 400, 300);
+  if (title != "0,19,26") return true;
+  *seen = "the veil, but no title picture in the middle: " + title;
+  return false;
 }
 
 }  // namespace testsupport

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Looking at the real game's window on the test display from outside: finding it by name,
 // reading its pixels and screenshots, and typing into it. Every external command runs under a
@@ -37,6 +39,14 @@ std::string WindowPixel(const std::string& window, int x, int y);
 std::string WaitForPixel(const std::string& window, int x, int y,
                          const std::function<bool(const std::string&)>& accept, int timeoutMs);
 
+// Waits until the game's window shows the start screen: its black veil at 0.8 over the fog
+// colour in the water beside the title picture, and the picture in the middle. The level's
+// fish stand still behind the screen and a distant one may cover any one pixel of the water,
+// so three far apart are read and one must show the veil. False after timeoutMs, with the
+// pixels last read in *seen.
+bool WaitForStartScreen(const std::string& window, std::string* seen,
+                        int timeoutMs = kPatienceMs);
+
 // Saves a picture of the window at path (PNG); false when that fails.
 bool SaveScreenshot(const std::string& window, const std::string& path);
 
@@ -48,6 +58,26 @@ std::string ScreenshotPixel(const std::string& picture, int x, int y);
 // game on the shared display is never taken for a box.
 std::string WaitForBox(const std::string& caption, int timeoutMs,
                        const std::vector<std::string>& ignored = {});
+
+// A plain black window of the test's own laid over another window, as another program's
+// window moving across it. Xvfb keeps no copy of what a window covers: once the cover goes
+// (Uncover, or the end of its life) the window under it shows only what it draws again.
+class WindowCover {
+ public:
+  explicit WindowCover(const std::string& window);
+  ~WindowCover();
+  WindowCover(const WindowCover&) = delete;
+  WindowCover& operator=(const WindowCover&) = delete;
+
+  // Takes the cover away; harmless to repeat.
+  void Uncover();
+  // Whether the cover was laid (false when the display or the window could not be had).
+  bool covering() const { return cover_ != 0; }
+
+ private:
+  void* display_ = nullptr;  // the cover's own connection, kept open while it lies
+  unsigned long cover_ = 0;
+};
 
 // Presses and releases a key (an X key name: "Return", "Escape", "Left", ...) in the window.
 // With an owner, the key goes only to a window that still names that process as its own: X

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A current OpenGL compatibility context for GL tests: a hidden window made once per process
 // through the platform host, and a framebuffer object to draw into and read back from (a

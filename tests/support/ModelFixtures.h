@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Meshes for model tests, made from code and written with the model writers, and byte patches
 // for making malformed files out of valid ones.

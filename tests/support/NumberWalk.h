@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The texts that the tests of the game's files walk every number through, and what a walk
 // expects of one element: each text taken, or refused naming the value it was read as.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A working directory for running the real game on the generated data: the data folder's
 // Models, Textures, Audio and Shaders linked into a temporary directory beside a copy of its

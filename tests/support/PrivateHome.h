@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Every test process keeps the player's folders to itself: before any test runs, XDG_DATA_HOME
 // and XDG_CONFIG_HOME point into a temporary folder of its own (removed at exit), so no test

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Running programs from tests: shell commands with their output, and a child process that can
 // be waited for with a time limit. Every program a test starts runs in a process group of its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Pictures for the screen and HUD tests, made from code in a temporary working directory under
 // the names the game asks for ("Textures/Numbers.tif", ...), and helpers to look at what the

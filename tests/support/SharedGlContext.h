@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // One hidden window with a current OpenGL compatibility context per process, made through the
 // platform host. Free of GoogleTest so that the fuzz targets share it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A fresh temporary directory, removed with everything in it when the object goes; optionally
 // the working directory while it lives.

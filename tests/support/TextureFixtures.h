@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Pictures and DDS files for texture tests, made from code, and a count of what OpenGL holds,
 // to show that a refused load leaves nothing behind.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The shell's loop and window procedure, driven by synthetic messages and a fake clock.
 #include "app/Entry.h"
 #include "app/GLApplication.h"
@@ -40,8 +42,15 @@ class ScriptedApp : public GLApplication {
     updates.push_back(elapsed);
     if (onUpdate) onUpdate(static_cast<int>(updates.size()));
   }
-  void Draw() override { ++draws; }
-  void OnKeyDown(uint32_t key) override { keyDowns.push_back(key); }
+  void Draw() override {
+    ++draws;
+    drawnWithFocusLost.push_back(focusLost);
+    if (onDraw) onDraw(draws);
+  }
+  void OnKeyDown(uint32_t key) override {
+    keyDowns.push_back(key);
+    if (onKeyDown) onKeyDown(key);
+  }
   void OnKeyUp(uint32_t key) override { keyUps.push_back(key); }
   bool Paused() const override { return paused; }
 
@@ -50,7 +59,10 @@ class ScriptedApp : public GLApplication {
   bool initSucceeds = true;
   int inits = 0, shutdowns = 0, draws = 0;
   std::vector<uint32_t> updates, keyDowns, keyUps;
+  std::vector<bool> drawnWithFocusLost;  // focusLost at each Draw
   std::function<void(int)> onUpdate;  // called with the number of updates so far
+  std::function<void(int)> onDraw;    // called with the number of draws so far
+  std::function<void(uint32_t)> onKeyDown;
 };
 
 std::vector<float> g_frameRates;
@@ -126,6 +138,34 @@ TEST_F(ShellTest, ActivationClearsKeysAndTheNextUpdateGetsOnlyTheTimeSinceActiva
   EXPECT_EQ(afterReturn, 0) << "held keys are cleared on activation";
   EXPECT_GE(g_pauses, 1);
   EXPECT_EQ(g_resumes, 3);
+}
+
+// A box stays open for three minutes, shown from a key's message, from an update and from a
+// drawing: the update after it gets the time since the box closed, and the frame rate counts
+// neither the box's time nor its frame.
+TEST_F(ShellTest, TheTimeAModalBoxStandsOpenIsNotGameTime) {
+  const auto previous = platform::SetMessageBoxSink(
+      [this](const std::string&, const std::string&, platform::BoxIcon) { host.now += 180000; });
+  host.Push(MessageType::Activate, 1);
+  int drawsWithBox = 0;
+  app.onUpdate = [this, &drawsWithBox](int n) {
+    host.now += 10;
+    if (n == 2) host.Push(MessageType::KeyDown, vk::Return);
+    if (n == 3) platform::ShowMessageBox("Guppex", "in an update", platform::BoxIcon::Error);
+    if (n == 4) drawsWithBox = app.draws + 1;
+    if (n == 6) host.Push(MessageType::Close);
+  };
+  app.onKeyDown = [](uint32_t) {
+    platform::ShowMessageBox("Guppex", "from a key", platform::BoxIcon::Error);
+  };
+  app.onDraw = [&drawsWithBox](int n) {
+    if (n == drawsWithBox)
+      platform::ShowMessageBox("Guppex", "while drawing", platform::BoxIcon::Error);
+  };
+  EXPECT_EQ(app.Run(), 0);
+  platform::SetMessageBoxSink(previous);
+  EXPECT_EQ(app.updates, (std::vector<uint32_t>{0, 10, 0, 0, 0, 10}));
+  EXPECT_TRUE(g_frameRates.empty()) << "no period of a second of play has passed";
 }
 
 TEST_F(ShellTest, FrameRateOverOnePeriod) {
@@ -209,6 +249,28 @@ TEST_F(ShellTest, PausedPlayDrawsTheStillSceneOncePerMessageWithoutUpdatesOrMusi
   EXPECT_EQ(host.swaps, app.draws);
   EXPECT_EQ(g_pauses, 3);
   EXPECT_EQ(g_resumes, 3) << "the music resumes only with play";
+}
+
+TEST_F(ShellTest, AWindowThatLostItsFocusShowsItsStillFrameAndDrawsItAgainWhenUncovered) {
+  host.Push(MessageType::Paint);  // uncovered before it ever had the focus
+  host.Push(MessageType::Activate, 1);
+  app.onUpdate = [this](int n) {
+    host.now += 10;
+    if (n == 1) host.Push(MessageType::Activate, 0);
+  };
+  host.onWait = [this] {
+    host.now += 1000;
+    // The mouse crossing it draws nothing; another window moving off it does.
+    if (host.waits == 1) host.Push(MessageType::Other);
+    if (host.waits == 2) host.Push(MessageType::Paint);
+    if (host.waits == 3) host.Push(MessageType::Close);
+  };
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.updates.size(), 1u) << "a still frame is drawn without an update";
+  EXPECT_EQ(app.drawnWithFocusLost, (std::vector<bool>{false, false, true, true}))
+      << "uncovered, the one frame of play, the focus lost, uncovered again";
+  EXPECT_EQ(host.swaps, app.draws);
+  EXPECT_FALSE(app.active);
 }
 
 TEST_F(ShellTest, CloseButtonAndQuitEndTheLoopAfterShutdown) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The sphere grid, the search for overlapping pairs, and the collision pass and fish placement
 // that find their candidates through them, held to plain scans over every sphere and every
 // pair: on random scenes they must give the same meetings, the same eaten fish, the same
@@ -300,6 +302,8 @@ class BroadPhaseTest : public ::testing::Test {
     std::fill(gameProgress().player->transform.matrix + 12,
               gameProgress().player->transform.matrix + 15, 0.0f);
     platform::Srand(seed);
+    // A new player reports each missing sound file again, so both passes count alike.
+    ResetSoundPlayer();
     soundsBefore = boxes.boxes().size();
   }
 

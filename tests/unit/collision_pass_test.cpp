@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The collision pass: who eats whom by size, what the player scores and how it grows, lives lost
 // and protection, fish turning away from their equals, and every eaten fish replaced.
 #include "game/CollisionPass.h"
@@ -75,8 +77,15 @@ class CollisionPassTest : public ::testing::Test {
                                   std::vector<testsupport::StereoFrame>(441, {100, 100}));
   }
 
-  // Sounds asked for whose files are missing.
-  size_t SoundsAskedFor() const { return boxes.boxes().size(); }
+  // Sounds asked for whose files are missing, since the last SoundsFromHere().
+  size_t SoundsAskedFor() const { return boxes.boxes().size() - soundsFrom_; }
+  // Counts sounds afresh from here: a new player, which reports each missing file again (a
+  // player reports a file once).
+  void SoundsFromHere() {
+    ResetSoundPlayer();
+    soundsFrom_ = boxes.boxes().size();
+  }
+  size_t soundsFrom_ = 0;
 
   const testsupport::TempDir dir{true};
   const testsupport::ScopedEnvironment driver{"SDL_AUDIODRIVER", "dummy"};
@@ -118,6 +127,7 @@ TEST_F(CollisionPassTest, AFishAtLeastAsLargeCostsALifeAndStays) {
     const ModelInstance* hunter = &AddFish(size, 1.0f);
     const int lives = progress().lives;
     const int hurt = progress().timesHurt;
+    SoundsFromHere();
     const size_t sounds = SoundsAskedFor();
     const float scale = Player().transform.scale;
 
@@ -139,8 +149,9 @@ TEST_F(CollisionPassTest, AProtectedPlayerIsNotHurtAgain) {
   AddFish(5.0f, 1.0f);
   CollisionPass();
   const int lives = progress().lives;
-  const size_t sounds = SoundsAskedFor();
   Player().invulnerableUpdates = 1;
+  SoundsFromHere();
+  const size_t sounds = SoundsAskedFor();
 
   CollisionPass();
 

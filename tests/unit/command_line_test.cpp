@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "app/CommandLine.h"
 
 #include "platform/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +36,16 @@ TEST(CommandLine, EachFlagSetsOnlyItselfAloneAndTogetherAndTakesNoValue) {
     for (const auto& [second, secondField] : flags) {
       if (secondField == field) continue;
       const CommandLine both = ParseCommandLine({flag, second});
+      // --scores prints the table and exits: a demo or a report with it would be dropped.
+      const bool conflict = (field == &LaunchOptions::showScores ||
+                             secondField == &LaunchOptions::showScores) &&
+                            (field == &LaunchOptions::demo || secondField == &LaunchOptions::demo ||
+                             field == &LaunchOptions::report ||
+                             secondField == &LaunchOptions::report);
+      if (conflict) {
+        EXPECT_NE(both.error, "") << flag << " " << second;
+        continue;
+      }
       EXPECT_EQ(both.error, "") << flag << " " << second;
       EXPECT_TRUE(both.options.*field && both.options.*secondField) << flag << " " << second;
     }
@@ -131,8 +144,12 @@ TEST(CommandLine, BadTimedemoSizeAndOptionValuesAreRefusedNamingTheValue) {
     std::string inError;
   };
   const Case cases[] = {
-      {{"--timedemo", "0"}, "'--timedemo' takes a number of frames from 1 to 1000000, not '0'"},
-      {{"--timedemo", "-5"}, "unknown option '-5'"},
+      {{"--timedemo", "0"},
+       "'--timedemo' takes a frame count, which must be a positive number (1 to 1000000), not "
+       "'0'"},
+      {{"--timedemo", "-5"}, "must be a positive number (1 to 1000000), not '-5'"},
+      {{"--timedemo", "-1", "--size", "640x480"}, "must be a positive number (1 to 1000000), not '-1'"},
+      {{"--timedemo=-1"}, "not '-1'"},
       {{"--timedemo", "12abc"}, "not '12abc'"},
       {{"--timedemo=1000001"}, "not '1000001'"},
       {{"--timedemo", "99999999999"}, "not '99999999999'"},
@@ -145,7 +162,9 @@ TEST(CommandLine, BadTimedemoSizeAndOptionValuesAreRefusedNamingTheValue) {
       {{"--size", "16385x100"}, "not '16385x100'"},
       {{"--size", " 800x600"}, "not ' 800x600'"},
       {{"--option"}, "option '--option' needs a value (KEY)"},
-      {{"--option", "F7"}, "render-option key (F3, F4, F5, F6, F8, F9, F10, F11 or F12), not 'F7'"},
+      {{"--option", "F2"},
+       "render-option key (F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 or O), not 'F2'"},
+      {{"--option", "Q"}, "render-option key (F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 or O), not 'Q'"},
       {{"--option", "F1"}, "not 'F1'"},
       {{"--option", "F13"}, "not 'F13'"},
       {{"--option", "wireframe"}, "not 'wireframe'"},
@@ -164,4 +183,61 @@ TEST(CommandLine, BadTimedemoSizeAndOptionValuesAreRefusedNamingTheValue) {
   // Sizes at the limits are taken.
   EXPECT_EQ(ParseCommandLine({"--size", "1x16384"}).error, "");
   EXPECT_EQ(ParseCommandLine({"--size", "1024X768"}).options.windowSize->width, 1024);
+}
+
+// A command line that asks for two things of which the game could only do one, or gives one
+// thing twice, is refused, naming both options (in the order given) or the repeated one: the
+// game never drops one silently or takes the last.
+TEST(CommandLine, ConflictsAndRepeatsAreRefusedNamingTheOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--demo", "--timedemo", "10"}, "options '--demo' and '--timedemo' do not go together"},
+      {{"--timedemo", "10", "--demo"}, "options '--timedemo' and '--demo' do not go together"},
+      {{"--report", "--timedemo", "10"}, "options '--report' and '--timedemo' do not go together"},
+      {{"--timedemo", "--report"}, "options '--timedemo' and '--report' do not go together"},
+      {{"--demo", "--report", "--timedemo"},
+       "options '--demo' and '--timedemo' do not go together"},
+      {{"--scores", "--timedemo"}, "options '--scores' and '--timedemo' do not go together"},
+      {{"--scores", "--size", "640x480"}, "options '--scores' and '--size' do not go together"},
+      {{"--option", "F3", "--scores"}, "options '--option' and '--scores' do not go together"},
+      {{"--size", "640x480", "--size", "800x600"},
+       "option '--size' is given twice; give it once"},
+      {{"--size=640x480", "--size", "640x480"}, "option '--size' is given twice; give it once"},
+      {{"--timedemo", "10", "--timedemo", "20"},
+       "option '--timedemo' is given twice; give it once"},
+      {{"--timedemo", "--timedemo"}, "option '--timedemo' is given twice; give it once"},
+      {{"--demo", "--demo"}, "option '--demo' is given twice; give it once"},
+      {{"--report", "--report"}, "option '--report' is given twice; give it once"},
+      {{"--scores", "--json", "--json"}, "option '--json' is given twice; give it once"},
+      {{"--help", "--help"}, "option '--help' is given twice; give it once"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += argument + " ";
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.error, c.error) << shown;
+    EXPECT_EQ(line.error.find('\n'), std::string::npos) << shown;
+  }
+  // What does go together, and --option, which presses its key again each time.
+  for (const std::vector<std::string>& fine :
+       {std::vector<std::string>{"--demo", "--report", "--size", "640x480", "--option", "F3"},
+        {"--timedemo", "10", "--size", "640x480", "--option", "F12", "--option", "F12"},
+        {"--scores", "--json"}, {"--help", "--demo"}, {"--version", "--timedemo"}})
+    EXPECT_EQ(ParseCommandLine(fine).error, "") << fine.front() << " " << fine[1];
+}
+
+TEST(CommandLine, HelpSaysWhatIsRefusedInLinesOfEightyColumns) {
+  std::string help = CommandLineHelp();
+  const std::string rules = help.substr(help.find("\nEach option"));
+  for (std::size_t start = 1, end; (end = rules.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    EXPECT_LE(end - start, 80u) << rules.substr(start, end - start);
+  std::replace(help.begin(), help.end(), '\n', ' ');
+  EXPECT_NE(help.find("at most once (--option may be repeated)"), std::string::npos) << help;
+  for (const char* pair : {"--demo and --timedemo", "--report and --timedemo",
+                           "--scores and --option."})
+    EXPECT_NE(help.find(pair), std::string::npos) << pair << " in " << help;
 }

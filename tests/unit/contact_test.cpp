@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Whether two fish touch: the bounding-sphere pre-test, then the inscribed ellipsoids.
 #include "game/Contact.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The eating rule on its own: only a strictly smaller fish is eaten, equals eat neither way.
 #include "game/Eating.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The one reader of the game's files: only regular files are read, never more than the kind's
 // limit, and a refusal says why. Each row names a file and the limit it is read with.
 #include "platform/FileSystem.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The numbers of a fish file: each walked through the texts that can only be mistakes, and the
 // ends of its range. A kind with a value outside its range is refused before any skin is asked
 // for, with a line naming the file, the element and the value read.

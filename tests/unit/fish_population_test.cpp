@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Placing fish around the player: the kind by the level's food ratio, the ring, the height, the
 // heading and the drawing scale, drawn from the game's fixed random sequence.
 #include "game/FishPopulation.h"

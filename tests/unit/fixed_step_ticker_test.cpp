@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The ticker that turns frame times into steps of 1/60 s.
 #include "game/FixedStepTicker.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Pads read as the keyboard: synthetic SDL controller events through the platform's mapping.
 #include "platform/GamepadMap.h"
 #include "platform/VirtualKeys.h"
@@ -7,11 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using platform::GamepadMap;
 using platform::KeyChange;
+using platform::PadState;
 
 namespace {
 
@@ -151,6 +157,91 @@ TEST(GamepadMap, APadTakenAwayLetsGoOfWhatItHeldAndNothingElse) {
       << "Left stays held by the other pad: " << Describe(changes);
   EXPECT_TRUE(map.Translate(Removed(3)).empty());
   EXPECT_EQ(map.Translate(Removed(4)), std::vector<KeyChange>{Up(vk::Left)});
+}
+
+// Pads whose state the test sets, as SDL would report it when the window is active again.
+class FakePads : public PadState {
+ public:
+  std::vector<int32_t> Pads() const override { return pads; }
+  bool ButtonHeld(int32_t pad, int button) const override {
+    return buttons.count({pad, button}) != 0;
+  }
+  int AxisPosition(int32_t pad, int axis) const override {
+    const auto found = axes.find({pad, axis});
+    return found == axes.end() ? 0 : found->second;
+  }
+
+  std::vector<int32_t> pads{0};
+  std::set<std::pair<int32_t, int>> buttons;
+  std::map<std::pair<int32_t, int>, int> axes;
+};
+
+std::vector<KeyChange> Sorted(std::vector<KeyChange> changes) {
+  std::sort(changes.begin(), changes.end(), [](const KeyChange& a, const KeyChange& b) {
+    return a.virtualKey < b.virtualKey;
+  });
+  return changes;
+}
+
+// The stick held right while another window had the focus: on the way back the shell has let
+// go of Right, and the pad's state presses it again, so the fish turns on without the stick
+// being released first; and the map goes on from there as from any press.
+TEST(GamepadMap, OnActivationWhatThePadsHoldIsPressedAgain) {
+  GamepadMap map;
+  FakePads pads;
+  const int x = SDL_CONTROLLER_AXIS_LEFTX;
+  ASSERT_EQ(map.Translate(Axis(0, x, 30000)), std::vector<KeyChange>{Down(vk::Right)});
+  pads.axes[{0, x}] = 30000;
+  EXPECT_EQ(map.PressHeld(pads), std::vector<KeyChange>{Down(vk::Right)});
+  EXPECT_EQ(map.Translate(Axis(0, x, 0)), std::vector<KeyChange>{Up(vk::Right)});
+
+  // Let go while away: nothing is pressed, and the next push presses as usual.
+  ASSERT_EQ(map.Translate(Axis(0, x, -30000)), std::vector<KeyChange>{Down(vk::Left)});
+  pads.axes[{0, x}] = 0;
+  EXPECT_TRUE(map.PressHeld(pads).empty());
+  EXPECT_TRUE(map.Translate(Axis(0, x, 0)).empty()) << "nothing is held any more";
+  EXPECT_EQ(map.Translate(Axis(0, x, -30000)), std::vector<KeyChange>{Down(vk::Left)});
+}
+
+TEST(GamepadMap, OnActivationEveryHeldInputOfEveryPadPressesItsKeyOnce) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> pads;
+    std::vector<std::pair<int32_t, int>> buttons;
+    std::vector<std::pair<std::pair<int32_t, int>, int>> axes;
+    std::vector<KeyChange> pressed;
+  };
+  const int x = SDL_CONTROLLER_AXIS_LEFTX, y = SDL_CONTROLLER_AXIS_LEFTY;
+  const Case cases[] = {
+      {"nothing held", {0}, {}, {}, {}},
+      {"no pad", {}, {}, {}, {}},
+      {"the stick up and left", {0}, {}, {{{0, x}, -20000}, {{0, y}, -20000}},
+       {Down(vk::Left), Down(vk::Up)}},
+      {"the stick down, past the dead zone", {0}, {}, {{{0, y}, DeadZone + 1}}, {Down(vk::Down)}},
+      {"the stick between the zones presses nothing", {0}, {}, {{{0, x}, ReleaseZone + 1}}, {}},
+      {"the right stick and the triggers steer nothing", {0}, {},
+       {{{0, SDL_CONTROLLER_AXIS_RIGHTX}, 30000}, {{0, SDL_CONTROLLER_AXIS_TRIGGERLEFT}, 32767}},
+       {}},
+      {"buttons", {0},
+       {{0, SDL_CONTROLLER_BUTTON_A}, {0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+        {0, SDL_CONTROLLER_BUTTON_B}},
+       {}, {Down(vk::Return), Down(vk::Right)}},
+      {"the D-pad and the stick of two pads on one arrow", {3, 4},
+       {{3, SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {4, SDL_CONTROLLER_BUTTON_DPAD_LEFT}},
+       {{{4, x}, -30000}}, {Down(vk::Left)}},
+      {"a pad that is not open counts for nothing", {4}, {{3, SDL_CONTROLLER_BUTTON_START}}, {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    FakePads pads;
+    pads.pads = c.pads;
+    pads.buttons.insert(c.buttons.begin(), c.buttons.end());
+    pads.axes.insert(c.axes.begin(), c.axes.end());
+    GamepadMap map;
+    map.Translate(Button(0, SDL_CONTROLLER_BUTTON_START, true));  // held before, let go while away
+    const std::vector<KeyChange> pressed = Sorted(map.PressHeld(pads));
+    EXPECT_EQ(pressed, Sorted(c.pressed)) << c.what << ": got " << Describe(pressed);
+  }
 }
 
 }  // namespace

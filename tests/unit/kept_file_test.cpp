@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The files the game keeps: where they are, and that the score table in its file survives a
 // broken file, a folder that cannot be written, a full disk, a kill at every step of a write and
 // two games writing at once.

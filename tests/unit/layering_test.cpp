@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The source folders are layers, each using only those below it, so that the renderer, say,
 // can be built and tested without the game.
 #include "platform/FileSystem.h"

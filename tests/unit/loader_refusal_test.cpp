@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The reasons the model and DDS loaders give for the files they refuse: one small broken file per
 // check, each reason naming the fault with its figures.
 #include "assets/DdsFile.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "platform/ManualClockHost.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +35,11 @@ TEST(ManualClockHost, KeepsItsOwnClockAndHandsEverythingElseOn) {
     const uint8_t rgba[4] = {7, 0, 0, 255};
     platform::host().SetWindowIcon(window, 1, 1, rgba);
     platform::host().ShowWindow(window);
+    EXPECT_TRUE(platform::host().SetDesktopFullscreen(window, true));
+    platform::host().SetWindowSize(window, 640, 480);
     EXPECT_EQ(inner.calls,
-              (std::vector<std::string>{"CreateWindow", "SetWindowIcon 1x1 7", "ShowWindow"}));
+              (std::vector<std::string>{"CreateWindow", "SetWindowIcon 1x1 7", "ShowWindow",
+                                        "DesktopFullscreen on", "SetWindowSize 640x480"}));
   }
   EXPECT_EQ(&platform::host(), &inner);
 }

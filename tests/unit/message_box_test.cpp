@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Message boxes: each one also goes to standard error as one line.
 #include "platform/MessageBox.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The picture decoder's answers for a corpus of every channel layout, bit depth, row order,
 // compression and storage of PNG and TIFF: size, bytes per pixel, row order and a hash of the
 // bytes, recorded from the image library the game used before (DevIL 1.7.8), so that what the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The search for the triangles that may cover a pixel centre: it may keep a triangle that covers
 // none, but must never leave out one that covers any, and it keeps their order.
 #include "geometry/PixelCoverage.h"

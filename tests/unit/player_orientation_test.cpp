@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The player's rotation from heading and pitch: positive pitch raises the nose, positive yaw
 // turns left, and the world moves along the turned +Z.
 #include "game/Guppex.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The player's settings file: what a broken file gives, that every setting comes back as
 // written, and that the store keeps a broken file aside and writes the new settings safely.
 #include "config/PlayerSettings.h"
@@ -62,12 +64,12 @@ TEST(SettingsFile, ABrokenFileIsReportedAndGivesTheDefaults) {
 TEST(SettingsFile, UnknownKeysAreIgnoredAndUnknownRenderOptionsKept) {
   const SettingsFileRead read = ParsePlayerSettings(
       Settings("<sound music=\"40\" balance=\"left\"/>\n<joystick deadZone=\"3\"/>\n"
-               "<renderOption key=\"F7\" state=\"on\"/>\n"));
+               "<renderOption key=\"F10\" state=\"on\"/>\n"));
   EXPECT_EQ(read.problem, "");
   EXPECT_EQ(read.settings.musicVolume, 40);
-  EXPECT_EQ(read.settings.renderOptions.at("F7"), "on");
+  EXPECT_EQ(read.settings.renderOptions.at("F10"), "on");
   const std::string written = PlayerSettingsXml(read.settings);
-  EXPECT_NE(written.find("key=\"F7\" state=\"on\""), std::string::npos) << written;
+  EXPECT_NE(written.find("key=\"F10\" state=\"on\""), std::string::npos) << written;
   EXPECT_EQ(written.find("joystick"), std::string::npos) << written;
 }
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The test support's processes: whatever a program under test leaves behind (a game's box
 // process, a command's background job) is ended with it, and the end-of-test check finds even
 // what left the program's group.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The one table of render-option keys against what the game shows and what its documents say.
 #include "app/RenderOptionKeys.h"
 #include "platform/VirtualKeys.h"
@@ -24,13 +26,16 @@ std::string Flattened(const std::string& path) {
   return text.str();
 }
 
-TEST(RenderOptionKeys, OnlyTheNineOptionKeysAreFound) {
-  for (const int function : {3, 4, 5, 6, 8, 9, 10, 11, 12})
+TEST(RenderOptionKeys, OnlyTheElevenOptionKeysAreFound) {
+  for (const int function : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
     EXPECT_EQ(Key(function).function, function);
-  for (const uint32_t other : {vk::Function(1), vk::Function(2), vk::Function(7),
-                               vk::Function(13), vk::Letter('P'), vk::Return})
+  ASSERT_NE(FindRenderOptionKey(vk::Letter('O')), nullptr);
+  EXPECT_EQ(FindRenderOptionKey(vk::Letter('O'))->action, RenderOptionAction::DetailLevels);
+  for (const uint32_t other : {vk::Function(1), vk::Function(2), vk::Function(13),
+                               vk::Letter('P'), vk::Letter('M'), vk::Return})
     EXPECT_EQ(FindRenderOptionKey(other), nullptr) << other;
-  EXPECT_EQ(RenderOptionKeyNames(" or "), "F3, F4, F5, F6, F8, F9, F10, F11 or F12");
+  EXPECT_EQ(RenderOptionKeyNames(" or "), "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 or O");
+  EXPECT_EQ(AntiAliasingKey().function, 10);
 }
 
 TEST(RenderOptionKeys, StatusMessagesAreTheGamesWords) {
@@ -50,15 +55,18 @@ TEST(RenderOptionKeys, StatusMessagesAreTheGamesWords) {
       {6, 0, "Rendering mode: Immediate Mode"},
       {6, 1, "Rendering mode: Vertex Arrays"},
       {6, 2, "Rendering mode: VBOs"},
+      {7, 0, "Vertical sync: disabled"},
+      {7, 1, "Vertical sync: enabled"},
       {8, 0, "Frustum culling: disabled"},
       {9, 0, "Danger cue: disabled"},
       {9, 1, "Danger cue: enabled"},
-      {10, 0, "Detail levels: disabled"},
+      {10, 1, "Anti-aliasing: enabled"},
       {11, 1, "Shaders: enabled"},
       {12, 1, "Anisotropy level set to: 1"},
       {12, 16, "Anisotropy level set to: 16"},
   };
   for (const Case& c : cases) EXPECT_EQ(RenderOptionStatus(Key(c.function), c.value), c.status);
+  EXPECT_EQ(RenderOptionStatus(*FindRenderOptionKey(vk::Letter('O')), 0), "Detail levels: disabled");
 }
 
 // The README is written by hand: its list of controls and its --option line must name every
@@ -81,10 +89,10 @@ TEST(RenderOptionKeys, TheReadmeListsEveryKeyAsTheTableHasIt) {
 TEST(RenderOptionKeys, TheBuiltManualPageListsEveryKeyAsTheTableHasIt) {
   const std::string manual = Flattened(GUPPEX_BINARY_DIR "/dist/guppex.6");
   ASSERT_FALSE(manual.empty());
-  EXPECT_NE(manual.find(".TP .B F3, F4, F5, F6, F8, F9, F10, F11, F12 Render options: wireframe, "
-                        "texture filtering, mipmaps, immediate mode / vertex arrays / buffer "
-                        "objects, frustum culling, danger cue, detail levels, shaders, anisotropic "
-                        "filtering. .TP"),
+  EXPECT_NE(manual.find(".TP .B F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, O Render options: "
+                        "wireframe, texture filtering, mipmaps, immediate mode / vertex arrays / "
+                        "buffer objects, vertical sync, frustum culling, danger cue, anti-aliasing, "
+                        "shaders, anisotropic filtering, detail levels. .TP"),
             std::string::npos);
   EXPECT_EQ(manual.find("guppex-manual"), std::string::npos) << "the placeholder is left";
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The score table's file: what a broken file gives, how games are ranked, and the table as
 // `--scores` prints it.
 #include "config/ScoreTable.h"

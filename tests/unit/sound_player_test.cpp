@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The sound player heard through SDL's disk audio driver: music streams from its start and
 // loops, a new music replaces the old, a pause remembers where the music was and a resume plays
 // on from there, an effect cuts off the one before it and plays once at its volume, the bite is
@@ -384,7 +386,8 @@ TEST_F(SoundPlayerTest, MusicThatCannotBeOpenedShowsItsBoxAndLeavesSilence) {
   SoundPlayer& player = Open();
   player.PlayMusic("Audio\\music.wav");
   Play(kRate / 4);
-  for (const char* path : {"Audio\\missing.ogg", "Audio\\noise.ogg"}) {
+  // Each file that fails shows its box once, however often it is played.
+  for (const char* path : {"Audio\\missing.ogg", "Audio\\noise.ogg", "Audio\\missing.ogg"}) {
     player.PlayMusic(path);
     EXPECT_FALSE(player.HasMusic()) << path;
   }
@@ -417,9 +420,10 @@ TEST_F(SoundPlayerTest, AnEffectThatCannotBeOpenedShowsAnUncaptionedBoxAndCutsTh
   EXPECT_TRUE(SilentFrom(disk->Frames(), failed + kSettle));
 }
 
-// Every sound file that cannot be used, as music and as an effect: the box as always, nothing
-// held, and a line on standard error naming the file and the reason; a FIFO or a device never
-// blocks the game, and a file above the limit is not read.
+// Every sound file that cannot be used, as music and as an effect: its box, nothing held, and
+// a line on standard error naming the file and the reason, the first time only (a bite plays
+// many times a minute); a FIFO or a device never blocks the game, and a file above the limit is
+// not read.
 TEST_F(SoundPlayerTest, AnUnusableSoundFileIsNamedWithItsReasonOnStandardError) {
   ASSERT_EQ(mkfifo((dir.path() / "Audio/pipe.ogg").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", dir.path() / "Audio/zero.wav");
@@ -436,17 +440,22 @@ TEST_F(SoundPlayerTest, AnUnusableSoundFileIsNamedWithItsReasonOnStandardError) 
       {"Audio\\huge.wav", "it is larger than "},
       {"Audio\\noise.ogg", ""},  // the mixer's own words
   };
-  SoundPlayer& player = Open();
-  for (const UnusableCase& row : cases) {
-    SCOPED_TRACE(row.path);
-    for (const bool music : {true, false}) {
+  for (const bool music : {true, false}) {
+    SCOPED_TRACE(music ? "music" : "effect");
+    ResetSoundPlayer();
+    disk.reset();  // its environment goes before the next one's is set
+    SoundPlayer& player = Open();
+    for (const UnusableCase& row : cases) {
+      SCOPED_TRACE(row.path);
       const size_t before = boxes.boxes().size();
       testing::internal::CaptureStderr();
-      if (music) {
-        player.PlayMusic(row.path);
-        EXPECT_FALSE(player.HasMusic());
-      } else {
-        player.PlayEffect(row.path, 1.0f);
+      for (int play = 0; play < 3; ++play) {
+        if (music) {
+          player.PlayMusic(row.path);
+          EXPECT_FALSE(player.HasMusic());
+        } else {
+          player.PlayEffect(row.path, 1.0f);
+        }
       }
       const std::string errors = testing::internal::GetCapturedStderr();
       ASSERT_EQ(boxes.boxes().size(), before + 1);
@@ -455,34 +464,36 @@ TEST_F(SoundPlayerTest, AnUnusableSoundFileIsNamedWithItsReasonOnStandardError) 
       const std::string start = std::string("guppex: ") + row.path + ": " + row.reason;
       EXPECT_EQ(errors.rfind(start, 0), 0u) << errors;
       EXPECT_GT(errors.size(), start.size() + 1) << errors;
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << "its line and the box's";
     }
   }
 }
 
-TEST_F(SoundPlayerTest, WithoutADeviceTheBoxShowsOnceAndEverySoundShowsItsOwn) {
+// No sound card: the device's box and its line once, then a silent game, without a box or a line
+// at every music, bite or scream.
+TEST_F(SoundPlayerTest, WithoutADeviceOneBoxAndOneLineThenEverySoundIsSilent) {
   const testsupport::ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+  testing::internal::CaptureStderr();
   SoundPlayer& player = GetSoundPlayer();
   GetSoundPlayer();
-  ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].caption, "Guppex");
-  EXPECT_EQ(boxes.boxes()[0].text, "Could not create audio device.");
-  EXPECT_EQ(boxes.boxes()[0].icon, platform::BoxIcon::Error);
-  EXPECT_FALSE(player.HasDevice());
-
   player.PlayMusic("Audio\\music.wav");
   player.PauseMusic();
   player.ResumeMusic();
   player.StopMusic();
   player.PlayMusic("Audio\\music.wav");
+  player.PlayMusic("Audio\\missing.ogg");
   player.PlayEffect("Audio\\short.wav", 1.0f);
-  player.PlayBiteSound();
+  player.PlayEffect("Audio\\missing.wav", 1.0f);
+  for (int bite = 0; bite < 10; ++bite) player.PlayBiteSound();
+  player.PlayJingle(VictoryJingle);
+  const std::string errors = testing::internal::GetCapturedStderr();
 
-  const std::vector<std::string> captions = {"Guppex", "Guppex", "", ""};
-  ASSERT_EQ(boxes.boxes().size(), 1 + captions.size());
-  for (size_t i = 0; i < captions.size(); ++i) {
-    EXPECT_EQ(boxes.boxes()[1 + i].caption, captions[i]);
-    EXPECT_EQ(boxes.boxes()[1 + i].text, kStreamError);
-  }
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "Guppex");
+  EXPECT_EQ(boxes.boxes()[0].text, "Could not create audio device.");
+  EXPECT_EQ(boxes.boxes()[0].icon, platform::BoxIcon::Error);
+  EXPECT_EQ(errors, "guppex: Guppex: Could not create audio device.\n");
+  EXPECT_FALSE(player.HasDevice());
   EXPECT_FALSE(player.HasMusic());
 }
 
@@ -555,12 +566,3 @@ INSTANTIATE_TEST_SUITE_P(Turns, JingleTest,
                          ::testing::Values(LevelClearedJingle, VictoryJingle, GameOverJingle),
                          TurnName);
 
-TEST_F(SoundPlayerTest, WithoutADeviceAJingleAddsNeitherABoxNorALine) {
-  const testsupport::ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
-  SoundPlayer& player = GetSoundPlayer();
-  ASSERT_EQ(boxes.boxes().size(), 1u) << "the device's own box";
-  ::testing::internal::CaptureStderr();
-  player.PlayJingle(VictoryJingle);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(boxes.boxes().size(), 1u);
-}

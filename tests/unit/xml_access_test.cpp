@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "config/XmlAccess.h"
 #include "support/DiskAudio.h"
 #include "support/TempDir.h"

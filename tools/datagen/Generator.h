@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The parts of the data generator. Each writes its files below dataDir, with the game's own
 // relative paths, and produces the same bytes on every run.
@@ -11,7 +13,8 @@ class Preview;
 // game.config: the resolution and the ordered levels.
 bool GenerateConfig(const std::string& dataDir);
 
-// Models/: the fish kind files, their GPXF and MD2 models and their DDS skins.
+// Models/: the fish kind files, their GPXF and MD2 models and their DDS skins, from the design
+// files of our kinds (FishCatalogue).
 bool GenerateFish(const std::string& dataDir, Preview& preview);
 
 // Textures/ and the floor: screen and HUD pictures, digits, intro pictures, sand, caustics.

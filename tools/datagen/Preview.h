@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A contact sheet of every picture the generator makes, each with its label, for reviewing
 // the artwork at a glance.

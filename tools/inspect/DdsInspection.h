@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // DDS skins as the game's DDS loader reads them: size, format and the mip levels it uploads.
 

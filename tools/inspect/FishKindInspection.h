@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Fish kind files as the game reads them: the kind's values, its model through the same
 // loaders and its skins through the DDS texture loader.

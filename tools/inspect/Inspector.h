@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // guppex-inspect: tells a person who makes fish how the game reads one of its files. A model
 // (the loader that takes it, its counts and frame boxes, a frame's drawn vertices, a frame as

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Models as the game loads them: the GPXF loader first, then the MD2 loader, through the model
 // cache, exactly as the fish kind reader asks for them.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Pictures other than DDS as the game's picture textures read them: what the game's picture
 // decoder makes of the file, and whether the game takes it as a texture.

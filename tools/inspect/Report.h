@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // What the inspector found out about a file, as a small tree of named values that prints either
 // as indented text for people or as one JSON object for scripts. Keys are camelCase JSON names;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // What the inspector starts only when a file needs it, and stops again at the end: an OpenGL
 // context in a hidden window (the game's texture loaders upload to OpenGL). Models need none,

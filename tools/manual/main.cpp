@@ -1,8 +1,12 @@
-// guppex-manual TEMPLATE OUT: writes the manual page TEMPLATE with its render-option line
-// filled in from the game's own table of render-option keys, so the manual lists exactly the
-// keys the game answers to.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
+// guppex-manual TEMPLATE OUT: writes the manual page TEMPLATE with its list of options and its
+// render-option keys filled in from the game's own tables (the command line's and the
+// render-option keys'), so the manual documents exactly the options and keys the game takes.
+#include "app/CommandLine.h"
 #include "app/RenderOptionKeys.h"
 
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,9 +14,50 @@
 
 namespace {
 
-// The line of the template that stands for the render-option keys' entry.
-const char* const Placeholder =
+// The lines of the template that stand for the generated entries.
+const char* const OptionsPlaceholder =
+    ".\\\" The options: filled in from the game's table by guppex-manual.";
+const char* const KeysPlaceholder =
     ".\\\" The render-option keys: filled in from the game's table by guppex-manual.";
+
+// Text set as roff: backslashes printed as such, every hyphen of an option's dashes a minus
+// sign (so that the option can be copied from the page), and no line taken for a request.
+std::string Roff(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool dash = c == '-' && ((i + 1 < text.size() && text[i + 1] == '-') ||
+                                   (i > 0 && text[i - 1] == '-'));
+    if (c == '\\') out += "\\e";
+    else if (dash) out += "\\-";
+    else out += c;
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
+  return out;
+}
+
+// The help line as a sentence: a capital first and a full stop last.
+std::string Sentence(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
+}
+
+// One tagged paragraph per option: its name in bold, its value in italics (in brackets where it
+// may be left out), then the manual's account of it or else its help line.
+std::string OptionEntries() {
+  std::string entries;
+  for (const OptionDescription& option : CommandLineOptions()) {
+    std::string tag = "\\fB" + Roff(option.name) + "\\fR";
+    if (!option.valueName.empty()) {
+      const std::string value = "\\fI" + Roff(option.valueName) + "\\fR";
+      tag += option.valueOptional ? " [" + value + "]" : " " + value;
+    }
+    entries += ".TP\n" + tag + "\n" +
+               Roff(option.details.empty() ? Sentence(option.help) : option.details) + "\n";
+  }
+  return entries;
+}
 
 // The controls entry of every render-option key: their names, then what each changes, in order.
 std::string RenderOptionEntry() {
@@ -20,7 +65,7 @@ std::string RenderOptionEntry() {
   std::string actions;
   for (size_t i = 0; i < RenderOptionKeyCount; ++i)
     actions += std::string(i > 0 ? ", " : "") + RenderOptionKeys[i].name;
-  return ".TP\n.B " + names + "\nRender options: " + actions + ".\n";
+  return ".TP\n.B " + names + "\nRender options: " + Roff(actions) + ".\n";
 }
 
 }  // namespace
@@ -36,18 +81,25 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ostringstream page;
-  bool filled = false;
+  bool optionsFilled = false;
+  bool keysFilled = false;
   for (std::string line; std::getline(in, line);) {
-    if (line == Placeholder) {
+    if (line == OptionsPlaceholder) {
+      page << OptionEntries();
+      optionsFilled = true;
+    } else if (line == KeysPlaceholder) {
       page << RenderOptionEntry();
-      filled = true;
+      keysFilled = true;
     } else {
       page << line << "\n";
     }
   }
-  if (!filled) {
-    std::cerr << "guppex-manual: " << argv[1] << " has no line " << Placeholder << "\n";
-    return 1;
+  for (const auto& [filled, placeholder] :
+       {std::pair{optionsFilled, OptionsPlaceholder}, std::pair{keysFilled, KeysPlaceholder}}) {
+    if (!filled) {
+      std::cerr << "guppex-manual: " << argv[1] << " has no line " << placeholder << "\n";
+      return 1;
+    }
   }
   std::ofstream out(argv[2]);
   out << page.str();

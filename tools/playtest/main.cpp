@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-playtest [--seed N] [--games N] [--step-ms N]: in the data folder it starts in, lets
 // the demo's pilot play N whole games (1 by default) on a window of the configured size,
 // stepping the game by 1/60 s of game time per update (or N ms, to see how the pilot does at a
-// low frame rate) as fast as the machine allows and drawing nothing. Prints
+// low frame rate; an update covers 250 ms of them at most, as in play) as fast as the machine
+// allows and drawing nothing. Prints
 // the demo report's JSON lines: one per level and one at the end of each game. The fish of the
 // first game are placed from seed N (1 by default), those of the next from N + 1 and so on, so
 // a run repeats exactly, every game of it is a different one, and `--seed 3 --games 1` plays

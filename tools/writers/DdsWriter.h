@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // DDS encoder for DXT1, DXT3 and DXT5 through libsquish.
 

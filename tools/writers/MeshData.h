@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A mesh in the game's model space, the form both model writers take: +y up, heads toward +z,
 // texture coordinates with v = 0 at the top row of the skin picture as stored in its file.

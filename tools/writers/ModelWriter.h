@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Encoders for the two model formats. Loading the bytes with the game's own loader gives back
 // the mesh: the same triangles with the same corner order, positions and normals within the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A corpus of small PNG and TIFF files covering every channel layout, bit depth, row order,
 // compression and storage the two formats offer a picture in: the picture decoder's tests

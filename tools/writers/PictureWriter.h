@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // PNG and TIFF files in any layout the two formats store, from samples given as the file keeps
 // them: for the tests, which need pictures of every channel layout, bit depth, orientation and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The small signal-processing kit every generated sound is made with. Samples are floats at
 // kSampleRate, full scale at +-1; frequencies in Hz, times in seconds unless a name says samples.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The pitched instruments of the music. Each renders one note into fresh samples starting at
 // the note's onset; the caller places them in the mix.

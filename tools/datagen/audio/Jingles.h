@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The jingles at the turns of the game: a level cleared, the victory after the last level and
 // the game over. Short phrases of the music's own instruments, mono and peak-normalised like the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The five pieces of level music, one mood each: 1 calm and bubbly, 2 playful, 3 curious,
 // 4 tense, 5 driving.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Reverb and echo for music that loops: the effects run over the loop twice and keep the
 // second pass, so the tails from the end of the loop ring on into its start exactly as they

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The mixing desk of one looping piece: sounds are placed on the loop (what runs past its end
 // wraps around to its start), sent to a shared reverb and echo, and mixed down to a stereo

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Tunes made from a seed: a two-bar motif, the same motif moved onto the next chords, a
 // contrasting motif and a cadence make an eight-bar phrase. Notes on the beat are chord tones,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Ogg Vorbis files of stereo music, made deterministically: a fixed stream serial number and
 // no time stamps, so the same samples always give the same bytes.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The parts a piece is arranged from: pads, arpeggios, bass lines, drum patterns, tunes and
 // bubbles. Patterns are strings with one character per sixteenth of a bar, so an arrangement

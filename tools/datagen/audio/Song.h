@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // One looping piece of music under construction: its tempo and metre on a grid of sixteenth
 // notes, its key and the chord of every bar, and the mix its parts play into. The piece is a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The game's effects: three bites for eating a fish and the yelp of the player's fish when it
 // is hurt. Mono, peak-normalised; the game plays bites quietly over the music (0.3 and 0.5 of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // RIFF WAVE files of 16-bit PCM, the format the game's effects are stored in.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // game.config: an 800 x 600 window and the five levels.
 //
 // How the levels are tuned. Fixed by the game: the camera 67 units behind and above the

@@ -1,14 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The description of one fish kind from which its model, its skins and its fish file are made.
 // Lengths in model units (the model's own coordinates: +y up, head toward +z, centred on the
 // origin), or as fractions of the fish's whole length where the field says so.
 
 #include "DdsWriter.h"
+#include "fish/BodyPaint.h"
 #include "fish/SkinLayout.h"
 #include "pictures/Canvas.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,8 +99,8 @@ struct FinLook {
   // water behind it (the skin itself stays opaque).
   float rootAlpha = 1.0f;
   float tipAlpha = 1.0f;
-  // Optional extra pattern over the membrane (spots, bands); gets along, out and the colour.
-  std::function<Colour(float along, float out, const Colour& base)> pattern;
+  // Extra layers over the membrane (spots, bands), painted with s along its base and f out.
+  std::vector<PaintLayer> pattern;
 };
 
 // Where a body texel lies, handed to a body painter: s from the nose to the tail base, f from
@@ -113,7 +115,7 @@ struct BodyTexel {
 struct SkinDesign {
   std::string name;  // file stem below Models\Skins
   writers::DdsFormat format = writers::DdsFormat::Dxt1;
-  std::function<Colour(const BodyTexel&)> body;
+  BodyPaint body;
   FinLook caudal, dorsal, anal, pectoral;
   Colour iris = Hex(0xc8a040);
 };
@@ -159,9 +161,9 @@ struct FishDesign {
   float Length() const { return size * kLengthPerSize; }
 };
 
-// Every fish kind of the game, in a fixed order.
+// Every fish kind of the game, from its design file in the tree's design folder, from the
+// smallest to the largest; throws std::runtime_error, one line for each mistake in the design
+// files, when one is wrong.
 const std::vector<FishDesign>& FishCatalogue();
-// The kind of that name; throws std::out_of_range for a name that is not in the catalogue.
-const FishDesign& FishByName(const std::string& name);
 
 }  // namespace datagen

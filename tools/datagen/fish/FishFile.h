@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The files of a fish kind below the Models folder and the fish file that names them. Names
 // inside a fish file are relative to Models and use the game's "\" separator.
@@ -24,5 +26,13 @@ std::string XmlElement(const std::string& indent, const std::string& name, const
 
 // The fish file Models\<name>.xml: model, size, scales, animation rate, speed and skins.
 std::string FishFileXml(const FishDesign& design);
+
+class Preview;
+
+// The kind's fish file, model and textures (colour texture of each skin, detail texture and
+// normal map) in the Models folder modelsDir, with the textures and views of the model added to
+// the preview; false, with a line on standard error for a model with too many vertices, when
+// one is not written.
+bool WriteFishKind(const std::string& modelsDir, const FishDesign& design, Preview& preview);
 
 }  // namespace datagen

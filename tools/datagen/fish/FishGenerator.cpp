@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Models/: for every fish kind its fish file, its model and its skins' textures.
 #include "FileWriter.h"
 #include "Generator.h"
@@ -26,10 +28,11 @@ constexpr size_t kGpxfMostVertices = 65534;
 
 constexpr int kViewWidth = 256;
 constexpr int kViewHeight = 112;
+constexpr int kBackViewSize = 112;
 
 // The file's path on disk for a name relative to the Models folder.
-std::string ModelsPath(const std::string& dataDir, const std::string& relative) {
-  return dataDir + "/" + platform::NativePath("Models\\" + relative);
+std::string ModelsPath(const std::string& modelsDir, const std::string& relative) {
+  return modelsDir + "/" + platform::NativePath(relative);
 }
 
 // How the preview labels a file below the Models folder.
@@ -41,7 +44,7 @@ bool WriteText(const std::string& path, const std::string& text) {
   return writers::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-bool WriteModel(const std::string& dataDir, const FishDesign& design,
+bool WriteModel(const std::string& modelsDir, const FishDesign& design,
                 const writers::MeshData& mesh) {
   const size_t vertices = mesh.frames.front().positions.size();
   if (vertices > (design.md2 ? kMd2MostVertices : kGpxfMostVertices)) {
@@ -53,7 +56,7 @@ bool WriteModel(const std::string& dataDir, const FishDesign& design,
       design.md2
           ? writers::EncodeMd2(mesh, kSkinSize, kSkinSize, design.skins.front().name + ".pcx")
           : writers::EncodeGpxf(mesh);
-  const std::string path = ModelsPath(dataDir, ModelFileOf(design));
+  const std::string path = ModelsPath(modelsDir, ModelFileOf(design));
   // The detail levels are made from the model as the game reads it, and kept beside it, so
   // that the game need not make them at every load.
   std::remove(DetailFilePath(path).c_str());
@@ -71,17 +74,17 @@ bool WriteModel(const std::string& dataDir, const FishDesign& design,
 }
 
 // The kind's textures, each also added to the preview; the colour textures in skin order.
-bool WriteSkins(const std::string& dataDir, const FishDesign& design, Preview& preview,
+bool WriteSkins(const std::string& modelsDir, const FishDesign& design, Preview& preview,
                 std::vector<writers::RgbaImage>& colours) {
   const writers::RgbaImage normalMap = PaintNormalMap(design);
   const writers::RgbaImage detail = PaintDetail(design);
-  bool ok = writers::WriteBytes(ModelsPath(dataDir, NormalMapFileOf(design)),
+  bool ok = writers::WriteBytes(ModelsPath(modelsDir, NormalMapFileOf(design)),
                                 writers::EncodeDdsWithMips(normalMap, writers::DdsFormat::Dxt5));
-  ok = ok && writers::WriteBytes(ModelsPath(dataDir, DetailFileOf(design)),
+  ok = ok && writers::WriteBytes(ModelsPath(modelsDir, DetailFileOf(design)),
                                  writers::EncodeDdsWithMips(detail, writers::DdsFormat::Dxt1));
   for (const SkinDesign& skin : design.skins) {
     colours.push_back(PaintSkin(design, skin));
-    ok = ok && writers::WriteBytes(ModelsPath(dataDir, SkinFileOf(skin)),
+    ok = ok && writers::WriteBytes(ModelsPath(modelsDir, SkinFileOf(skin)),
                                    writers::EncodeDdsWithMips(colours.back(), skin.format));
     preview.Add(Label(SkinFileOf(skin)), colours.back());
   }
@@ -90,23 +93,26 @@ bool WriteSkins(const std::string& dataDir, const FishDesign& design, Preview& p
   return ok;
 }
 
-bool WriteKind(const std::string& dataDir, const FishDesign& design, Preview& preview) {
+}  // namespace
+
+bool WriteFishKind(const std::string& modelsDir, const FishDesign& design, Preview& preview) {
   const writers::MeshData mesh = BuildFishMesh(design);
   std::vector<writers::RgbaImage> colours;
-  if (!WriteModel(dataDir, design, mesh) || !WriteSkins(dataDir, design, preview, colours))
+  if (!WriteModel(modelsDir, design, mesh) || !WriteSkins(modelsDir, design, preview, colours))
     return false;
   preview.Add(design.name + " model, side",
               RenderFishPreview(mesh, colours.front(), PreviewView::Side, kViewWidth, kViewHeight));
   preview.Add(design.name + " model, top",
               RenderFishPreview(mesh, colours.front(), PreviewView::Top, kViewWidth, kViewHeight));
-  return WriteText(ModelsPath(dataDir, design.name + ".xml"), FishFileXml(design));
+  preview.Add(design.name + " model, behind",
+              RenderFishPreview(mesh, colours.front(), PreviewView::Back, kBackViewSize,
+                                kBackViewSize));
+  return WriteText(ModelsPath(modelsDir, design.name + ".xml"), FishFileXml(design));
 }
-
-}  // namespace
 
 bool GenerateFish(const std::string& dataDir, Preview& preview) {
   for (const FishDesign& design : FishCatalogue())
-    if (!WriteKind(dataDir, design, preview)) return false;
+    if (!WriteFishKind(dataDir + "/Models", design, preview)) return false;
   return true;
 }
 

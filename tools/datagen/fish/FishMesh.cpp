@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "fish/FishMesh.h"
 
 #include "geometry/Vec3.h"
@@ -13,6 +15,12 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr int kAround = 24;  // vertices around a body cross-section
 constexpr Vec3 kBackward{0.0f, 0.0f, -1.0f};
+constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
+// How far the normals of a fin's faces lean toward the fish's back: a fin is a membrane that
+// the light from above shines through, so neither face goes dark when the light falls on the
+// other one (upright fins lean by about 50 degrees: a face turned from the light still takes
+// some 40 % of it, the face toward it nearly all).
+constexpr float kSheetLift = 1.2f;
 
 float Sign(float x) { return x < 0.0f ? -1.0f : 1.0f; }
 
@@ -40,14 +48,16 @@ struct Flap {
 struct Vertex {
   Vec3 rest;
   writers::Float2 uv;
-  int flap;  // index into the flaps, -1 for a vertex that only follows the body wave
+  int flap;    // index into the flaps, -1 for a vertex that only follows the body wave
+  bool sheet;  // on a fin's face, whose normal leans toward the back
 };
 
 // Collects the vertices and triangles of the resting fish.
 class MeshBuilder {
  public:
-  uint16_t Add(const Vec3& position, const writers::Float2& uv, int flap = -1) {
-    vertices_.push_back({position, uv, flap});
+  uint16_t Add(const Vec3& position, const writers::Float2& uv, int flap = -1,
+              bool sheet = false) {
+    vertices_.push_back({position, uv, flap, sheet});
     return static_cast<uint16_t>(vertices_.size() - 1);
   }
 
@@ -216,19 +226,24 @@ void AddBody(MeshBuilder& mesh, const Body& body, const BodyShape& shape) {
     mesh.Triangle(cap, ring(rings - 1, j), ring(rings - 1, j + 1), kBackward);
 }
 
-// Two thin sheets, one for each face of a fin, from a grid of points; point(column, row)
-// gives a point of the fin's mid-plane and uv(column, row) its texture coordinates.
+// Two thin sheets, one for each face of a fin, from a grid of points, closed along the fin's
+// free edges; point(column, row) gives a point of the fin's mid-plane (row 0 at the root, inside
+// the body) and uv(column, row) its texture coordinates.
 template <typename PointFn, typename UvFn>
 void AddSheets(MeshBuilder& mesh, int columns, int rows, const Vec3& normal, float thickness,
                PointFn point, UvFn uv, int flap = -1) {
-  for (float face : {1.0f, -1.0f}) {
-    std::vector<uint16_t> grid;
+  std::vector<uint16_t> faces[2];
+  Vec3 centre{};
+  for (int side = 0; side < 2; ++side) {
+    const float face = side == 0 ? 1.0f : -1.0f;
+    std::vector<uint16_t>& grid = faces[side];
     for (int c = 0; c < columns; ++c) {
       for (int r = 0; r < rows; ++r) {
         // Thicker at the root, as a fin's rays are.
         const float out = static_cast<float>(r) / (rows - 1);
         const Vec3 offset = normal * (face * 0.5f * thickness * (1.0f - 0.7f * out));
-        grid.push_back(mesh.Add(point(c, r) + offset, uv(c, r), flap));
+        grid.push_back(mesh.Add(point(c, r) + offset, uv(c, r), flap, true));
+        centre = centre + mesh.Position(grid.back()) * (0.5f / (columns * rows));
       }
     }
     for (int c = 0; c + 1 < columns; ++c) {
@@ -237,6 +252,18 @@ void AddSheets(MeshBuilder& mesh, int columns, int rows, const Vec3& normal, flo
         mesh.Quad(at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r + 1), normal * face);
       }
     }
+  }
+  // The rim joins the faces along the leading edge, the outer edge and the trailing edge, so a
+  // fin seen edge-on shows its whole thickness as one band, not two slivers that come and go
+  // with the pixel grid.
+  std::vector<int> rim;  // grid indices in order along the free edges
+  for (int r = 0; r < rows; ++r) rim.push_back(r);
+  for (int c = 1; c < columns; ++c) rim.push_back(c * rows + rows - 1);
+  for (int r = rows - 2; r >= 0; --r) rim.push_back((columns - 1) * rows + r);
+  for (size_t i = 0; i + 1 < rim.size(); ++i) {
+    const uint16_t a = faces[0][rim[i]], b = faces[0][rim[i + 1]];
+    const Vec3 outward = (mesh.Position(a) + mesh.Position(b)) * 0.5f - centre;
+    mesh.Quad(a, b, faces[1][rim[i + 1]], faces[1][rim[i]], outward);
   }
 }
 
@@ -448,6 +475,13 @@ writers::MeshData BuildFishMesh(const FishDesign& design) {
       out.positions.push_back({p.x, p.y, p.z});
     }
     out.normals = NormalsOf(out.positions, mesh.Triangles());
+    for (size_t i = 0; i < out.normals.size(); ++i) {
+      if (!mesh.Vertices()[i].sheet) continue;
+      writers::Float3& n = out.normals[i];
+      Vec3 leaning = Vec3{n[0], n[1], n[2]} + kUp * kSheetLift;
+      Normalize(leaning);
+      n = {leaning.x, leaning.y, leaning.z};
+    }
     data.frames.push_back(std::move(out));
   }
   return data;

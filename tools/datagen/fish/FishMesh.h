@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The model of a fish kind: body, fins and eyes, with one frame per step of its swimming cycle.
 

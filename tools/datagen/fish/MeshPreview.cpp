@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "fish/MeshPreview.h"
 
 #include "geometry/Vec3.h"
@@ -17,6 +19,7 @@ struct Axes {
 
 Axes AxesOf(PreviewView view) {
   if (view == PreviewView::Side) return {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}};
+  if (view == PreviewView::Back) return {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
   return {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}};
 }
 

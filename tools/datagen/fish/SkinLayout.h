@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Where each part of a fish lies on its square skin. Texture v grows with the file's rows
 // (row 0 is v = 0), and the skin is laid out like a picture of the fish's left side: the body

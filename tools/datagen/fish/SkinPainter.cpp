@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "fish/SkinPainter.h"
 
 #include "fish/FishMesh.h"
@@ -149,7 +151,7 @@ Colour FinColour(const FinLook& look, float along, float out) {
   c = Shade(c, 1.0f - look.rays * ray * (0.4f + 0.6f * out));
   c = Mix(c, look.edge,
           SmoothStep(1.0f - look.edgeWidth - 0.04f, 1.0f - look.edgeWidth + 0.02f, out));
-  if (look.pattern) c = look.pattern(along, out, c);
+  c = PaintLayers(look.pattern, c, {along, out, 1.0f});
   // A clear membrane shows the water through it: its colour goes toward the sea's, and the
   // texel stays opaque, so that nothing turns see-through where the frame is blended by alpha.
   const float opacity = look.rootAlpha + (look.tipAlpha - look.rootAlpha) * out;
@@ -174,7 +176,7 @@ const FinLook& LookOf(const SkinDesign& skin, FinCell fin) {
 
 Colour BodyColour(const FishDesign& design, const SkinDesign& skin, const Proportions& p, float s,
                   float f) {
-  Colour c = skin.body({s, f, p.aspect});
+  Colour c = PaintBody(skin.body, {s, f, p.aspect});
   const ScaleSample scale = Scales(s, f, design.detail.scalesPerLength, p.aspect);
   c = Shade(c, 1.0f - 0.14f * scale.rim + 0.05f * scale.height);
   c = Shade(c, 1.0f - 0.45f * (1.0f - SmoothStep(0.002f, 0.007f, GillDistance(p, s, f))));
@@ -238,7 +240,7 @@ float Height(const FishDesign& design, const Proportions& p, const Texel& t) {
 writers::RgbaImage PaintSkin(const FishDesign& design, const SkinDesign& skin) {
   const Proportions p = ProportionsOf(design);
   writers::RgbaImage image = Blank(kSkinSize);
-  const Colour filler = skin.body({0.5f, 1.0f, p.aspect});
+  const Colour filler = PaintBody(skin.body, {0.5f, 1.0f, p.aspect});
   for (int y = 0; y < kSkinSize; ++y) {
     for (int x = 0; x < kSkinSize; ++x) {
       const Texel t = Classify(x, y);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "fish/SkinPatterns.h"
 
 #include "pictures/Noise.h"
@@ -67,6 +69,74 @@ float Spots(const BodyTexel& t, float perLength, float radius, uint32_t seed, fl
 
 float BodyNoise(const BodyTexel& t, int scale, uint32_t seed) {
   return PeriodicFractal(t.s, t.f * t.aspect, scale, 3, seed);
+}
+
+namespace {
+
+constexpr float kTau = 6.2831853f;
+
+float On(PaintAxis axis, const BodyTexel& t) { return axis == PaintAxis::S ? t.s : t.f; }
+
+struct FactorWeight {
+  const BodyTexel& t;
+
+  float operator()(const PaintAmount& amount) const { return amount.value; }
+  float operator()(const PaintStep& step) const {
+    const float rise = SmoothStep(step.from, step.to, On(step.axis, t));
+    return step.falling ? 1.0f - rise : rise;
+  }
+  float operator()(const PaintBand& band) const {
+    const float centre = band.slope != 0.0f ? band.centre + band.slope * t.s : band.centre;
+    return Band(On(band.axis, t), centre, band.halfWidth, band.soft);
+  }
+  float operator()(const PaintSpots& spots) const {
+    return Spots(t, spots.perLength, spots.radius, spots.seed, spots.from, spots.to);
+  }
+  float operator()(const PaintBars& bars) const {
+    return Bars(t, bars.count, bars.from, bars.to, bars.width, bars.fadeBelow);
+  }
+  float operator()(const PaintWaves& waves) const {
+    float across = waves.chevron ? std::fabs(t.f - waves.apex) : t.f;
+    if (waves.round) across = across * t.aspect;
+    float wave = std::sin(kTau * waves.count * (waves.s * t.s + waves.f * across));
+    if (waves.folded) wave = std::fabs(wave);
+    return waves.stepped ? SmoothStep(waves.from, waves.to, wave) : 0.5f + 0.5f * wave;
+  }
+};
+
+// The product of the factors, taken in order.
+float WeightOf(const std::vector<PaintFactor>& factors, const BodyTexel& t) {
+  float weight = 1.0f;
+  for (const PaintFactor& factor : factors) weight = weight * PaintWeight(factor, t);
+  return weight;
+}
+
+}  // namespace
+
+float PaintWeight(const PaintFactor& factor, const BodyTexel& t) {
+  return std::visit(FactorWeight{t}, factor);
+}
+
+Colour PaintLayers(const std::vector<PaintLayer>& layers, Colour c, const BodyTexel& t) {
+  for (const PaintLayer& layer : layers) {
+    if (layer.kind == PaintLayer::Kind::Shade) {
+      c = Shade(c, 1.0f + layer.shade * BodyNoise(t, layer.noiseScale, layer.noiseSeed));
+      continue;
+    }
+    Colour colour = Hex(layer.colour);
+    if (layer.tinted) colour = Mix(colour, Hex(layer.tint), WeightOf(layer.tintWeight, t));
+    c = Mix(c, colour, WeightOf(layer.weight, t));
+  }
+  return c;
+}
+
+Colour PaintBody(const BodyPaint& paint, const BodyTexel& t) {
+  const Colour base = paint.countershade
+                          ? Countershade(t.f, Hex(paint.colour), Hex(paint.flank),
+                                         Hex(paint.belly), paint.backEdge, paint.bellyEdge,
+                                         paint.soft)
+                          : Hex(paint.colour);
+  return PaintLayers(paint.layers, base, t);
 }
 
 }  // namespace datagen

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Building blocks of the fish skins' body patterns, in the body's own coordinates (s from the
 // nose to the tail base, f from the back to the belly; see BodyTexel).
@@ -6,6 +8,7 @@
 #include "pictures/Canvas.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace datagen {
 
@@ -33,5 +36,12 @@ float Spots(const BodyTexel& t, float perLength, float radius, uint32_t seed, fl
 
 // Smooth noise about -1..1 over the body; scale is roughly the number of blobs along it.
 float BodyNoise(const BodyTexel& t, int scale, uint32_t seed);
+
+// The weight of one factor of a paint layer at the texel.
+float PaintWeight(const PaintFactor& factor, const BodyTexel& t);
+// The colour c with the layers laid over it in order, at the texel.
+Colour PaintLayers(const std::vector<PaintLayer>& layers, Colour c, const BodyTexel& t);
+// The body paint's colour at the texel: its base, then its layers.
+Colour PaintBody(const BodyPaint& paint, const BodyTexel& t);
 
 }  // namespace datagen

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A picture being painted: floating-point RGBA with premultiplied alpha, rows top first as the
 // picture is seen, x to the right and y downwards, one unit per pixel.

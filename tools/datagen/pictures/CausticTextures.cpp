@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The caustics: the bright, shifting web that sunlight makes on the bottom after the waves
 // have bent it. Light falls through a wavy surface, each ray is bent by the surface's slope
 // and lands displaced; where rays crowd together the floor is bright. The surface is a sum of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The victory and game-over pictures. The game shows their left 85 % stretched a little taller
 // than they are, so round things are painted flatter by that stretch and the text is set
 // shorter; the edges fade out into the screen's veil (white for victory, dark red for game

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Fish drawn in side view: a streamlined body with a forked tail, dorsal, anal and side fins,
 // gill line and eye; or a flat silhouette for fish far off in the water.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The HUD's pictures: the panel, the life icon and the digits. The game tints all three with
 // the colour in force (yellow for the HUD, white for the next-level figures), so they are
 // painted in light greys on dark or transparent ground: light parts take the tint, dark parts

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The game's icon: the player's goldfish swimming across a rounded square of sunlit water.
 #include "pictures/FishArt.h"
 #include "pictures/Mask.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Picture files. The game uploads pixel rows in the order its picture decoder hands them over,
 // with the first row at texture t = 0, the bottom of a drawn quad. The decoder hands over an

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The intro picture of each level after the first, shown beside the figures of the level just
 // cleared: the level's number and name over a scene of where the player swims next. The player
 // grows from level to level, and so does the player's fish in the picture.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The game's fish kinds as the pictures draw them, in the colours and build their designs give
 // (FishDesign::picture, after the kinds' own skins and bodies), so that a picture shows the fish

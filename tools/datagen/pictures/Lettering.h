@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Styled text: a fill with an outline, a drop shadow and a glow, so that it reads on a busy
 // underwater scene.

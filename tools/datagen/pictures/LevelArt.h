@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // What the pictures need to know of the levels that the configuration generator wrote: each
 // level's intro picture and its player's fish kind, so that the intro pictures show the fish

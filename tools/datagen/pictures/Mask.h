@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Coverage of a shape or a text: one value 0..1 per pixel over a rectangle placed on a canvas,
 // and the ways of painting it.

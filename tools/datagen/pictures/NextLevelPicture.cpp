@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The next-level screen's title picture: a heading, the labels of the seven figures that the
 // screen draws to their right, and a prompt to go on, on a transparent ground over the
 // screen's dark veil.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Writes every picture of the game below the data folder and adds each to the preview.
 #include "Generator.h"
 #include "Preview.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A small seeded generator (PCG32) for the artwork: the same seed gives the same pictures on
 // every run and every machine.

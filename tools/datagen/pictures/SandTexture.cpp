@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The sea floor's sand: wind-rippled sand with grains and a few pebbles, repeating seamlessly
 // (every pattern in it is periodic over the tile, and pebbles that cross an edge come back in
 // on the opposite one).

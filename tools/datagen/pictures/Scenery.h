@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The pieces of an underwater scene: water, light from above, bubbles, drifting specks, the
 // sea bed and what grows on it.

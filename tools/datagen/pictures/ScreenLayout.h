@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Where the game draws each picture and what it draws over it, in the picture's own pixels.
 // The game places pictures with y upwards from their lower-left corner; the constants below

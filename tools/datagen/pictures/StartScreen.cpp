@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The start screen: the title over a sunlit underwater scene and how to play.
 #include "pictures/FishArt.h"
 #include "pictures/Lettering.h"

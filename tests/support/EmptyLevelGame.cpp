@@ -1,0 +1,16 @@
+#include "support/EmptyLevelGame.h"
+
+#include "support/GameWindow.h"
+
+namespace testsupport {
+
+bool EmptyLevelGame::EmptyFirstLevel(PlayFolder& folder) {
+  folder.SetFirstValue("maxVisisbleFishes", "0");
+  return true;
+}
+
+EmptyLevelGame::EmptyLevelGame()
+    : process_(GUPPEX_BINARY_DIR "/guppex", {}, folder_.path()),
+      window_(WaitForWindow("Guppex", 800, 600, kPatienceMs, process_.pid())) {}
+
+}  // namespace testsupport

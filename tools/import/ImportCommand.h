@@ -1,0 +1,14 @@
+#pragma once
+// guppex-import's command line, run in-process by main and by the tests.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace modelimport {
+
+// guppex-import MODEL OUT.gpx [options]: 0 when the model was written, 1 when the file was
+// refused or could not be written (the reason on err), 2 for a wrong command line.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace modelimport

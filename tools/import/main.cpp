@@ -1,0 +1,7 @@
+#include <iostream>
+
+#include "ImportCommand.h"
+
+int main(int argc, char** argv) {
+  return modelimport::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}
