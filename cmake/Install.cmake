@@ -65,5 +65,16 @@ add_custom_command(
   COMMAND ${GUPPEX_GZIP} -9nf -k ${CMAKE_BINARY_DIR}/dist/guppex.6
   DEPENDS guppex-manual ${CMAKE_BINARY_DIR}/dist/guppex.6.in
   COMMENT "Filling in the manual page's options and keys")
-add_custom_target(guppex_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/guppex.6.gz)
-install(FILES ${CMAKE_BINARY_DIR}/dist/guppex.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The modder's kit's pages are written by hand; only the version is filled in.
+set(GUPPEX_KIT_PAGES)
+foreach(page guppex-import guppex-skin)
+  configure_file(${CMAKE_SOURCE_DIR}/dist/${page}.6 ${CMAKE_BINARY_DIR}/dist/${page}.6 @ONLY)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/dist/${page}.6.gz
+    COMMAND ${GUPPEX_GZIP} -9nf -k ${CMAKE_BINARY_DIR}/dist/${page}.6
+    DEPENDS ${CMAKE_BINARY_DIR}/dist/${page}.6)
+  list(APPEND GUPPEX_KIT_PAGES ${CMAKE_BINARY_DIR}/dist/${page}.6.gz)
+endforeach()
+add_custom_target(guppex_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/guppex.6.gz ${GUPPEX_KIT_PAGES})
+install(FILES ${CMAKE_BINARY_DIR}/dist/guppex.6.gz ${GUPPEX_KIT_PAGES}
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

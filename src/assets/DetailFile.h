@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A model's detail levels kept in a file beside it, so that loading the model does not make
 // them afresh: the data generator writes one for every model it makes, the game reads it with

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // Coarser versions of a model's triangles, for fish that cover few pixels. Each version is a
 // list of triangles over the model's own drawn vertices, the same in every frame, so the frame

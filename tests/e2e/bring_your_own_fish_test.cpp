@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The modder's way in, with the real programs: a model from Open Asset Import Library's test
 // models imported with guppex-import, its own picture made a skin with guppex-skin, the kind
 // added to level 1 of a copy of the data folder, and the game started there: the kind swims in

@@ -162,6 +162,9 @@ TEST_F(DemoWithoutSoundDeviceTest, OneBoxAndOneLineThenTheGamePlaysOnSilent) {
   const std::string box = testsupport::WaitForBox("Guppex", kScreenDeadlineMs, {window_});
   ASSERT_FALSE(box.empty()) << "the audio device's box";
   testsupport::PressKey(box, "Return");
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !testsupport::Exists(box); }, kScreenDeadlineMs))
+      << "the box stays";
+  EXPECT_TRUE(testsupport::Focus(window_));
   const std::optional<Json> level = WaitForLine(
       [](const Json& line) { return line["level"].number == 1 && line.Has("cleared"); },
       kLevelDeadlineMs);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The real game's window on the test display (Xvfb, with no window manager) as a desktop treats
 // it: resized and made full screen, the scene fills the window at every size, the HUD stays in
 // its top-left corner, and full screen goes back to the window's size, kept in the settings;

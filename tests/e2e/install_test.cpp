@@ -78,7 +78,9 @@ TEST_F(InstalledGame, PutsTheProgramItsDataAndItsDesktopFilesBelowThePrefix) {
     EXPECT_TRUE(fs::is_regular_file(p / "share/guppex" / file)) << file;
   EXPECT_TRUE(fs::is_regular_file(p / "share/applications/guppex.desktop"));
   EXPECT_TRUE(fs::is_regular_file(p / "share/metainfo/org.guppex.guppex.metainfo.xml"));
-  EXPECT_TRUE(fs::is_regular_file(p / "share/man/man6/guppex.6.gz")) << "compressed";
+  for (const char* page : {"guppex", "guppex-import", "guppex-skin"})
+    EXPECT_TRUE(fs::is_regular_file(p / "share/man/man6" / (std::string(page) + ".6.gz")))
+        << page << ", compressed";
   for (const int size : {48, 64, 128, 256}) {
     const std::string side = std::to_string(size) + "x" + std::to_string(size);
     const fs::path icon = p / "share/icons/hicolor" / side / "apps/guppex.png";

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Detail files (GPXD) read against the generated guppy model, whose own file seeds the corpus.
 #include "FuzzSupport.h"
 

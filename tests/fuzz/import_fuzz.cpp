@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-import's own work on any scene the import library could hand it: the bytes describe a
 // scene (meshes with or without normals, texture coordinates, bones and morph targets; nodes
 // with their transforms; animations of nodes and of morph weights, with odd keys and lengths,

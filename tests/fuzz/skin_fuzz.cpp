@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-skin on bytes in memory: an accepted picture makes a DDS file the game lays out whole,
 // with sides that are powers of two and the whole mip chain; a refusal says why. The first byte
 // chooses the kind, --resize and --from-height.

@@ -56,7 +56,9 @@ TEST_F(DebianPackages, EachHoldsItsFilesWhereDebiansGamesKeepThem) {
   };
   const Case cases[] = {
       {ProgramPackage,
-       {"./usr/games/guppex", "./usr/share/applications/guppex.desktop",
+       {"./usr/games/guppex", "./usr/games/guppex-import", "./usr/games/guppex-skin",
+        "./usr/share/man/man6/guppex-import.6.gz", "./usr/share/man/man6/guppex-skin.6.gz",
+        "./usr/share/applications/guppex.desktop",
         "./usr/share/metainfo/org.guppex.guppex.metainfo.xml", "./usr/share/man/man6/guppex.6.gz",
         "./usr/share/icons/hicolor/48x48/apps/guppex.png",
         "./usr/share/icons/hicolor/256x256/apps/guppex.png", "./usr/share/doc/guppex/copyright",

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The real game in a play folder whose first level has no fish, with no sound device, and its
 // 800 x 600 window on the test display: open water wherever the HUD and the player are not.

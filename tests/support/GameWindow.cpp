@@ -270,6 +270,22 @@ void WindowCover::Uncover() {
   cover_ = 0;
 }
 
+bool Focus(const std::string& window) {
+  XConnection x;
+  Display* display = x.display();
+  if (!display) return false;
+  XSetInputFocus(display, WindowId(window), RevertToParent, CurrentTime);
+  return !x.Failed();
+}
+
+bool Exists(const std::string& window) {
+  XConnection x;
+  Display* display = x.display();
+  if (!display) return false;
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, WindowId(window), &attributes) != 0 && !x.Failed();
+}
+
 bool PressKey(const std::string& window, const std::string& key, pid_t owner) {
   return SendKey(window, key, true, true, owner);
 }

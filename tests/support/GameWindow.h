@@ -79,6 +79,14 @@ class WindowCover {
   unsigned long cover_ = 0;
 };
 
+// Gives the window the keyboard focus, as a window manager does when a window on top of it
+// closes (on a display without one, the focus goes back to the root window and the game stands
+// paused, as a window without focus does). False when the server refused.
+bool Focus(const std::string& window);
+
+// Whether the window is still there.
+bool Exists(const std::string& window);
+
 // Presses and releases a key (an X key name: "Return", "Escape", "Left", ...) in the window.
 // With an owner, the key goes only to a window that still names that process as its own: X
 // hands a closed window's id to the next window made, so a game window that has gone may by

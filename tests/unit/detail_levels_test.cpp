@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The coarser versions of a model's triangles: how they are made, the error each states, which
 // one a fish is drawn with, and the file that keeps them beside the model.
 #include "assets/DetailFile.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-import: real models of every kind from Open Asset Import Library's own test models, and
 // small OBJ files that show each rule (axes, centre and length, texture coordinates, normals,
 // the swimming cycle, the animation asked for, the files written).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // guppex-skin: pictures of every layout to DXT skins with their whole mip chain, read back
 // through the game's DDS reader and decompressed; the refusals and warnings a modder meets.
 #include "PictureWriter.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // guppex-import's work, as a library so that the tests and the fuzz target run it in-process:
 // any model Open Asset Import Library reads becomes the game's mesh. The whole scene is flattened

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A scene of Open Asset Import Library flattened to one list of vertices and triangles, with
 // the positions (and the file's normals, where it has them) of every frame, in the file's own

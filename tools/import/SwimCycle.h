@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The swimming cycle a model without an animation of its own gets: a sideways bend that travels
 // from the head (+z) to the tail, small at the head and growing toward the tail, over a whole

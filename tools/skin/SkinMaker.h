@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // guppex-skin's work, as a library for the tests and the fuzz target: a picture (PNG, TIFF) to
 // a DDS skin with its full mip chain, through the same compressor as the generator's skins.

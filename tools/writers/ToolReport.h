@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // How the modding tools speak: one line on standard error for each refusal and note, naming
 // the tool and the file ("guppex-skin: fin.png: the picture is 300 x 200: ..."), and the exit
