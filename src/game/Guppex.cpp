@@ -22,6 +22,7 @@
 #include "platform/CalendarTime.h"
 #include "platform/KeptFile.h"
 #include "render/OceanFloor.h"
+#include "render/SceneryField.h"
 #include "render/Renderer.h"
 #include "render/SwapControl.h"
 
@@ -103,6 +104,7 @@ bool Guppex::Init() {
   startLevel(gameSettings()->levels.front().get(), gameProgress());
   renderer = std::make_unique<Renderer>(gameSettings()->width, gameSettings()->height);
   renderer->SetFogColor(FogColour);
+  fogInForce_ = FogColour;
   renderer->SetCamera(CameraPosition);
   // Where anisotropic filtering freezes frames, the game starts without it; F12 still offers
   // every level.
@@ -123,6 +125,9 @@ bool Guppex::Init() {
 
 void Guppex::Shutdown() {
   renderer.reset();
+  scenery_.reset();
+  sceneryLevel_ = nullptr;
+  sceneryFloor_ = nullptr;
   hud.reset();
   // The fish and the player's fish point into the model cache and own buffer objects: they go
   // while their models and the OpenGL context still exist, not at process exit.
@@ -204,13 +209,24 @@ void Guppex::Draw() {
   frame.playerProtected = progress.player && progress.player->invulnerableUpdates > 0;
   frame.playerLives = progress.lives;
   frame.causticShift = causticShift;
+  ApplyLevelFog();
+  SceneryField* scenery = LevelScenery();
   renderer->BeginRender(frame);
   // The whole scene is drawn scaled about the player by the level's zoom: WorldView().
   const Transform view = Zoomed(turn);
 
-  renderer->DrawFloor(*oceanFloor(), view);
+  const OceanFloor& floor = *oceanFloor();
+  renderer->DrawFloor(floor, view);
+  renderer->DrawSurface(progress.level->oceanHeight - floor.depth, floor.halfSize, view);
   drawnInstances_.clear();
   drawnDangers_.clear();
+  if (scenery) {
+    // Before the fish, with them on the workers: decoration that harms no one.
+    scenery->Arrange(floor);
+    drawnInstances_.insert(drawnInstances_.end(), scenery->instances(),
+                           scenery->instances() + scenery->count());
+    drawnDangers_.resize(drawnInstances_.size(), 0);
+  }
   for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish) {
     drawnInstances_.push_back(fish.get());
     // By the eating rule, not the size on screen: what the player cannot eat hurts it.
@@ -230,6 +246,30 @@ void Guppex::Draw() {
   if (gameOverScreen) gameOverScreen->Draw();
   if (startScreen) startScreen->Draw();
   if (TextOverlay* overlay = textOverlay()) overlay->Draw();
+}
+
+SceneryField* Guppex::LevelScenery() {
+  LevelDesc* level = gameProgress().level;
+  const OceanFloor* floor = oceanFloor();
+  if (level == sceneryLevel_ && floor == sceneryFloor_) return scenery_.get();
+  sceneryLevel_ = level;
+  sceneryFloor_ = floor;
+  scenery_.reset();
+  const Scenery* kinds = level && floor ? getScenery(*level) : nullptr;
+  if (kinds)
+    scenery_ = std::make_unique<SceneryField>(
+        *kinds, SceneryField::PeriodFor(*floor, level->scaleFactor));
+  return scenery_.get();
+}
+
+void Guppex::ApplyLevelFog() {
+  const LevelDesc* level = gameProgress().level;
+  Vec3 colour = FogColour;
+  if (level && level->fogColour)
+    colour = {(*level->fogColour)[0], (*level->fogColour)[1], (*level->fogColour)[2]};
+  if (colour.x == fogInForce_.x && colour.y == fogInForce_.y && colour.z == fogInForce_.z) return;
+  renderer->SetFogColor(colour);
+  fogInForce_ = colour;
 }
 
 void Guppex::OnKeyDown(uint32_t virtualKey) {

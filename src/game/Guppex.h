@@ -9,6 +9,7 @@
 #include "config/PlayerSettings.h"
 #include "game/FixedStepTicker.h"
 #include "geometry/Transform.h"
+#include "geometry/Vec3.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,9 @@ class GameOverScreen;
 class DemoPilot;
 class DemoReport;
 class ModelInstance;
+class OceanFloor;
+class SceneryField;
+struct LevelDesc;
 class ScoreStore;
 struct FinalScore;
 struct RenderOptionKey;
@@ -153,6 +157,16 @@ class Guppex : public GLApplication {
   void StepStartScreen();  // one step
   // The ended game's figures, put into the table when it is the player's own.
   FinalScore EndOfGame(bool cleared);
+
+  // The scenery of the level in play, made when the level (or its floor) changes; null for a
+  // bare floor.
+  SceneryField* LevelScenery();
+  // The level's own fog colour, or the game's, handed to the renderer when it changes.
+  void ApplyLevelFog();
+  std::unique_ptr<SceneryField> scenery_;
+  const LevelDesc* sceneryLevel_ = nullptr;
+  const OceanFloor* sceneryFloor_ = nullptr;
+  Vec3 fogInForce_;
 
   // The fish and the player as Draw hands them to the renderer, kept between frames.
   std::vector<ModelInstance*> drawnInstances_;

@@ -8,6 +8,7 @@
 #include "assets/Texture.h"
 #include "render/OceanFloor.h"
 #include "render/ShaderPair.h"
+#include "render/WaterSurface.h"
 
 Renderer::Renderer(int32_t targetWidth, int32_t targetHeight)
     : targetWidth_(targetWidth), targetHeight_(targetHeight) {
@@ -111,6 +112,23 @@ void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
   // The floor covers the window: sent on now, a software renderer's drawing threads fill it
   // while this thread works through the fish.
   glFlush();
+}
+
+void Renderer::DrawSurface(float y, float halfSize, const Transform& world) {
+  RequireOpenFrame();
+  // The sheet is unlit: drawn without the programs, which the next fish binds again.
+  if (boundPair_ != NoPairBound) {
+    shaderPairs_[boundPair_]->Unbind();
+    boundPair_ = NoPairBound;
+  }
+  Transform placement = world;
+  glPushMatrix();
+  glLoadMatrixf(camera_.viewMatrix);
+  glMultMatrixf(placement.GetMatrix());
+  const int image = caustics_.frame();
+  WaterSurface::Draw(y, halfSize, image < 0 ? 0 : caustics_.texture(image), frame_.causticShift,
+                     frame_.nowMs);
+  glPopMatrix();
 }
 
 void Renderer::SetShaderDangerRim(bool rimmed) {

@@ -14,6 +14,11 @@ bool GenerateConfig(const std::string& dataDir);
 // Models/: the fish kind files, their GPXF and MD2 models and their DDS skins.
 bool GenerateFish(const std::string& dataDir, Preview& preview);
 
+// Scenery/: the floor's scenery models, their skins and one scenery file per level.
+bool GenerateScenery(const std::string& dataDir, Preview& preview);
+// The scenery file of our level number (from 1) as game.config names it; empty beyond them.
+std::string SceneryFileOfLevel(int number);
+
 // Textures/ and the floor: screen and HUD pictures, digits, intro pictures, sand, caustics.
 bool GeneratePictures(const std::string& dataDir, Preview& preview);
 

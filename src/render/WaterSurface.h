@@ -1,0 +1,22 @@
+#pragma once
+// The underside of the sea's surface: a bright sheet at the top of the water, seen only from
+// below, laid with the caustic images so that it ripples and drifts as the light on the floor
+// does. It shows where the sea ends when the player looks or swims up.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+namespace WaterSurface {
+
+// Cells along each side: fixed-function fog is worked out at the vertices, so the sheet needs
+// vertices near the eye for the fog to follow the distance (as the floor does).
+constexpr int Cells = 24;
+
+// Draws the sheet at height y, from -halfSize to +halfSize in x and z, facing down, with the
+// current modelview, unlit and fogged, caustic (0 for none) on texture unit 0 scrolled by shift
+// and rippling with nowMs. Leaves the fixed-function state as it found it but for texture unit
+// 0's binding, which is 0 after.
+void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs);
+
+}  // namespace WaterSurface
