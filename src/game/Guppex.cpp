@@ -217,7 +217,9 @@ void Guppex::Draw() {
 
   const OceanFloor& floor = *oceanFloor();
   renderer->DrawFloor(floor, view);
-  renderer->DrawSurface(progress.level->oceanHeight - floor.depth, floor.halfSize, view);
+  // The surface comes with the scenery: a level without any draws as it always has.
+  if (scenery)
+    renderer->DrawSurface(progress.level->oceanHeight - floor.depth, floor.halfSize, view);
   drawnInstances_.clear();
   drawnDangers_.clear();
   if (scenery) {

@@ -25,8 +25,11 @@ void Corner(float x, float y, float z, float shift, float time) {
 namespace WaterSurface {
 
 void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs) {
-  glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+  // The lighting bit too: with colour tracking on, the sheet's colour would become the fish's
+  // material.
+  glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
   glDisable(GL_LIGHTING);
+  glDisable(GL_COLOR_MATERIAL);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, caustic);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);

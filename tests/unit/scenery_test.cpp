@@ -144,7 +144,8 @@ const Refusal kRefusals[] = {
     {"ModelMissing", With(&ItemText::file, "<file>Scenery\\none.gpx</file>"), "7",
      "item 2: its model Scenery\\none.gpx could not be opened"},
     {"ModelNotAModel", With(&ItemText::file, "<file>Scenery\\test.xml</file>"), "7",
-     "item 2: its model Scenery\\test.xml is neither a GPXF nor an MD2 model: "},
+     "item 2: its model Scenery\\test.xml is neither a GPXF nor an MD2 model: the file starts with "
+     "\"<?xm\", not \"GPXF\""},
     {"SkinMissing", With(&ItemText::skin, "<skin>Scenery\\missing.dds</skin>"), "7",
      "item 2: its skin Scenery\\missing.dds did not load: file not found"},
 };
