@@ -217,9 +217,6 @@ void Guppex::Draw() {
 
   const OceanFloor& floor = *oceanFloor();
   renderer->DrawFloor(floor, view);
-  // The surface comes with the scenery: a level without any draws as it always has.
-  if (scenery)
-    renderer->DrawSurface(progress.level->oceanHeight - floor.depth, floor.halfSize, view);
   drawnInstances_.clear();
   drawnDangers_.clear();
   if (scenery) {
@@ -240,6 +237,10 @@ void Guppex::Draw() {
   }
   renderer->DrawInstances(drawnInstances_.data(), drawnInstances_.size(), view,
                           drawnDangers_.data());
+  // The surface comes with the scenery: a level without any draws as it always has. Drawn last,
+  // its pixels behind the fish are never shaded.
+  if (scenery)
+    renderer->DrawSurface(progress.level->oceanHeight - floor.depth, floor.halfSize, view);
   renderer->EndRender();
 
   hud->Draw();

@@ -116,18 +116,22 @@ void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
 
 void Renderer::DrawSurface(float y, float halfSize, const Transform& world) {
   RequireOpenFrame();
+  Transform placement = world;
+  const auto inSight = [&](float x, float cellY, float z, float radius) {
+    return camera_.SphereInFrustum(placement.TransformPoint({x, cellY, z}),
+                                   radius * placement.scale);
+  };
   // The sheet is unlit: drawn without the programs, which the next fish binds again.
   if (boundPair_ != NoPairBound) {
     shaderPairs_[boundPair_]->Unbind();
     boundPair_ = NoPairBound;
   }
-  Transform placement = world;
   glPushMatrix();
   glLoadMatrixf(camera_.viewMatrix);
   glMultMatrixf(placement.GetMatrix());
   const int image = caustics_.frame();
   WaterSurface::Draw(y, halfSize, image < 0 ? 0 : caustics_.texture(image), frame_.causticShift,
-                     frame_.nowMs);
+                     frame_.nowMs, inSight);
   glPopMatrix();
 }
 

@@ -5,9 +5,9 @@
 // while the player is protected, an afterimage that leaves fading trails. The world moves, not the camera: every draw call brings the world
 // transform that carries the player's steering.
 //
-// A frame is BeginRender with the frame's description, DrawFloor once, DrawSurface once,
-// DrawInstance per fish, piece of scenery and for the player (or DrawInstances for them all),
-// EndRender. The render-option keys act on
+// A frame is BeginRender with the frame's description, DrawFloor once, DrawInstance per fish,
+// piece of scenery and for the player (or DrawInstances for them all), DrawSurface when the
+// level has one, EndRender. The render-option keys act on
 // options(); everything else is the renderer's own, each concern in a part of its own.
 
 #include <cstdint>

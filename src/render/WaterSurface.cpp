@@ -1,6 +1,7 @@
 #include "render/WaterSurface.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -24,7 +25,18 @@ void Corner(float x, float y, float z, float shift, float time) {
 
 namespace WaterSurface {
 
-void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs) {
+void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs,
+          const InSight& inSight) {
+  const float step = 2.0f * halfSize / static_cast<float>(Cells);
+  // Most of the sheet lies behind or above the view: only the cells in sight are sent.
+  const float radius = step * 0.70711f;
+  std::vector<int> shown;
+  for (int cell = 0; cell < Cells * Cells; ++cell) {
+    const float x = -halfSize + step * (static_cast<float>(cell % Cells) + 0.5f);
+    const float z = -halfSize + step * (static_cast<float>(cell / Cells) + 0.5f);
+    if (inSight(x, y, z, radius)) shown.push_back(cell);
+  }
+  if (shown.empty()) return;
   // The lighting bit too: with colour tracking on, the sheet's colour would become the fish's
   // material.
   glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
@@ -35,23 +47,19 @@ void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs) 
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
   glColor4fv(SheetColour);
   const float time = RippleRate * static_cast<float>(nowMs % 5711953u);
-  const float step = 2.0f * halfSize / static_cast<float>(Cells);
   glBegin(GL_QUADS);
-  for (int row = 0; row < Cells; ++row) {
-    const float z0 = -halfSize + step * static_cast<float>(row);
+  for (int cell : shown) {
+    const float x0 = -halfSize + step * static_cast<float>(cell % Cells);
+    const float z0 = -halfSize + step * static_cast<float>(cell / Cells);
+    const float x1 = x0 + step;
     const float z1 = z0 + step;
-    for (int column = 0; column < Cells; ++column) {
-      const float x0 = -halfSize + step * static_cast<float>(column);
-      const float x1 = x0 + step;
-      // Counter-clockwise seen from below, so back-face culling keeps the underside.
-      Corner(x0, y, z0, shift, time);
-      Corner(x1, y, z0, shift, time);
-      Corner(x1, y, z1, shift, time);
-      Corner(x0, y, z1, shift, time);
-    }
+    // Counter-clockwise seen from below, so back-face culling keeps the underside.
+    Corner(x0, y, z0, shift, time);
+    Corner(x1, y, z0, shift, time);
+    Corner(x1, y, z1, shift, time);
+    Corner(x0, y, z1, shift, time);
   }
   glEnd();
-  glBindTexture(GL_TEXTURE_2D, 0);
   glPopAttrib();
 }
 

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace WaterSurface {
 
@@ -13,10 +14,14 @@ namespace WaterSurface {
 // vertices near the eye for the fog to follow the distance (as the floor does).
 constexpr int Cells = 24;
 
-// Draws the sheet at height y, from -halfSize to +halfSize in x and z, facing down, with the
-// current modelview, unlit and fogged, caustic (0 for none) on texture unit 0 scrolled by shift
-// and rippling with nowMs. Leaves the fixed-function state as it found it but for texture unit
-// 0's binding, which is 0 after.
-void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs);
+// Whether the sphere of this centre and radius, in the sheet's coordinates, may be in sight.
+using InSight = std::function<bool(float x, float y, float z, float radius)>;
+
+// Draws the cells of the sheet at height y, from -halfSize to +halfSize in x and z, that inSight
+// does not leave out, facing down, with the current modelview, unlit and fogged, caustic (0 for
+// none) on texture unit 0 scrolled by shift and rippling with nowMs. Leaves the fixed-function
+// state as it found it; touches nothing when no cell is in sight.
+void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs,
+          const InSight& inSight);
 
 }  // namespace WaterSurface
