@@ -60,12 +60,12 @@ const std::vector<Piece>& Pieces() {
   static const std::vector<Piece> pieces = {
       {"rock", false, 0, RockMesh(11), {0.62f, 0.58f, 0.52f}, {0.30f, 0.28f, 0.26f}, 0.25f},
       {"darkrock", false, 0, RockMesh(23), {0.30f, 0.32f, 0.40f}, {0.10f, 0.10f, 0.14f}, 0.3f},
-      {"coralhead", false, 0, CoralHeadMesh(5), {0.98f, 0.55f, 0.42f}, {0.70f, 0.25f, 0.30f}, 0.5f},
+      {"coralhead", false, 0, CoralHeadMesh(5), {1.0f, 0.66f, 0.48f}, {0.92f, 0.32f, 0.36f}, 0.6f},
       {"branchcoral", false, 0, BranchCoralMesh(7), {0.95f, 0.80f, 0.35f}, {0.85f, 0.40f, 0.20f}, 0.2f},
       {"purplecoral", false, 0, BranchCoralMesh(19), {0.78f, 0.52f, 0.95f}, {0.42f, 0.22f, 0.62f}, 0.2f},
-      {"coralfan", false, 0, CoralFanMesh(3), {0.98f, 0.42f, 0.62f}, {0.62f, 0.16f, 0.40f}, 0.4f},
+      {"coralfan", false, 0, CoralFanMesh(3), {1.0f, 0.50f, 0.70f}, {0.85f, 0.24f, 0.50f}, 0.4f},
       {"shell", false, 0, ShellMesh(), {0.98f, 0.92f, 0.82f}, {0.78f, 0.58f, 0.46f}, 0.35f},
-      {"kelp", true, 6, KelpMesh(13, kSwayFrames), {0.62f, 0.62f, 0.22f}, {0.22f, 0.34f, 0.12f}, 0.15f},
+      {"kelp", true, 6, KelpMesh(13, kSwayFrames), {0.78f, 0.74f, 0.28f}, {0.36f, 0.48f, 0.16f}, 0.15f},
       {"seagrass", false, 5, SeaGrassMesh(17, kSwayFrames), {0.50f, 0.74f, 0.32f}, {0.20f, 0.40f, 0.16f}, 0.1f},
   };
   return pieces;
@@ -93,7 +93,7 @@ const std::vector<LevelScenery>& Levels() {
         {"rock", 0.000015f, 0.8f, 2.0f},
         {"shell", 0.00003f, 0.6f, 1.2f}}},
       {"kelp", 303,
-       {{"kelp", 0.00008f, 0.6f, 1.3f},
+       {{"kelp", 0.00012f, 0.7f, 1.3f},
         {"seagrass", 0.00008f, 0.8f, 1.8f},
         {"rock", 0.000015f, 0.8f, 2.2f}}},
       {"opensea", 404, {{"rock", 0.000004f, 0.8f, 2.4f}, {"shell", 0.000008f, 0.6f, 1.0f}}},

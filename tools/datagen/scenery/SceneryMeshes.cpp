@@ -234,12 +234,12 @@ MeshData KelpMesh(uint32_t seed, int frames) {
   Builder mesh;
   Random random(seed);
   constexpr float kHeight = 150.0f;
-  Ribbon(mesh, {0, -1.0f, 0}, 3.0f, kHeight, 12, 0.0f);
+  Ribbon(mesh, {0, -1.0f, 0}, 4.5f, kHeight, 12, 0.0f);
   // Blades off the stalk, every few units, alternating sides.
   for (int leaf = 0; leaf < 9; ++leaf) {
     const float y = 18.0f + static_cast<float>(leaf) * 14.0f + random.Range(-3.0f, 3.0f);
     const float turn = random.Range(-1.2f, 1.2f) + (leaf % 2 ? kPi * 0.5f : -kPi * 0.5f);
-    Ribbon(mesh, {0, y, 0}, 7.0f, random.Range(18.0f, 28.0f), 3, turn);
+    Ribbon(mesh, {0, y, 0}, 12.0f, random.Range(20.0f, 32.0f), 3, turn);
   }
   const float phase = random.Range(0.0f, 2 * kPi);
   return mesh.Finish(frames, [&](const Float3& p, int f) {
