@@ -131,7 +131,7 @@ void Renderer::DrawSurface(float y, float halfSize, const Transform& world) {
   glMultMatrixf(placement.GetMatrix());
   const int image = caustics_.frame();
   WaterSurface::Draw(y, halfSize, image < 0 ? 0 : caustics_.texture(image), frame_.causticShift,
-                     frame_.nowMs, inSight);
+                     frame_.nowMs, lighting_.fogColor(), inSight);
   glPopMatrix();
 }
 

@@ -1,13 +1,18 @@
 #include "render/WaterSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-// The sheet's own colour, the light of the sky through the water; the caustic image is added
-// to it, so the bright lines of the pattern stand out as ripples.
-constexpr float SheetColour[4] = {0.42f, 0.68f, 0.78f, 1.0f};
+// The sheet's colour over the game's own water (0, 0.375, 0.5): the sky's light through it, this
+// much above the water's colour, and the bright lines of the caustic pattern, as ripples, this
+// much above that. Darker water lets less of both through.
+constexpr float SkyAboveWater[3] = {0.42f, 0.305f, 0.28f};
+constexpr float RipplesAboveSky = 0.6f;
+// The green and blue of the game's own water, against which another water's light is measured.
+constexpr float OwnWaterLight = 0.875f;
 // One repeat of the caustic image across this many world units.
 constexpr float RepeatUnits = 90.0f;
 // The ripple: how far the pattern sways, in repeats, and how quickly.
@@ -26,7 +31,7 @@ void Corner(float x, float y, float z, float shift, float time) {
 namespace WaterSurface {
 
 void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs,
-          const InSight& inSight) {
+          const float fog[3], const InSight& inSight) {
   const float step = 2.0f * halfSize / static_cast<float>(Cells);
   // Most of the sheet lies behind or above the view: only the cells in sight are sent.
   const float radius = step * 0.70711f;
@@ -44,8 +49,17 @@ void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs,
   glDisable(GL_COLOR_MATERIAL);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, caustic);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
-  glColor4fv(SheetColour);
+  const float light = std::min(std::max((fog[1] + fog[2]) / OwnWaterLight, 0.1f), 1.5f);
+  float sky[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  float ripples[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  for (int c = 0; c < 3; ++c) {
+    sky[c] = std::min(fog[c] + SkyAboveWater[c] * light, 1.0f);
+    ripples[c] = std::min(sky[c] + RipplesAboveSky * light, 1.0f);
+  }
+  // The sky's colour where the image is dark, the ripples' where it is bright.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, ripples);
+  glColor4fv(sky);
   const float time = RippleRate * static_cast<float>(nowMs % 5711953u);
   glBegin(GL_QUADS);
   for (int cell : shown) {

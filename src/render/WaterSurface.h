@@ -19,9 +19,10 @@ using InSight = std::function<bool(float x, float y, float z, float radius)>;
 
 // Draws the cells of the sheet at height y, from -halfSize to +halfSize in x and z, that inSight
 // does not leave out, facing down, with the current modelview, unlit and fogged, caustic (0 for
-// none) on texture unit 0 scrolled by shift and rippling with nowMs. Leaves the fixed-function
-// state as it found it; touches nothing when no cell is in sight.
+// none) on texture unit 0 scrolled by shift and rippling with nowMs, as bright as the water of
+// colour fog lets the light through (dim over dark water). Leaves the fixed-function state as it
+// found it; touches nothing when no cell is in sight.
 void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs,
-          const InSight& inSight);
+          const float fog[3], const InSight& inSight);
 
 }  // namespace WaterSurface

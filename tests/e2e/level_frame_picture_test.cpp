@@ -393,7 +393,7 @@ int BrightPixelsAbove(const Picture& picture) {
   for (int y = kHeight * 2 / 3; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       const uint8_t* p = &picture[(size_t(y) * kWidth + x) * 4];
-      count += p[1] > 170 && p[2] > 180;
+      count += p[1] > 150 && p[2] > 170;
     }
   return count;
 }

@@ -176,7 +176,7 @@ MeshData CoralHeadMesh(uint32_t seed) {
         const float angle = v * kPi * 0.5f;
         return Float2{-1.0f + 15.0f * std::sin(angle), 4.0f + 11.0f * std::cos(angle)};
       },
-      Noise(seed, 0.12f, kAround, kRings));
+      Noise(seed, 0.22f, kAround, kRings));
   return mesh.Finish();
 }
 
