@@ -106,6 +106,9 @@ bool Guppex::Init() {
   renderer->SetFogColor(FogColour);
   fogInForce_ = FogColour;
   renderer->SetCamera(CameraPosition);
+  // Level 1's scenery now, not at the first frame: a file that does not load says so before
+  // anything is played.
+  LevelScenery();
   // Where anisotropic filtering freezes frames, the game starts without it; F12 still offers
   // every level.
   if (RenderOptions::AnisotropyFreezes(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {

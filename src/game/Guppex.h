@@ -58,9 +58,9 @@ class Guppex : public GLApplication {
   // 600.
   std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) override;
   // Reads the player's settings unless the window's making did, shows the start screen over
-  // level 1, makes the renderer (fog colour, camera behind and above the player), the HUD and
-  // the text overlay, applies the kept render options and the sound settings, then presses
-  // startKeys in order (for this run only); always true.
+  // level 1, makes the renderer (fog colour, camera behind and above the player) and level 1's
+  // scenery, the HUD and the text overlay, applies the kept render options and the sound
+  // settings, then presses startKeys in order (for this run only); always true.
   bool Init() override;
   // Frees the renderer, the HUD, the fish and the player's fish, empties the model and texture
   // caches.
