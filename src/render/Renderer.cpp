@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "assets/ModelInstance.h"
@@ -117,9 +118,16 @@ void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
 void Renderer::DrawSurface(float y, float halfSize, const Transform& world) {
   RequireOpenFrame();
   Transform placement = world;
+  // Where the fog leaves under 2 % of the sheet's colour it is the water's colour to a step or
+  // two: that far the cells are not drawn, and the clear colour shows instead.
+  static const float hidden = SceneLighting::FogDistance(0.02f);
   const auto inSight = [&](float x, float cellY, float z, float radius) {
-    return camera_.SphereInFrustum(placement.TransformPoint({x, cellY, z}),
-                                   radius * placement.scale);
+    const Vec3 centre = placement.TransformPoint({x, cellY, z});
+    const float reach = radius * placement.scale;
+    const Vec3 away{centre.x - camera_.eyePosition.x, centre.y - camera_.eyePosition.y,
+                    centre.z - camera_.eyePosition.z};
+    const float distance = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z);
+    return distance - reach <= hidden && camera_.SphereInFrustum(centre, reach);
   };
   // The sheet is unlit: drawn without the programs, which the next fish binds again.
   if (boundPair_ != NoPairBound) {

@@ -83,8 +83,8 @@ const std::vector<LevelScenery>& Levels() {
   static const std::vector<LevelScenery> levels = {
       {"shallows", 101,
        {{"rock", 0.000012f, 0.6f, 1.6f},
-        {"shell", 0.00002f, 0.6f, 1.2f},
-        {"seagrass", 0.00002f, 0.8f, 1.6f}}},
+        {"shell", 0.000012f, 0.6f, 1.2f},
+        {"seagrass", 0.00001f, 0.8f, 1.6f}}},
       {"coral", 202,
        {{"coralhead", 0.00005f, 0.6f, 1.8f},
         {"branchcoral", 0.00008f, 0.8f, 1.6f},
