@@ -31,6 +31,8 @@ constexpr ValueRange kMaxFeed{0.0, 1e8};
 constexpr ValueRange kScaleFactor{0.001, 1000.0};
 constexpr ValueRange kMaxVisibleFishes{0.0, 100000.0};
 constexpr ValueRange kFoodRatio{0.0, 1.0};
+// - fogColour: each channel from 0 (none) to 1 (full), as OpenGL takes a colour.
+constexpr ValueRange kColourChannel{0.0, 1.0};
 constexpr ValueRange kScreenSide{1.0, static_cast<double>(MaxScreenSide)};
 
 struct HeldSettings {
@@ -57,6 +59,18 @@ std::unique_ptr<LevelDesc> ReadLevel(const XmlNode& level) {
   desc->maxVisisbleFishes = readInt(level.selectSingleNode("./maxVisisbleFishes"));
   desc->foodRatio = readFloat(level.selectSingleNode("./foodRatio"));
   desc->backgroundmusic = readString(level.selectSingleNode("./backgroundmusic"));
+  // Both optional: a level without them keeps the bare floor and the game's own water.
+  const XmlNode scenery = level.selectSingleNode("./scenery");
+  if (!scenery.IsEmpty()) {
+    std::string name = readString(scenery);
+    if (!name.empty()) desc->scenery = std::move(name);
+  }
+  const XmlNode fog = level.selectSingleNode("./fogColour");
+  if (!fog.IsEmpty()) {
+    desc->fogColour = std::array<float, 3>{readFloat(fog.selectSingleNode("./@red")),
+                                           readFloat(fog.selectSingleNode("./@green")),
+                                           readFloat(fog.selectSingleNode("./@blue"))};
+  }
   return desc;
 }
 
@@ -104,6 +118,12 @@ std::string mistakenSetting(const GameSettings& settings) {
         {"maxVisisbleFishes", static_cast<double>(level.maxVisisbleFishes), kMaxVisibleFishes},
         {"foodRatio", level.foodRatio, kFoodRatio},
     });
+    if (outOfRange.empty() && level.fogColour) {
+      const std::array<float, 3>& fog = *level.fogColour;
+      outOfRange = FirstOutOfRange({{"fogColour red", fog[0], kColourChannel},
+                                    {"fogColour green", fog[1], kColourChannel},
+                                    {"fogColour blue", fog[2], kColourChannel}});
+    }
     if (!outOfRange.empty()) return Mistake("level " + std::to_string(i + 1), outOfRange);
   }
   return "";

@@ -7,8 +7,10 @@
 
 #include "assets/CachedPicture.h"
 #include "config/FishKind.h"
+#include "config/Scenery.h"
 #include "config/XmlAccess.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +33,13 @@ struct LevelDesc {
   std::vector<std::string> fishes;       // fish files of the kinds that swim here, in file order
   // Parallel to fishes once the level has started; an entry is null when its file did not load.
   std::optional<std::vector<std::unique_ptr<FishType>>> fishKinds;
+  // The optional scenery element: the file of what stands on the floor; none for a bare floor.
+  std::optional<std::string> scenery;
+  // What scenery gave, once the level has started: null when it named none or did not load.
+  std::unique_ptr<Scenery> sceneryLoaded;
+  bool sceneryTried = false;
+  // The optional fogColour element (red, green and blue from 0 to 1); none for the game's own.
+  std::optional<std::array<float, 3>> fogColour;
 };
 
 // The largest width or height game.config's resolution may give, in pixels: the largest texture
@@ -65,8 +74,9 @@ std::unique_ptr<GameSettings> loadGameSettings();
 // level, the element, the value read and the range it must lie in ("game.config, level 2:
 // scaleFactor is 0, but it must be from 0.001 to 1000."): a width or height from 1 to
 // MaxScreenSide, and for each level an oceanHeight from 0 to 100000, a maxFeed from 0 to 1e8, a
-// scaleFactor from 0.001 to 1000, a maxVisisbleFishes from 0 to 100000 and a foodRatio from 0 to
-// 1 (GameSettings.cpp says why). A value that is not a number lies in no range. Empty when
+// scaleFactor from 0.001 to 1000, a maxVisisbleFishes from 0 to 100000, a foodRatio from 0 to
+// 1 and, where a level has one, a fogColour of red, green and blue from 0 to 1 (GameSettings.cpp
+// says why). A value that is not a number lies in no range. Empty when
 // there is none. fullscreen is a flag: every text gives true or false.
 std::string mistakenSetting(const GameSettings& settings);
 

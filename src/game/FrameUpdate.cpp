@@ -22,6 +22,7 @@
 #include "platform/VirtualKeys.h"
 #include "render/OceanFloor.h"
 #include "render/Renderer.h"
+#include "render/SceneryField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,6 +136,7 @@ void Guppex::MoveWorld(Transform& orientation, const Vec3& motion, uint32_t elap
     fish->Update(elapsedMs);
   }
   RemoveFarFish(orientation);
+  if (SceneryField* scenery = LevelScenery()) scenery->Update(elapsedMs);
   ModelInstance& player = *gameProgress().player;
   player.Update(elapsedMs);
   for (int i = 0; i < steps; ++i) player.StepProtection();

@@ -24,6 +24,7 @@
 #include "platform/CalendarTime.h"
 #include "platform/KeptFile.h"
 #include "render/OceanFloor.h"
+#include "render/SceneryField.h"
 #include "render/Renderer.h"
 #include "render/SwapControl.h"
 
@@ -135,8 +136,12 @@ bool Guppex::Init() {
   startLevel(gameSettings()->levels.front().get(), gameProgress());
   renderer = std::make_unique<Renderer>(window->width, window->height);
   renderer->SetFogColor(FogColour);
+  fogInForce_ = FogColour;
   renderer->SetCamera(CameraPosition);
   renderer->options().samplesLeftOut = window->samplesLeftOut;
+  // Level 1's scenery now, not at the first frame: a file that does not load says so before
+  // anything is played.
+  LevelScenery();
   // Where anisotropic filtering freezes frames, the game starts without it; F12 still offers
   // every level.
   if (RenderOptions::AnisotropyFreezes(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
@@ -159,6 +164,9 @@ bool Guppex::Init() {
 void Guppex::Shutdown() {
   KeepWindowSize();
   renderer.reset();
+  scenery_.reset();
+  sceneryLevel_ = nullptr;
+  sceneryFloor_ = nullptr;
   hud.reset();
   // The fish and the player's fish point into the model cache and own buffer objects: they go
   // while their models and the OpenGL context still exist, not at process exit.
@@ -240,13 +248,23 @@ void Guppex::Draw() {
   frame.playerProtected = progress.player && progress.player->invulnerableUpdates > 0;
   frame.playerLives = progress.lives;
   frame.causticShift = causticShift;
+  ApplyLevelFog();
+  SceneryField* scenery = LevelScenery();
   renderer->BeginRender(frame);
   // The whole scene is drawn scaled about the player by the level's zoom: WorldView().
   const Transform view = Zoomed(turn);
 
-  renderer->DrawFloor(*oceanFloor(), view);
+  const OceanFloor& floor = *oceanFloor();
+  renderer->DrawFloor(floor, view);
   drawnInstances_.clear();
   drawnDangers_.clear();
+  if (scenery) {
+    // Before the fish, with them on the workers: decoration that harms no one.
+    scenery->Arrange(floor);
+    drawnInstances_.insert(drawnInstances_.end(), scenery->instances(),
+                           scenery->instances() + scenery->count());
+    drawnDangers_.resize(drawnInstances_.size(), 0);
+  }
   for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish) {
     drawnInstances_.push_back(fish.get());
     // By the eating rule, not the size on screen: what the player cannot eat hurts it.
@@ -258,6 +276,10 @@ void Guppex::Draw() {
   }
   renderer->DrawInstances(drawnInstances_.data(), drawnInstances_.size(), view,
                           drawnDangers_.data(), progress.player.get());
+  // The surface comes with the scenery: a level without any draws as it always has. Drawn last,
+  // its pixels behind the fish are never shaded.
+  if (scenery)
+    renderer->DrawSurface(progress.level->oceanHeight - floor.depth, floor.halfSize, view);
   renderer->EndRender();
 
   hud->Draw();
@@ -287,6 +309,30 @@ void Guppex::ToggleFullscreen() {
   }
   playerSettings.fullscreen = window->IsFullscreen();
   SettingChanged(window->IsFullscreen() ? "Full screen: on" : "Full screen: off");
+}
+
+SceneryField* Guppex::LevelScenery() {
+  LevelDesc* level = gameProgress().level;
+  const OceanFloor* floor = oceanFloor();
+  if (level == sceneryLevel_ && floor == sceneryFloor_) return scenery_.get();
+  sceneryLevel_ = level;
+  sceneryFloor_ = floor;
+  scenery_.reset();
+  const Scenery* kinds = level && floor ? getScenery(*level) : nullptr;
+  if (kinds)
+    scenery_ = std::make_unique<SceneryField>(
+        *kinds, SceneryField::PeriodFor(*floor, level->scaleFactor));
+  return scenery_.get();
+}
+
+void Guppex::ApplyLevelFog() {
+  const LevelDesc* level = gameProgress().level;
+  Vec3 colour = FogColour;
+  if (level && level->fogColour)
+    colour = {(*level->fogColour)[0], (*level->fogColour)[1], (*level->fogColour)[2]};
+  if (colour.x == fogInForce_.x && colour.y == fogInForce_.y && colour.z == fogInForce_.z) return;
+  renderer->SetFogColor(colour);
+  fogInForce_ = colour;
 }
 
 void Guppex::OnKeyDown(uint32_t virtualKey) {

@@ -11,6 +11,7 @@
 #include "config/PlayerSettings.h"
 #include "game/FixedStepTicker.h"
 #include "geometry/Transform.h"
+#include "geometry/Vec3.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,9 @@ class GameOverScreen;
 class DemoPilot;
 class DemoReport;
 class ModelInstance;
+class OceanFloor;
+class SceneryField;
+struct LevelDesc;
 class ScoreStore;
 struct FinalScore;
 struct RenderOptionKey;
@@ -63,10 +67,10 @@ class Guppex : public GLApplication {
   // instead of switching the display to the window's size.
   std::unique_ptr<GLWindow> CreateGLWindow(bool fullscreen) override;
   // Reads the player's settings unless the window's making did, shows the start screen over
-  // level 1, makes the renderer (fog colour, camera behind and above the player), the HUD and
-  // the text overlay, applies the kept render options and the sound settings, then presses
-  // startKeys in order (for this run only); without an audio device it then says so in the
-  // status message. Always true.
+  // level 1, makes the renderer (fog colour, camera behind and above the player) and level 1's
+  // scenery, the HUD and the text overlay, applies the kept render options and the sound
+  // settings, then presses startKeys in order (for this run only); without an audio device it
+  // then says so in the status message. Always true.
   bool Init() override;
   // Keeps the window's size (KeepWindowSize), frees the renderer, the HUD, the fish and the
   // player's fish, empties the model and texture caches.
@@ -176,6 +180,16 @@ class Guppex : public GLApplication {
   // With the context of a window that has samples current: whether anti-aliasing is on once
   // the kept settings and startKeys have been applied.
   bool AntiAliasingAtStart() const;
+
+  // The scenery of the level in play, made when the level (or its floor) changes; null for a
+  // bare floor.
+  SceneryField* LevelScenery();
+  // The level's own fog colour, or the game's, handed to the renderer when it changes.
+  void ApplyLevelFog();
+  std::unique_ptr<SceneryField> scenery_;
+  const LevelDesc* sceneryLevel_ = nullptr;
+  const OceanFloor* sceneryFloor_ = nullptr;
+  Vec3 fogInForce_;
 
   // The fish and the player as Draw hands them to the renderer, kept between frames.
   std::vector<ModelInstance*> drawnInstances_;

@@ -4,12 +4,14 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "assets/ModelInstance.h"
 #include "assets/Texture.h"
 #include "render/OceanFloor.h"
 #include "render/ShaderPair.h"
+#include "render/WaterSurface.h"
 
 Renderer::Renderer(int32_t targetWidth, int32_t targetHeight)
     : targetWidth_(targetWidth), targetHeight_(targetHeight) {
@@ -121,6 +123,34 @@ void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
   // The floor covers the window: sent on now, a software renderer's drawing threads fill it
   // while this thread works through the fish.
   glFlush();
+}
+
+void Renderer::DrawSurface(float y, float halfSize, const Transform& world) {
+  RequireOpenFrame();
+  Transform placement = world;
+  // Where the fog leaves under 2 % of the sheet's colour it is the water's colour to a step or
+  // two: that far the cells are not drawn, and the clear colour shows instead.
+  static const float hidden = SceneLighting::FogDistance(0.02f);
+  const auto inSight = [&](float x, float cellY, float z, float radius) {
+    const Vec3 centre = placement.TransformPoint({x, cellY, z});
+    const float reach = radius * placement.scale;
+    const Vec3 away{centre.x - camera_.eyePosition.x, centre.y - camera_.eyePosition.y,
+                    centre.z - camera_.eyePosition.z};
+    const float distance = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z);
+    return distance - reach <= hidden && camera_.SphereInFrustum(centre, reach);
+  };
+  // The sheet is unlit: drawn without the programs, which the next fish binds again.
+  if (boundPair_ != NoPairBound) {
+    shaderPairs_[boundPair_]->Unbind();
+    boundPair_ = NoPairBound;
+  }
+  glPushMatrix();
+  glLoadMatrixf(camera_.viewMatrix);
+  glMultMatrixf(placement.GetMatrix());
+  const int image = caustics_.frame();
+  WaterSurface::Draw(y, halfSize, image < 0 ? 0 : caustics_.texture(image), frame_.causticShift,
+                     frame_.nowMs, lighting_.fogColor(), inSight);
+  glPopMatrix();
 }
 
 void Renderer::SetShaderDangerRim(bool rimmed) {

@@ -262,6 +262,7 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 const char kConfig[] = "game.config";
 const char kPlayer[] = "Models/guppy.xml";
 const char kPrey[] = "Models/neon.xml";
+const char kScenery[] = "Scenery/shallows.xml";
 const char kPlayerNotLoaded[] = "Guppex: The player's fish could not be loaded from Models\\guppy.xml.";
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -536,6 +537,36 @@ const Row kRows[] = {
          f.Remove(std::string("Audio/") + jingle + ".wav");
      },
      {}, 0, false, "", "guppex: Audio/cleared.wav: jingle not played"},
+    // scenery: the level plays on with a bare floor and one line saying why
+    WithLine({"SceneryFileMissing", [](BrokenFolder& f) { f.Remove(kScenery); }, {}, 0},
+             "guppex: Scenery\\shallows.xml could not be opened: file not found; the floor stays bare\n"),
+    WithLine({"SceneryFileTruncated", [](BrokenFolder& f) { f.Truncate(kScenery); }, {}, 0},
+             "guppex: Scenery\\shallows.xml is not well-formed XML: "),
+    WithLine({"SceneryFileAFifo", [](BrokenFolder& f) { f.MakeFifo(kScenery); }, {}, 0},
+             "guppex: Scenery\\shallows.xml could not be read: it is a FIFO, not a regular file; "
+             "the floor stays bare\n"),
+    WithLine({"SceneryValueMissing", [](BrokenFolder& f) { f.RemoveElement(kScenery, "seed"); }, {}, 0},
+             "guppex: Scenery\\shallows.xml: missing ./seed; the floor stays bare\n"),
+    WithLine({"SceneryDensityNegative",
+              [](BrokenFolder& f) { f.SetValue(kScenery, "density", "-1"); }, {}, 0},
+             "guppex: Scenery\\shallows.xml: item 1: density is -1, but it must be from 0 to 0.01; "
+             "the floor stays bare\n"),
+    WithLine({"SceneryModelMissing", [](BrokenFolder& f) { f.Remove("Scenery/rock.gpx"); }, {}, 0},
+             "guppex: Scenery\\shallows.xml: item 1: its model Scenery\\rock.gpx could not be "
+             "opened; the floor stays bare\n"),
+    WithLine({"SceneryModelASkin",
+              [](BrokenFolder& f) { f.CopyOver("Scenery/rock.gpx", "Scenery/Skins/rock.dds"); }, {}, 0},
+             "guppex: Scenery\\shallows.xml: item 1: its model Scenery\\rock.gpx is neither a "
+             "GPXF nor an MD2 model: "),
+    WithLine({"ScenerySkinTruncated", [](BrokenFolder& f) { f.Truncate("Scenery/Skins/shell.dds"); },
+              {}, 0},
+             "guppex: Scenery\\shallows.xml: item 2: its skin Scenery\\Skins\\shell.dds did not "
+             "load: "),
+    {"ConfigFogColourBeyondFull",
+     [](BrokenFolder& f) {
+       f.Edit(kConfig, "<scenery>", "<fogColour red=\"2\" green=\"0\" blue=\"0\"/><scenery>");
+     },
+     {"Guppex: game.config, level 1: fogColour red is 2, but it must be from 0 to 1."}, 1},
     // the font
     {"FontEmpty", [](BrokenFolder&) {}, {std::string("Font error: Cannot load the font ") + kFont + "."}, 0, true},
 };

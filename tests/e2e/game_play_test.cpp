@@ -83,6 +83,9 @@ class GamePlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+    // The floor's edge is read off the screen: on a bare floor, with no surface above to be
+    // taken for it when the nose goes up.
+    folder_.ReplaceInConfig("<scenery>Scenery\\shallows.xml</scenery>", "");
     game_ = std::make_unique<ChildProcess>(GUPPEX_BINARY_DIR "/guppex",
                                            std::vector<std::string>{}, folder_.path());
     window_ = testsupport::WaitForWindow("Guppex", kWidth, kHeight, testsupport::kPatienceMs,

@@ -417,6 +417,50 @@ TEST_F(InspectFishTest, WithoutOpenGlModelsAreInspectedAndTexturesAreNotChecked)
   EXPECT_EQ((*json)["textureCheck"].string, "not checked: no OpenGL context could be made");
 }
 
+// A scenery file in Scenery with one item of the test's model and the given skin and density.
+std::string SceneryFile(const std::string& skin, const std::string& density) {
+  return "<?xml version='1.0'?>\n<!-- a garden -->\n<scenery><seed>12</seed><item>"
+         "<file>Models\\square.gpx</file><skin>" + skin + "</skin><density>" + density +
+         "</density><smallestScale>0.5</smallestScale><largestScale>1.5</largestScale>"
+         "<turn>180</turn><fps>4</fps></item></scenery>\n";
+}
+
+TEST_F(InspectFishTest, SceneryFileGivesItsItemsWithTheirModelsSkinsAndValues) {
+  data.Write("Scenery/garden.xml", SceneryFile("Models\\skin.dds", "0.0001"));
+  const Json json = InspectJson({"Scenery/garden.xml"});
+  EXPECT_EQ(json["kind"].string, "scenery");
+  EXPECT_TRUE(json["accepted"].flag);
+  EXPECT_EQ(json["seed"].number, 12);
+  const Json& item = json["items"][0];
+  EXPECT_EQ(item["model"]["loader"].string, "GPXF");
+  EXPECT_EQ(item["model"]["opens"].string, "Models/square.gpx");
+  EXPECT_TRUE(item["skin"]["loaded"].flag);
+  EXPECT_FLOAT_EQ(float(item["density"].number), 0.0001f);
+  EXPECT_EQ(item["largestScale"].number, 1.5);
+  EXPECT_EQ(item["turn"].number, 180);
+  EXPECT_EQ(item["fps"].number, 4);
+
+  const Outcome unchecked = Inspect({"--json", "Scenery/garden.xml"}, false);
+  EXPECT_EQ(unchecked.code, 0) << unchecked.err;
+  const std::optional<Json> withoutGl = testsupport::ParseJson(unchecked.out);
+  ASSERT_TRUE(withoutGl) << unchecked.out;
+  EXPECT_EQ((*withoutGl)["items"][0]["skin"]["loaded"].type, Json::Type::Null);
+  EXPECT_EQ((*withoutGl)["textureCheck"].string, "not checked: no OpenGL context could be made");
+}
+
+TEST_F(InspectFishTest, SceneryFileThatTheGameRefusesGivesOneLineWhy) {
+  data.Write("Scenery/carpet.xml", SceneryFile("Models\\skin.dds", "0.5"));
+  Outcome outcome = Inspect({"Scenery/carpet.xml"});
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.out, "Scenery/carpet.xml: scenery refused: item 1: density is 0.5, but it "
+                         "must be from 0 to 0.01\n");
+  data.Write("Scenery/bare.xml", SceneryFile("Models\\missing.dds", "0.0001"));
+  outcome = Inspect({"Scenery/bare.xml"});
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.out, "Scenery/bare.xml: scenery refused: item 1: its skin Models\\missing.dds "
+                         "did not load: file not found\n");
+}
+
 TEST_F(InspectTest, MalformedGpxfFilesAreRefusedWithTheirReason) {
   const std::vector<uint8_t> valid = writers::EncodeGpxf(Square(2));
   const uint32_t texCoords = U32At(valid, 16), triangles = U32At(valid, 20);

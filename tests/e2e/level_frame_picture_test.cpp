@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Guppex developers
 // The level-1 frame of the generated data, drawn by the real game object at the configured
-// size, compared pixel by pixel between the ways the renderer can draw the same scene.
+// size, compared pixel by pixel between the ways the renderer can draw the same scene, and with
+// and without the level's scenery.
+#include "DdsWriter.h"
+#include "FileWriter.h"
+#include "app/TextOverlay.h"
 #include "assets/Texture.h"
 #include "assets/ModelInstance.h"
 #include "config/GameSettings.h"
 #include "game/FishPopulation.h"
+#include "game/Eating.h"
 #include "game/GameProgress.h"
 #include "game/Guppex.h"
+#include "game/Hud.h"
 #include "game/Screens.h"
 #include "game/Timedemo.h"
 #include "geometry/Angles.h"
 #include "render/OceanFloor.h"
 #include "render/Renderer.h"
+#include "render/SceneryField.h"
 #include "platform/CalendarTime.h"
 #include "support/DiskAudio.h"
 #include "support/FakeHost.h"
@@ -29,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,7 +46,11 @@ constexpr int kHeight = 600;
 
 using Picture = std::vector<uint8_t>;
 
-class LevelFramePicture : public testsupport::GlTest {
+// Level 1's scenery in the generated game.config.
+constexpr char kLevelScenery[] = "<scenery>Scenery\\shallows.xml</scenery>";
+
+// The real game on a play folder of the generated data, drawn into a target of its own.
+class LevelFrames : public testsupport::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -48,6 +60,10 @@ class LevelFramePicture : public testsupport::GlTest {
     std::filesystem::current_path(folder_.path());
     platform::FixCalendarSeconds(Timedemo::Seed);  // the same fish every run
     target_ = std::make_unique<testsupport::OffscreenTarget>(kWidth, kHeight);
+  }
+
+  // The game on the folder as it stands now, at level 1 in play.
+  void StartGame() {
     game_ = testsupport::MakeOffscreenGame(kWidth, kHeight);
     ASSERT_TRUE(game_->Init());
     game_->startScreen.reset();
@@ -63,12 +79,36 @@ class LevelFramePicture : public testsupport::GlTest {
     GlTest::TearDown();
   }
 
-  Picture Draw() {
-    game_->Draw();
+  static Picture ReadPicture() {
     glFinish();
     Picture picture(size_t(kWidth) * kHeight * 4);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
     return picture;
+  }
+
+  Picture Draw() {
+    game_->Draw();
+    return ReadPicture();
+  }
+
+  const testsupport::ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
+  // A still clock, installed once the shared context exists: both pictures show the same
+  // caustic image.
+  std::unique_ptr<testsupport::FakeHost> clock_;
+  testsupport::PlayFolder folder_;
+  std::filesystem::path previous_;
+  std::unique_ptr<testsupport::OffscreenTarget> target_;
+  std::unique_ptr<Guppex> game_;
+};
+
+// On a bare floor: where scenery stands in the sand, the two ways of drawing the floor cut
+// the pieces' feet a hair apart.
+class LevelFramePicture : public LevelFrames {
+ protected:
+  void SetUp() override {
+    LevelFrames::SetUp();
+    folder_.ReplaceInConfig(kLevelScenery, "");
+    StartGame();
   }
 
   // The same picture but for rounding: the two ways differ only in how the scene is cut into
@@ -104,14 +144,6 @@ class LevelFramePicture : public testsupport::GlTest {
     return sand;
   }
 
-  const testsupport::ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
-  // A still clock, installed once the shared context exists: both pictures show the same
-  // caustic image.
-  std::unique_ptr<testsupport::FakeHost> clock_;
-  testsupport::PlayFolder folder_;
-  std::filesystem::path previous_;
-  std::unique_ptr<testsupport::OffscreenTarget> target_;
-  std::unique_ptr<Guppex> game_;
 };
 
 TEST_F(LevelFramePicture, OneShadedFloorSquareDrawsTheSamePictureAsTheGrid) {
@@ -434,6 +466,133 @@ TEST_F(DangerRim, IsDrawnAlikeInEveryModeWithAndWithoutCoverageCulling) {
       EXPECT_EQ(right, 0);
     }
   }
+}
+
+// Frames with and without scenery, and looking up at the surface: a level without scenery
+// draws what the game drew before it had any, a piece put in front of the camera shows, and the
+// top of the sea is seen from below.
+
+// One rock, large and magenta, in a file of the play folder's own.
+std::string KnownRockScenery() {
+  return "<scenery><seed>5</seed><item><file>Scenery\\rock.gpx</file><skin>magenta.dds</skin>"
+         "<density>0.000001</density><smallestScale>2</smallestScale>"
+         "<largestScale>2</largestScale><turn>0</turn><fps>0</fps></item></scenery>";
+}
+
+bool Magenta(const uint8_t* p) { return p[0] > p[1] + 30 && p[2] > p[1] + 30; }
+
+int MagentaPixels(const Picture& picture) {
+  int count = 0;
+  for (size_t i = 0; i < picture.size(); i += 4) count += Magenta(&picture[i]);
+  return count;
+}
+
+// Pixels in the upper third far brighter than any fogged water: the surface's light.
+int BrightPixelsAbove(const Picture& picture) {
+  int count = 0;
+  for (int y = kHeight * 2 / 3; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* p = &picture[(size_t(y) * kWidth + x) * 4];
+      count += p[1] > 150 && p[2] > 170;
+    }
+  return count;
+}
+
+class LevelSceneryPicture : public LevelFrames {
+ protected:
+  // The frame as the game drew it before levels had scenery and a surface: the floor, the fish
+  // and the player, the HUD and the overlay, nothing else, under the frame the game began last.
+  // With surfaceOutOfSight, the surface is drawn too, beyond the far plane.
+  Picture DrawWithoutScenery(bool surfaceOutOfSight = false) {
+    Renderer& renderer = *game_->renderer;
+    const GameProgress& progress = gameProgress();
+    std::vector<ModelInstance*> instances;
+    std::vector<uint8_t> dangers;
+    for (const std::unique_ptr<ModelInstance>& fish : fishPopulation().fish) {
+      instances.push_back(fish.get());
+      dangers.push_back(!CanEat(progress.player->size, fish->size));
+    }
+    instances.push_back(progress.player.get());
+    dangers.push_back(0);
+    const FrameDescription frame = renderer.frame();
+    renderer.BeginRender(frame);
+    const Transform view = game_->WorldView();
+    renderer.DrawFloor(*oceanFloor(), view);
+    if (surfaceOutOfSight) renderer.DrawSurface(100000.0f, 10.0f, view);
+    renderer.DrawInstances(instances.data(), instances.size(), view, dangers.data());
+    renderer.EndRender();
+    game_->hud->Draw();
+    if (TextOverlay* overlay = textOverlay()) overlay->Draw();
+    return ReadPicture();
+  }
+};
+
+TEST_F(LevelSceneryPicture, ALevelWithoutSceneryDrawsTheSameFrameToTheByteAsBefore) {
+  folder_.ReplaceInConfig(kLevelScenery, "");
+  StartGame();
+  for (bool shaders : {true, false}) {
+    SCOPED_TRACE(::testing::Message() << "shaders " << shaders);
+    game_->renderer->options().shadersEnabled = shaders;
+    const Picture now = Draw();
+    EXPECT_TRUE(now == DrawWithoutScenery());
+    // Nor does the surface leave any state behind that would change another pixel.
+    EXPECT_TRUE(DrawWithoutScenery(true) == now);
+  }
+}
+
+TEST_F(LevelSceneryPicture, ARockPutInFrontOfTheCameraShows) {
+  writers::RgbaImage magenta;
+  magenta.width = magenta.height = 8;
+  for (int i = 0; i < 64; ++i) magenta.pixels.insert(magenta.pixels.end(), {255, 0, 255, 255});
+  ASSERT_TRUE(writers::WriteBytes(folder_.path() + "/magenta.dds",
+                                  writers::EncodeDdsWithMips(magenta, writers::DdsFormat::Dxt1)));
+  ASSERT_TRUE(writers::WriteBytes(folder_.path() + "/known.xml", [] {
+    const std::string text = KnownRockScenery();
+    return std::vector<uint8_t>(text.begin(), text.end());
+  }()));
+  folder_.ReplaceInConfig(kLevelScenery, "<scenery>known.xml</scenery>");
+  StartGame();
+  // Where the one rock lies in its square, and so how far to scroll the sand to bring it 70
+  // units ahead of the player.
+  LevelDesc& level = *gameProgress().level;
+  const Scenery* scenery = getScenery(level);
+  ASSERT_NE(scenery, nullptr);
+  OceanFloor& floor = *oceanFloor();
+  const std::vector<SceneryPiece> pieces =
+      ScatterScenery(*scenery, SceneryField::PeriodFor(floor, level.scaleFactor));
+  ASSERT_EQ(pieces.size(), 1u);
+  const float k = floor.textureUnitsPerWorldUnit;
+  for (bool shaders : {true, false}) {
+    SCOPED_TRACE(::testing::Message() << "shaders " << shaders);
+    game_->renderer->options().shadersEnabled = shaders;
+    floor.sOffset = pieces[0].x * k;
+    floor.tOffset = (-70.0f - pieces[0].z) * k;
+    const Picture aheadPicture = Draw();
+    const int ahead = MagentaPixels(aheadPicture);
+    // Half a square on, the rock is far behind the fog.
+    floor.tOffset += 0.5f * SceneryField::PeriodFor(floor, level.scaleFactor) * k;
+    const int away = MagentaPixels(Draw());
+    EXPECT_GT(ahead, away + 3000);
+  }
+}
+
+// The surface comes with a level's scenery: looking up in our level 1 shows it, and a level
+// without scenery shows the water as it always has.
+TEST_F(LevelSceneryPicture, TheSurfaceIsSeenWhenTheCameraLooksUp) {
+  StartGame();
+  game_->pitch = Guppex::PitchLimit;
+  for (bool shaders : {true, false}) {
+    SCOPED_TRACE(::testing::Message() << "shaders " << shaders);
+    game_->renderer->options().shadersEnabled = shaders;
+    EXPECT_GT(BrightPixelsAbove(Draw()), kWidth * kHeight / 12);
+  }
+}
+
+TEST_F(LevelSceneryPicture, ALevelWithoutSceneryHasNoSurface) {
+  folder_.ReplaceInConfig(kLevelScenery, "");
+  StartGame();
+  game_->pitch = Guppex::PitchLimit;
+  EXPECT_LT(BrightPixelsAbove(Draw()), kWidth * kHeight / 100);
 }
 
 }  // namespace

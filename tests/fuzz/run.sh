@@ -10,7 +10,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(gpxf md2 detail_file dds_layout dds_upload game_config fish_kind picture kept_files import skin)
+[ ${#targets[@]} -gt 0 ] || targets=(gpxf md2 detail_file dds_layout dds_upload game_config fish_kind scenery picture kept_files import skin)
 here=$(cd "$(dirname "$0")" && pwd)
 fuzz_dir=$build/tests/fuzz
 
@@ -24,7 +24,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$fuzz_dir/crashes"
   # The leak check stays off where the software GL driver is loaded: what it keeps is its own.
   leaks=1
-  case $target in dds_upload | fish_kind) leaks=0 ;; esac
+  case $target in dds_upload | fish_kind | scenery) leaks=0 ;; esac
   inputs=("$corpus" "$fuzz_dir/seeds/$target")
   [ -d "$here/regressions/$target" ] && inputs+=("$here/regressions/$target")
   log=$fuzz_dir/$target.log

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   const fs::path data = argv[1], out = argv[2];
   for (const char* target :
        {"gpxf", "md2", "detail_file", "dds_layout", "dds_upload", "game_config", "fish_kind",
-        "picture", "kept_files", "import", "skin"})
+        "scenery", "picture", "kept_files", "import", "skin"})
     fs::create_directories(out / target);
 
   bool ok = CopyFiles(data / "Models", {".gpx"}, out / "gpxf") &&
@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
             CopyFiles(data / "Models", {".dds"}, out / "dds_layout") &&
             CopyFiles(data / "Models", {".dds"}, out / "dds_upload") &&
             CopyFiles(data / "Models", {".xml"}, out / "fish_kind") &&
+            CopyFiles(data / "Scenery", {".xml"}, out / "scenery") &&
             CopyFiles(data, {".tif", ".png"}, out / "picture");
   for (const writers::CorpusPicture& picture : writers::PictureCorpus())
     ok = ok && Write(out / "picture" / picture.name, picture.bytes);

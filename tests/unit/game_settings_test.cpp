@@ -134,6 +134,43 @@ TEST_F(GameSettingsTest, IntroTextureIsNoneWhenEmptyElseItsText) {
   }
 }
 
+TEST_F(GameSettingsTest, SceneryAndFogColourAreOptional) {
+  struct Case {
+    const char* elements;
+    std::optional<std::string> scenery;
+    std::optional<std::array<float, 3>> fog;
+    const char* failure;  // empty: taken
+  };
+  const Case cases[] = {
+      {"", std::nullopt, std::nullopt, ""},
+      {"<scenery></scenery>", std::nullopt, std::nullopt, ""},
+      {"<scenery>Scenery\\coral.xml</scenery>", "Scenery\\coral.xml", std::nullopt, ""},
+      {"<fogColour red='0' green='0.5' blue='1'/>", std::nullopt,
+       std::array<float, 3>{0.0f, 0.5f, 1.0f}, ""},
+      {"<fogColour red='0.2' green='1.5' blue='0'/>", std::nullopt, std::nullopt,
+       "game.config, level 1: fogColour green is 1.5, but it must be from 0 to 1."},
+      {"<fogColour red='-0.1' green='0' blue='0'/>", std::nullopt, std::nullopt,
+       "game.config, level 1: fogColour red is -0.1, but it must be from 0 to 1."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elements);
+    LevelText level;
+    level.values += c.elements;
+    WriteConfig(GameConfig(kConfig, OneLevel(level)));
+    const auto settings = loadGameSettings();
+    EXPECT_EQ(gameSettingsFailure(), c.failure);
+    if (*c.failure) continue;
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->levels[0]->scenery, c.scenery);
+    EXPECT_EQ(settings->levels[0]->fogColour, c.fog);
+  }
+  // A colour without all three channels is a missing value, as any other.
+  LevelText level;
+  level.values += "<fogColour red='0' green='0'/>";
+  WriteConfig(GameConfig(kConfig, OneLevel(level)));
+  EXPECT_NE(MissingNodeError().find("fogColour/@blue"), std::string::npos);
+}
+
 TEST_F(GameSettingsTest, LevelWithoutFishStillLoads) {
   for (const char* fishes : {"", "<fishes></fishes>"}) {
     LevelText level;

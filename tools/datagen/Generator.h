@@ -17,6 +17,11 @@ bool GenerateConfig(const std::string& dataDir);
 // files of our kinds (FishCatalogue).
 bool GenerateFish(const std::string& dataDir, Preview& preview);
 
+// Scenery/: the floor's scenery models, their skins and one scenery file per level.
+bool GenerateScenery(const std::string& dataDir, Preview& preview);
+// The scenery file of our level number (from 1) as game.config names it; empty beyond them.
+std::string SceneryFileOfLevel(int number);
+
 // Textures/ and the floor: screen and HUD pictures, digits, intro pictures, sand, caustics.
 bool GeneratePictures(const std::string& dataDir, Preview& preview);
 

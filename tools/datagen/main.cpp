@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   }
   datagen::Preview preview;
   const bool ok = datagen::GenerateConfig(dataDir) && datagen::GenerateFish(dataDir, preview) &&
+                  datagen::GenerateScenery(dataDir, preview) &&
                   datagen::GeneratePictures(dataDir, preview) &&
                   datagen::GenerateIcons(dataDir, iconDir, preview) &&
                   datagen::GenerateAudio(dataDir) && preview.WritePng(argv[2]);

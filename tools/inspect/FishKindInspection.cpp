@@ -6,8 +6,10 @@
 #include "ModelInspection.h"
 
 #include "assets/Model.h"
+#include "assets/Texture.h"
 #include "assets/TextureCache.h"
 #include "config/FishKind.h"
+#include "config/Scenery.h"
 #include "config/XmlAccess.h"
 #include "platform/FileSystem.h"
 
@@ -118,43 +120,110 @@ void DescribeKind(const FishType& kind, const std::vector<RequestedTexture>& req
   if (!warning.empty()) report.Add("warning", Value::Text(warning));
 }
 
-}  // namespace
+// Stands for a skin that was not loaded because no OpenGL context could be had.
+struct UncheckedSkin : Texture {
+  bool Load(const std::string&) override { return false; }
+};
 
-Inspection InspectFishKind(const std::string& path, const std::string& dataFolder,
-                           Session& session) {
+Value SceneryItemValue(const SceneryItem& item, const RequestedTexture& skin, bool checked,
+                       Session& session) {
+  Value value = Value::Object();
+  value.Add("model", ModelValue(*item.model));
+  value.Add("skin", TextureValue(skin, checked, session));
+  value.Add("density", Value::Real(item.density));
+  value.Add("smallestScale", Value::Real(item.smallestScale));
+  value.Add("largestScale", Value::Real(item.largestScale));
+  value.Add("turn", Value::Real(item.turn));
+  value.Add("fps", Value::Real(item.fps));
+  return value;
+}
+
+// Reads the file at path inside dataFolder, as the game would from its working directory:
+// read(the file's absolute path, whether textures are checked, inspection) fills the
+// inspection. The data folder heads a report; a folder that cannot be entered is the refusal.
+template <typename Read>
+Inspection InDataFolder(const std::string& path, const std::string& dataFolder, Session& session,
+                        Read&& read) {
   Inspection inspection;
   std::error_code error;
-  const std::string fishPath = fs::absolute(platform::NativePath(path), error).string();
-  const bool checked = session.HasOpenGl();
+  const std::string absolute = fs::absolute(platform::NativePath(path), error).string();
   const WorkingDirectory inData(dataFolder);
   if (!inData.entered()) {
     inspection.refusal = "the data folder " + dataFolder + " cannot be entered";
     return inspection;
   }
-  std::vector<RequestedTexture> requested;
-  const SkinTextureLoader loadTexture = [&](const std::string& texturePath) {
-    Texture* texture = checked ? GetDdsTexture(texturePath) : nullptr;
-    requested.push_back({texturePath, texture});
-    return texture;
-  };
-  std::string failure;
-  KindRefusal refusal;
-  std::unique_ptr<FishType> kind;
-  try {
-    kind = readXmlFile(
-        fishPath, [&](const XmlNode& root) { return readFishKind(root, loadTexture, &refusal); },
-        &failure);
-  } catch (const XmlError& xmlError) {
-    inspection.refusal = "fish kind refused: " + XmlErrorText(xmlError);
-    return inspection;
-  }
-  if (!kind) {
-    inspection.refusal = "fish kind refused: " + (failure.empty() ? refusal.Whole() : failure);
-    return inspection;
-  }
   inspection.report.Add("dataFolder", Value::Text(fs::current_path(error).string()));
-  DescribeKind(*kind, requested, checked, session, inspection.report);
+  read(absolute, session.HasOpenGl(), inspection);
+  if (!inspection.refusal.empty()) inspection.report = Value::Object();
   return inspection;
+}
+
+}  // namespace
+
+Inspection InspectScenery(const std::string& path, const std::string& dataFolder,
+                          Session& session) {
+  return InDataFolder(path, dataFolder, session, [&](const std::string& sceneryPath, bool checked,
+                                                     Inspection& inspection) {
+    UncheckedSkin unchecked;
+    std::vector<RequestedTexture> requested;
+    const SceneryTextureLoader loadTexture = [&](const std::string& texturePath,
+                                                 std::string& reason) -> Texture* {
+      Texture* texture = checked ? GetDdsTexture(texturePath) : static_cast<Texture*>(&unchecked);
+      if (!texture) reason = DdsRefusalReason(texturePath, session);
+      requested.push_back({texturePath, texture});
+      return texture;
+    };
+    std::string failure;
+    std::string refusal;
+    std::unique_ptr<Scenery> scenery;
+    try {
+      scenery = readXmlFile(
+          sceneryPath,
+          [&](const XmlNode& root) { return readScenery(root, loadTexture, &refusal); }, &failure);
+    } catch (const XmlError& xmlError) {
+      inspection.refusal = "scenery refused: " + XmlErrorText(xmlError);
+      return;
+    }
+    if (!scenery) {
+      inspection.refusal = "scenery refused: " + (failure.empty() ? refusal : failure);
+      return;
+    }
+    inspection.report.Add("seed", Value::Integer(scenery->seed));
+    Value items = Value::List("item");
+    for (size_t i = 0; i < scenery->items.size(); ++i)
+      items.Push(SceneryItemValue(scenery->items[i], requested[i], checked, session));
+    inspection.report.Add("items", std::move(items));
+    if (!checked) inspection.report.Add("textureCheck", Value::Text(kTexturesNotChecked));
+  });
+}
+
+Inspection InspectFishKind(const std::string& path, const std::string& dataFolder,
+                           Session& session) {
+  return InDataFolder(path, dataFolder, session, [&](const std::string& fishPath, bool checked,
+                                                     Inspection& inspection) {
+    std::vector<RequestedTexture> requested;
+    const SkinTextureLoader loadTexture = [&](const std::string& texturePath) {
+      Texture* texture = checked ? GetDdsTexture(texturePath) : nullptr;
+      requested.push_back({texturePath, texture});
+      return texture;
+    };
+    std::string failure;
+    KindRefusal refusal;
+    std::unique_ptr<FishType> kind;
+    try {
+      kind = readXmlFile(
+          fishPath, [&](const XmlNode& root) { return readFishKind(root, loadTexture, &refusal); },
+          &failure);
+    } catch (const XmlError& xmlError) {
+      inspection.refusal = "fish kind refused: " + XmlErrorText(xmlError);
+      return;
+    }
+    if (!kind) {
+      inspection.refusal = "fish kind refused: " + (failure.empty() ? refusal.Whole() : failure);
+      return;
+    }
+    DescribeKind(*kind, requested, checked, session, inspection.report);
+  });
 }
 
 }  // namespace inspect

@@ -40,7 +40,7 @@ struct Options {
   std::string dataFolder;
 };
 
-enum class FileKind { Model, Dds, Picture, FishKind };
+enum class FileKind { Model, Dds, Picture, FishKind, Scenery };
 
 const char* KindName(FileKind kind) {
   switch (kind) {
@@ -48,6 +48,7 @@ const char* KindName(FileKind kind) {
     case FileKind::Dds: return "dds";
     case FileKind::Picture: return "picture";
     case FileKind::FishKind: return "fishKind";
+    case FileKind::Scenery: return "scenery";
   }
   return "";
 }
@@ -113,8 +114,20 @@ bool StartsWithMarkup(const std::string& head) {
   return at < head.size() && head[at] == '<';
 }
 
+// Whether the first element after the declaration and comments is <scenery>.
+bool IsSceneryMarkup(const std::string& head) {
+  size_t at = 0;
+  while ((at = head.find('<', at)) != std::string::npos) {
+    if (head.compare(at, 2, "<?") != 0 && head.compare(at, 2, "<!") != 0)
+      return head.compare(at, 9, "<scenery>") == 0 || head.compare(at, 9, "<scenery ") == 0;
+    ++at;
+  }
+  return false;
+}
+
 // What the file is: its first bytes decide where they name a format, as the game's loaders
-// decide by content; the extension decides for the rest, and markup is a fish kind file.
+// decide by content; the extension decides for the rest, and markup is a scenery file when its
+// root element is <scenery>, else a fish kind file.
 std::optional<FileKind> Classify(const std::string& path, std::string* unreadable) {
   const std::string native = platform::NativePath(path);
   // Opened as the game opens its files: a FIFO or a device is refused, never waited on.
@@ -132,15 +145,16 @@ std::optional<FileKind> Classify(const std::string& path, std::string* unreadabl
   if (extension == ".gpx" || extension == ".gpxf" || extension == ".md2") return FileKind::Model;
   if (extension == ".dds") return FileKind::Dds;
   if (extension == ".xml" || extension == ".fish" || StartsWithMarkup(head))
-    return FileKind::FishKind;
+    return IsSceneryMarkup(head) ? FileKind::Scenery : FileKind::FishKind;
   return FileKind::Picture;
 }
 
-// The game's working directory for a fish file: the folder above its Models folder.
-std::string DataFolderFor(const Options& options) {
+// The game's working directory for a fish file: the folder above its Models folder (above
+// its Scenery folder for a scenery file).
+std::string DataFolderFor(const Options& options, const char* folderName = "Models") {
   if (!options.dataFolder.empty()) return options.dataFolder;
   const fs::path folder = fs::absolute(platform::NativePath(options.path)).parent_path();
-  if (folder.filename() == "Models") return folder.parent_path().string();
+  if (folder.filename() == folderName) return folder.parent_path().string();
   return fs::current_path().string();
 }
 
@@ -182,6 +196,8 @@ Inspection InspectFile(const Options& options, FileKind kind, Session& session, 
     case FileKind::Dds: return InspectDds(options.path, session);
     case FileKind::Picture: return InspectPicture(options.path, session);
     case FileKind::FishKind: return InspectFishKind(options.path, DataFolderFor(options), session);
+    case FileKind::Scenery:
+      return InspectScenery(options.path, DataFolderFor(options, "Scenery"), session);
   }
   return {};
 }
@@ -233,13 +249,14 @@ int Inspect(const Options& options, std::ostream& out) {
 
 std::string Usage() {
   return "usage: guppex-inspect [--json] [--vertices N] [--obj [--frame N]] [--data FOLDER] FILE\n"
-         "  FILE          a GPXF or MD2 model, a DDS skin, a picture or a fish kind file\n"
+         "  FILE          a GPXF or MD2 model, a DDS skin, a picture, a fish kind or a scenery file\n"
          "  --json        the report as one JSON object\n"
          "  --vertices N  list frame N's drawn vertices (models)\n"
          "  --obj         write a frame as Wavefront OBJ: frame 0, or the one --frame or\n"
          "                --vertices names (models)\n"
-         "  --data FOLDER the game's working directory for a fish kind file (default: the\n"
-         "                folder above its Models folder, else the current directory)\n"
+         "  --data FOLDER the game's working directory for a fish kind or scenery file (default:\n"
+         "                the folder above its Models or Scenery folder, else the current\n"
+         "                directory)\n"
          "exit code: 0 the game takes the file, 1 it refuses it, 2 a wrong command line\n";
 }
 

@@ -155,6 +155,20 @@ std::string LevelXml(const Level& level, int number) {
   xml += Element("maxVisisbleFishes", std::to_string(level.maxVisibleFishes));
   xml += Element("foodRatio", XmlNumber(level.foodRatio));
   xml += Element("backgroundmusic", "Audio\\music" + n + ".ogg");
+  const std::string scenery = SceneryFileOfLevel(number);
+  if (!scenery.empty()) xml += Element("scenery", scenery);
+  // The water's colour where it differs from the game's own blue-green: greener among the
+  // kelp, bluer in the open sea, near black in the deep.
+  struct Fog {
+    int level;
+    float red, green, blue;
+  };
+  static const Fog kFog[] = {{3, 0.05f, 0.36f, 0.36f}, {4, 0.02f, 0.3f, 0.56f}, {5, 0.01f, 0.07f, 0.15f}};
+  for (const Fog& fog : kFog) {
+    if (fog.level != number) continue;
+    xml += "      <fogColour red=\"" + XmlNumber(fog.red) + "\" green=\"" + XmlNumber(fog.green) +
+           "\" blue=\"" + XmlNumber(fog.blue) + "\"/>\n";
+  }
   return xml + "    </level>\n";
 }
 
