@@ -62,7 +62,7 @@ if [ -n "$default" ]; then
   # The software renderer starts at anisotropy 1 (anisotropic sampling freezes it at times) and
   # F12 steps 1 -> 2 -> 4 -> 8; elsewhere the game starts at 8 and F12 steps 8 -> 16 -> 1 where
   # 16 is the largest, 8 -> 1 where 8 is.
-  if [[ $default == *'"anisotropy":1}'* ]]; then
+  if [[ $default == *'"anisotropy":1[,}]'* ]]; then
     echo "ratios.sh: timedemo at anisotropy 8..." >&2
     aniso8=$(timedemo --option F12 --option F12 --option F12)
     aniso1=$default
@@ -70,7 +70,7 @@ if [ -n "$default" ]; then
     aniso8=$default
     echo "ratios.sh: timedemo at anisotropy 1..." >&2
     aniso1=$(timedemo --option F12 --option F12)
-    [[ $aniso1 == *'"anisotropy":1}'* ]] || aniso1=$(timedemo --option F12)
+    [[ $aniso1 == *'"anisotropy":1[,}]'* ]] || aniso1=$(timedemo --option F12)
   fi
   echo "ratios.sh: timedemo without shaders..." >&2
   unshaded=$(timedemo --option F11)
@@ -86,8 +86,12 @@ fi
 # of RUNS runs (3 by default), taken in turns so that a busy moment of the machine falls on
 # every case alike. One JSON line a case; the goal is a ratio of at most 2.5.
 level_count=$(grep -c '<level>' "$build/data/game.config")
+# Also the slowest level in that short timedemo, which with the scenery drawn (its pieces count
+# among the triangles) is the one whose scenery costs most, when it is not the busiest.
 busiest=1
 most=0
+slowest=1
+slowest_ratio=0
 for ((level = 1; level <= level_count; ++level)); do
   line=$(cd "$build/data" && "$game" --timedemo 30 --level "$level" 2>/dev/null)
   triangles=$(field "$line" fish_triangles_median)
@@ -95,17 +99,24 @@ for ((level = 1; level <= level_count; ++level)); do
     busiest=$level
     most=$triangles
   fi
+  level_ratio=$(field "$line" ratio)
+  if [ -n "$level_ratio" ] && awk -v a="$level_ratio" -v b="$slowest_ratio" 'BEGIN { exit !(a > b) }'; then
+    slowest=$level
+    slowest_ratio=$level_ratio
+  fi
 done
 cases=()
-for level in 1 "$busiest"; do
+levels=(1)
+[ "$busiest" = 1 ] || levels+=("$busiest")
+[ "$slowest" = 1 ] || [ "$slowest" = "$busiest" ] || levels+=("$slowest")
+for level in "${levels[@]}"; do
   for size in 800x600 1920x1080; do
     for pinned in no yes; do cases+=("$level|$size|$pinned"); done
   done
-  [ "$busiest" = 1 ] && break
 done
 runs=${RUNS:-3}
 declare -A case_lines
-echo "ratios.sh: level 1 and level $busiest (the busiest), $runs runs in turns..." >&2
+echo "ratios.sh: levels ${levels[*]} (1, the busiest $busiest, the slowest $slowest), $runs runs in turns..." >&2
 for ((run = 1; run <= runs; ++run)); do
   for case in "${cases[@]}"; do
     IFS='|' read -r level size pinned <<<"$case"

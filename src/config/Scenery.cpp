@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #include "config/Scenery.h"
 
 #include "assets/DdsTexture.h"

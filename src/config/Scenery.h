@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // What stands on a level's sea floor, as its scenery file describes it: kinds of model (rocks,
 // coral, kelp, grass, shells), each scattered by the file's seed over the floor at a density per

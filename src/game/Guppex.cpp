@@ -275,7 +275,8 @@ void Guppex::Draw() {
     drawnDangers_.push_back(0);
   }
   renderer->DrawInstances(drawnInstances_.data(), drawnInstances_.size(), view,
-                          drawnDangers_.data(), progress.player.get());
+                          drawnDangers_.data(), progress.player.get(),
+                          scenery ? scenery->count() : 0);
   // The surface comes with the scenery: a level without any draws as it always has. Drawn last,
   // its pixels behind the fish are never shaded.
   if (scenery)

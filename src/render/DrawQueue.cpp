@@ -97,13 +97,14 @@ void DrawQueue::HandAgain(const Placed& placed, bool prepared, RenderMode mode) 
 
 void DrawQueue::DrawAll(ModelInstance* const* instances, const uint8_t* dangerous, size_t count,
                         const Transform& world, const Camera& camera, bool frustumCulling,
-                        RenderMode mode, const DrawPlaced& draw, const ModelInstance* inFull) {
+                        RenderMode mode, const DrawPlaced& draw, const ModelInstance* inFull,
+                        size_t leadingInFull) {
   placed_.clear();
   for (size_t i = 0; i < count; ++i) {
     Placed placed;
     if (!Place(*instances[i], world, camera, frustumCulling, placed)) continue;
     placed.dangerous = dangerous && dangerous[i];
-    if (detailLevels_ && instances[i] != inFull)
+    if (detailLevels_ && i >= leadingInFull && instances[i] != inFull)
       placed.detail = ChooseDetailLevel(*placed.instance->model, ModelUnitPixels(placed, camera),
                                         MaxDetailErrorPixels);
     placed_.push_back(placed);

@@ -46,9 +46,10 @@ class DrawQueue {
 
   // The most a fish's coarser version may differ from its full model on the screen, in pixels,
   // by the error each version states (the largest distance between the two surfaces in any
-  // frame). Under half a pixel an edge crosses few pixel centres: in the picture test 0.4
-  // leaves the worst 8 x 8 block 2.3/255 off, 0.5 already 3.9/255 and a whole pixel 10/255.
-  static constexpr float MaxDetailErrorPixels = 0.4f;
+  // frame). Under half a pixel an edge crosses few pixel centres; with the fins closed along
+  // their edges 0.4 left level 2's worst 8 x 8 block 4.9/255 off in the picture test, over its
+  // bound of 4/255, where 0.25 holds.
+  static constexpr float MaxDetailErrorPixels = 0.25f;
 
   // Opens a frame: zeroes the counts and, with coverageCulling, takes the projection, the
   // viewport and the face culling in force now; with detailLevels, DrawAll draws each fish with
@@ -62,11 +63,14 @@ class DrawQueue {
   // Places count instances (none named twice) and hands those left to draw in their order,
   // prepared on the workers first where coverage culling makes that worth it; dangerous, when
   // not null, says of each instance whether it can eat the player; inFull, when among them,
-  // is drawn in full whatever the detail levels. A failure to prepare one leaves it out and is
+  // is drawn in full whatever the detail levels, and so are the first leadingInFull (the
+  // scenery, whose flat pieces the simplifier's error measure does not hold to the bound; they
+  // cost little beside the fish). A failure to prepare one leaves it out and is
   // thrown once the others are done.
   void DrawAll(ModelInstance* const* instances, const uint8_t* dangerous, size_t count,
                const Transform& world, const Camera& camera, bool frustumCulling,
-               RenderMode mode, const DrawPlaced& draw, const ModelInstance* inFull = nullptr);
+               RenderMode mode, const DrawPlaced& draw, const ModelInstance* inFull = nullptr,
+               size_t leadingInFull = 0);
 
   // How many pixels one unit of placed's model spans on the screen at most, at the nearest
   // point of its box; infinite where the box reaches the camera's plane.

@@ -191,12 +191,12 @@ void Renderer::DrawInstance(ModelInstance& instance, const Transform& world, boo
 
 void Renderer::DrawInstances(ModelInstance* const* instances, size_t count,
                              const Transform& world, const uint8_t* dangerous,
-                             const ModelInstance* inFull) {
+                             const ModelInstance* inFull, size_t leadingInFull) {
   RequireOpenFrame();
   queue_.DrawAll(instances, dangerous, count, world, camera_, options_.frustumCulling,
                  options_.renderMode,
                  [this](DrawQueue::Placed& placed, bool prepared) { DrawPlaced(placed, prepared); },
-                 inFull);
+                 inFull, leadingInFull);
 }
 
 void Renderer::EndRender() {

@@ -77,9 +77,11 @@ class Renderer {
   // triangles to hand over are worked out on several threads first. dangerous, when not null,
   // holds each instance's flag for DrawInstance. With the detail levels on, each is drawn with
   // the coarsest version of its model that keeps the picture, but inFull (the player's fish)
-  // always in full. Throws std::runtime_error when no frame is open.
+  // always in full, and the first leadingInFull (the scenery) too. Throws std::runtime_error
+  // when no frame is open.
   void DrawInstances(ModelInstance* const* instances, size_t count, const Transform& world,
-                     const uint8_t* dangerous = nullptr, const ModelInstance* inFull = nullptr);
+                     const uint8_t* dangerous = nullptr, const ModelInstance* inFull = nullptr,
+                     size_t leadingInFull = 0);
 
   // Closes the frame: unbinds shaders and the caustic image and lays the afterimage over the
   // window. Does nothing when no frame is open.

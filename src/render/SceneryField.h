@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // A level's scenery on the sea floor: the pieces its file's items scatter over one square of
 // floor, the square repeated without end in x and z as the sand repeats, so that the pieces

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The underside of the sea's surface: a bright sheet at the top of the water, seen only from
 // below, laid with the caustic images so that it ripples and drifts as the light on the floor

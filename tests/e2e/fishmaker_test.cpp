@@ -58,7 +58,7 @@ TEST_P(FishmakerBuildsTheTreesDesigns, AsTheGeneratorDidAndTheGameLoadsThem) {
   const Outcome made = RunIn(out, kFishmaker, (kDesigns / (kind + ".xml")).string() + " Models");
   ASSERT_EQ(made.code, 0) << made.err;
   const std::vector<std::filesystem::path> files = FilesBelow(out.path() / "Models");
-  EXPECT_EQ(files.size(), 5u) << "the fish file, the model and the three textures";
+  EXPECT_EQ(files.size(), 6u) << "the fish file, the model, its detail levels and the three textures";
   for (const std::filesystem::path& file : files) {
     SCOPED_TRACE(file.string());
     const std::string made = ReadFileText(out.path() / "Models" / file);

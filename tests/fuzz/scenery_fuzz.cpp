@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // Scenery files read in a play folder over the generated data, their models and skins loaded
 // through the real model and texture caches into a hidden window's OpenGL context.
 #include "FuzzSupport.h"

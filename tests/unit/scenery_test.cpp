@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The scenery file reader and where its pieces go on the floor.
 #include "config/Scenery.h"
 

@@ -4,7 +4,9 @@
 // The parts of the data generator. Each writes its files below dataDir, with the game's own
 // relative paths, and produces the same bytes on every run.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace datagen {
 
@@ -19,6 +21,12 @@ bool GenerateFish(const std::string& dataDir, Preview& preview);
 
 // Scenery/: the floor's scenery models, their skins and one scenery file per level.
 bool GenerateScenery(const std::string& dataDir, Preview& preview);
+
+// Writes a model's bytes to path and its detail levels beside it, made from the model as the
+// game reads it, so that the game need not make them at every load; false (with a line naming
+// `name`) when either cannot be written or the model does not load.
+bool WriteModelAndDetailLevels(const std::string& path, const std::vector<uint8_t>& model,
+                               bool md2, const std::string& name);
 // The scenery file of our level number (from 1) as game.config names it; empty beyond them.
 std::string SceneryFileOfLevel(int number);
 

@@ -56,21 +56,8 @@ bool WriteModel(const std::string& modelsDir, const FishDesign& design,
       design.md2
           ? writers::EncodeMd2(mesh, kSkinSize, kSkinSize, design.skins.front().name + ".pcx")
           : writers::EncodeGpxf(mesh);
-  const std::string path = ModelsPath(modelsDir, ModelFileOf(design));
-  // The detail levels are made from the model as the game reads it, and kept beside it, so
-  // that the game need not make them at every load.
-  std::remove(DetailFilePath(path).c_str());
-  if (!writers::WriteBytes(path, model)) return false;
-  GpxModel gpxf;
-  MD2Model md2;
-  Model& loaded = design.md2 ? static_cast<Model&>(md2) : gpxf;
-  ModelRefusal refusal;
-  if (!loaded.Load(path.c_str(), &refusal)) {
-    std::fprintf(stderr, "guppex-datagen: the %s model does not load: %s\n", design.name.c_str(),
-                 refusal.reason.c_str());
-    return false;
-  }
-  return writers::WriteBytes(DetailFilePath(path), EncodeDetailFile(loaded));
+  return WriteModelAndDetailLevels(ModelsPath(modelsDir, ModelFileOf(design)), model, design.md2,
+                                   design.name);
 }
 
 // The kind's textures, each also added to the preview; the colour textures in skin order.
@@ -108,6 +95,22 @@ bool WriteFishKind(const std::string& modelsDir, const FishDesign& design, Previ
               RenderFishPreview(mesh, colours.front(), PreviewView::Back, kBackViewSize,
                                 kBackViewSize));
   return WriteText(ModelsPath(modelsDir, design.name + ".xml"), FishFileXml(design));
+}
+
+bool WriteModelAndDetailLevels(const std::string& path, const std::vector<uint8_t>& model,
+                               bool md2, const std::string& name) {
+  std::remove(DetailFilePath(path).c_str());
+  if (!writers::WriteBytes(path, model)) return false;
+  GpxModel gpxf;
+  MD2Model md2Model;
+  Model& loaded = md2 ? static_cast<Model&>(md2Model) : gpxf;
+  ModelRefusal refusal;
+  if (!loaded.Load(path.c_str(), &refusal)) {
+    std::fprintf(stderr, "guppex-datagen: the %s model does not load: %s\n", name.c_str(),
+                 refusal.reason.c_str());
+    return false;
+  }
+  return writers::WriteBytes(DetailFilePath(path), EncodeDetailFile(loaded));
 }
 
 bool GenerateFish(const std::string& dataDir, Preview& preview) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 // The scenery of our five levels: the models, their skins and one scenery file per level, so
 // that each level looks like the name on its card. Level 1 has a few rocks, shells and tufts of
 // grass; "Coral Garden" coral heads, branching coral and fans in warm colours; "Kelp Forest"
@@ -167,7 +169,8 @@ bool GenerateScenery(const std::string& dataDir, Preview& preview) {
     const std::vector<uint8_t> model =
         piece.md2 ? writers::EncodeMd2(piece.mesh, kScenerySkinSize, kScenerySkinSize, piece.name + ".pcx")
                   : writers::EncodeGpxf(piece.mesh);
-    ok = ok && writers::WriteBytes(DataPath(dataDir, ModelName(piece)), model);
+    ok = ok && WriteModelAndDetailLevels(DataPath(dataDir, ModelName(piece)), model, piece.md2,
+                                         piece.name);
     ok = ok && writers::WriteBytes(DataPath(dataDir, SkinName(piece.name)),
                                    writers::EncodeDdsWithMips(skin, writers::DdsFormat::Dxt1));
     preview.Add(platform::NativePath(ModelName(piece)),

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Guppex developers
 #pragma once
 // The models of the sea floor's scenery, built from a few shapes: bodies turned about the
 // vertical (rocks, coral heads, shells), tapered branches, flat fans and swaying ribbons (kelp,
