@@ -404,6 +404,10 @@ TEST_F(ImportCommand, AWrongCommandLineSaysWhatIsWrongAndHowItGoes) {
     EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find("usage: guppex-import"), std::string::npos);
   }
+  err_.str("");
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_EQ(out_.str().rfind("usage: guppex-import", 0), 0u) << out_.str();
+  EXPECT_EQ(err_.str(), "");
 }
 
 }  // namespace

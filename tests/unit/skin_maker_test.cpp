@@ -302,6 +302,10 @@ TEST(SkinCommand, WritesTheSkinOrLeavesTheOldOneAndNamesThePicture) {
     EXPECT_EQ(skin::Run(wrong, unused, wrongErr), 2);
     EXPECT_NE(wrongErr.str().find("usage: guppex-skin"), std::string::npos);
   }
+  std::ostringstream help, helpErr;
+  EXPECT_EQ(skin::Run({"--help"}, help, helpErr), 0);
+  EXPECT_EQ(help.str().rfind("usage: guppex-skin", 0), 0u) << help.str();
+  EXPECT_EQ(helpErr.str(), "");
 }
 
 }  // namespace
