@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Guppex developers
-// The installed game: `cmake --install` into a temporary prefix (the layout of
-// `--prefix ~/.local`), the installed program started from an unrelated folder and the desktop
+// The installed game: `cmake --install` into a temporary prefix (the layout a user's own prefix
+// gets), the installed program started from an unrelated folder and the desktop
 // files checked by their validators. The Debian packages have their own test
 // (debian_package_test.cpp).
 #include "support/DiskAudio.h"

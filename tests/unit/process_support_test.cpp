@@ -5,6 +5,7 @@
 // what left the program's group.
 #include "support/GameWindow.h"
 #include "support/Process.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -87,11 +88,14 @@ TEST(ProcessSupport, ACommandPastItsTimeLimitIsEndedWithWhatItPrintedSoFar) {
 // handed to the test process, which the end-of-test check looks through.
 TEST(ProcessSupport, TheLeftoverCheckNamesWhatEscapedTheGroupAndEndsIt) {
   testsupport::ReceiveOrphans();
-  // The shell waits until the sleep has its own session: ended before it got there, it would go
-  // with the shell's group and never be a leftover.
-  testsupport::CommandOutput(
-      "setsid sleep 611 >/dev/null 2>&1 & p=$!; for i in $(seq 2000); do "
-      "[ \"$(cut -d' ' -f6 /proc/$p/stat 2>/dev/null)\" = \"$p\" ] && break; sleep 0.01; done");
+  // The shell ends only once the escaping process has its own session (it says so through a
+  // pipe after setsid): ended before it got there, it would go with the shell's group and never
+  // be a leftover.
+  testsupport::TempDir dir;
+  const std::string ready = (dir.path() / "ready").string();
+  testsupport::CommandOutput("mkfifo '" + ready + "' || exit 1; " +
+                             "setsid sh -c 'echo > \"$0\"; exec sleep 611' '" + ready +
+                             "' >/dev/null 2>&1 & read -r _ < '" + ready + "'");
   std::vector<std::string> left;
   EXPECT_TRUE(testsupport::WaitUntil(
       [&] { return Names(left = testsupport::LeftoverProcesses(), "sleep 611"); }, 10000));
