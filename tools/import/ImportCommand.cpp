@@ -172,10 +172,7 @@ bool LoadsInTheGame(const std::string& path, std::string* why) {
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const writers::ToolReport report("guppex-import", err);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << kUsage;
-    return 0;
-  }
+  if (writers::ToolReport::AskedForHelp(args, kUsage, out)) return 0;
   Command command;
   std::string why;
   if (!Parse(args, &command, &why)) return report.WrongCommandLine(why, kUsage);

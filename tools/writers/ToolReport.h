@@ -7,12 +7,21 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace writers {
 
 class ToolReport {
  public:
   ToolReport(const char* tool, std::ostream& err) : tool_(tool), err_(err) {}
+
+  // Whether the command line asks only for help (--help or -h); the usage text then goes to out.
+  static bool AskedForHelp(const std::vector<std::string>& args, const char* usage,
+                           std::ostream& out) {
+    if (args.size() != 1 || (args[0] != "--help" && args[0] != "-h")) return false;
+    out << usage;
+    return true;
+  }
 
   // A wrong command line: why, then the usage text; returns 2.
   int WrongCommandLine(const std::string& why, const char* usage) const {
