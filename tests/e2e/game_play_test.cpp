@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::ChildProcess;
@@ -86,10 +87,10 @@ class GamePlayTest : public ::testing::Test {
     // The floor's edge is read off the screen: on a bare floor, with no surface above to be
     // taken for it when the nose goes up.
     folder_.ReplaceInConfig("<scenery>Scenery\\shallows.xml</scenery>", "");
-    game_ = std::make_unique<ChildProcess>(GUPPEX_BINARY_DIR "/guppex",
-                                           std::vector<std::string>{}, folder_.path());
-    window_ = testsupport::WaitForWindow("Guppex", kWidth, kHeight, testsupport::kPatienceMs,
-                                         game_->pid());
+    testsupport::StartedGame started =
+        testsupport::StartGame(folder_.path(), "", kWidth, kHeight);
+    game_ = std::move(started.process);
+    window_ = started.window;
     ASSERT_FALSE(window_.empty()) << "no 800 x 600 window called Guppex appeared";
   }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::ChildProcess;
@@ -41,10 +42,10 @@ class KeptSettingsTest : public ::testing::Test {
   // Starts the game and waits for its window.
   void Start() {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
-    game_ = std::make_unique<ChildProcess>(GUPPEX_BINARY_DIR "/guppex", std::vector<std::string>{},
-                                           folder_.path(), errors_.string());
-    window_ = testsupport::WaitForWindow("Guppex", kWidth, kHeight, testsupport::kPatienceMs,
-                                         game_->pid());
+    testsupport::StartedGame started =
+        testsupport::StartGame(folder_.path(), errors_.string(), kWidth, kHeight);
+    game_ = std::move(started.process);
+    window_ = started.window;
     ASSERT_FALSE(window_.empty()) << "no 800 x 600 window called Guppex appeared";
   }
 

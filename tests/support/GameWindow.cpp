@@ -316,4 +316,13 @@ bool WaitForStartScreen(const std::string& window, std::string* seen, int timeou
   return false;
 }
 
+StartedGame StartGame(const std::string& workDir, const std::string& errorPath, int width,
+                      int height) {
+  StartedGame game;
+  game.process = std::make_unique<ChildProcess>(GUPPEX_BINARY_DIR "/guppex",
+                                                std::vector<std::string>{}, workDir, errorPath);
+  game.window = WaitForWindow("Guppex", width, height, kPatienceMs, game.process->pid());
+  return game;
+}
+
 }  // namespace testsupport

@@ -6,6 +6,7 @@
 // time limit, so a stuck display fails a test instead of hanging it.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -29,6 +30,19 @@ std::vector<std::string> WindowsNamed(const std::string& name, int width, int he
 // The first such window to appear that is not in `ignored`, or "" after timeoutMs.
 std::string WaitForWindow(const std::string& name, int width, int height, int timeoutMs,
                           pid_t owner = 0, const std::vector<std::string>& ignored = {});
+
+class ChildProcess;
+
+// The real game, started and showing its window.
+struct StartedGame {
+  std::unique_ptr<ChildProcess> process;
+  std::string window;  // "" when no window appeared in time
+};
+
+// Starts the built game in workDir (its standard error to errorPath when given) and waits up to
+// kPatienceMs for its own width x height window called Guppex.
+StartedGame StartGame(const std::string& workDir, const std::string& errorPath = "",
+                      int width = 800, int height = 600);
 
 // The pixel at (x, y) of the window, counted from its top-left corner, as "r,g,b" with 8 bits
 // per channel; "none" when it cannot be read.
