@@ -86,10 +86,12 @@ fi
 # of RUNS runs (3 by default), taken in turns so that a busy moment of the machine falls on
 # every case alike. One JSON line a case; the goal is a ratio of at most 2.5.
 level_count=$(grep -c '<level>' "$build/data/game.config")
-# Also the slowest level in that short timedemo, which with the scenery drawn (its pieces count
-# among the triangles) is the one whose scenery costs most, when it is not the busiest.
+# Also the scenery-heaviest level (the most triangles in its scenery, as the timedemo counts
+# them) and the slowest level in that short timedemo, each when it is not one of those before.
 busiest=1
 most=0
+heaviest=1
+heaviest_scenery=0
 slowest=1
 slowest_ratio=0
 for ((level = 1; level <= level_count; ++level)); do
@@ -98,6 +100,11 @@ for ((level = 1; level <= level_count; ++level)); do
   if [ -n "$triangles" ] && awk -v a="$triangles" -v b="$most" 'BEGIN { exit !(a > b) }'; then
     busiest=$level
     most=$triangles
+  fi
+  scenery=$(field "$line" scenery_triangles)
+  if [ -n "$scenery" ] && awk -v a="$scenery" -v b="$heaviest_scenery" 'BEGIN { exit !(a > b) }'; then
+    heaviest=$level
+    heaviest_scenery=$scenery
   fi
   level_ratio=$(field "$line" ratio)
   if [ -n "$level_ratio" ] && awk -v a="$level_ratio" -v b="$slowest_ratio" 'BEGIN { exit !(a > b) }'; then
@@ -108,7 +115,8 @@ done
 cases=()
 levels=(1)
 [ "$busiest" = 1 ] || levels+=("$busiest")
-[ "$slowest" = 1 ] || [ "$slowest" = "$busiest" ] || levels+=("$slowest")
+[ "$heaviest" = 1 ] || [ "$heaviest" = "$busiest" ] || levels+=("$heaviest")
+[[ " ${levels[*]} " == *" $slowest "* ]] || levels+=("$slowest")
 for level in "${levels[@]}"; do
   for size in 800x600 1920x1080; do
     for pinned in no yes; do cases+=("$level|$size|$pinned"); done
@@ -116,7 +124,7 @@ for level in "${levels[@]}"; do
 done
 runs=${RUNS:-3}
 declare -A case_lines
-echo "ratios.sh: levels ${levels[*]} (1, the busiest $busiest, the slowest $slowest), $runs runs in turns..." >&2
+echo "ratios.sh: levels ${levels[*]} (1, the busiest $busiest, the scenery-heaviest $heaviest, the slowest $slowest), $runs runs in turns..." >&2
 for ((run = 1; run <= runs; ++run)); do
   for case in "${cases[@]}"; do
     IFS='|' read -r level size pinned <<<"$case"

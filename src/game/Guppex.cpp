@@ -326,6 +326,14 @@ SceneryField* Guppex::LevelScenery() {
   return scenery_.get();
 }
 
+size_t Guppex::SceneryTriangles() {
+  const SceneryField* scenery = LevelScenery();
+  size_t triangles = 0;
+  for (size_t i = 0; scenery && i < scenery->count(); ++i)
+    triangles += static_cast<size_t>(scenery->instances()[i]->model->triangleCount);
+  return triangles;
+}
+
 void Guppex::ApplyLevelFog() {
   const LevelDesc* level = gameProgress().level;
   Vec3 colour = FogColour;

@@ -75,6 +75,9 @@ class Guppex : public GLApplication {
   // Keeps the window's size (KeepWindowSize), frees the renderer, the HUD, the fish and the
   // player's fish, empties the model and texture caches.
   void Shutdown() override;
+  // The triangles of the scenery of the level in play, every piece's full model counted whether
+  // it is in sight or not; 0 on a bare floor.
+  size_t SceneryTriangles();
   // A window the player resized: its last size as a window goes into the kept settings, for the
   // next run. Nothing is kept for a size the command line gave, or in demo mode.
   void KeepWindowSize();

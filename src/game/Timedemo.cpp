@@ -131,6 +131,7 @@ std::string TimedemoJson(const TimedemoReport& report) {
          ",\"reference_p95_ms\":" + Number(report.reference.p95) +
          ",\"fish_triangles_median\":" + Number(report.fishTriangles) +
          ",\"handed_over_triangles_median\":" + Number(report.handedOverTriangles) +
+         ",\"scenery_triangles\":" + std::to_string(report.sceneryTriangles) +
          ",\"ratio\":" + Number(ratio) + "}";
 }
 
@@ -252,6 +253,7 @@ int Timedemo::RunFrames() {
   report.reference = SummariseFrameTimes(referenceTimes);
   report.fishTriangles = SummariseFrameTimes(fishTriangles).median;
   report.handedOverTriangles = SummariseFrameTimes(handedOver).median;
+  report.sceneryTriangles = SceneryTriangles();
   output_ << TimedemoJson(report) << std::endl;
   return 0;
 }

@@ -69,6 +69,8 @@ struct TimedemoReport {
   // of them the renderer was handed.
   double fishTriangles = 0.0;
   double handedOverTriangles = 0.0;
+  // The triangles of the level's scenery, every piece's full model (0 on a bare floor).
+  size_t sceneryTriangles = 0;
 };
 
 // The report as one line of JSON, without the line break; the ratio is the game frame's

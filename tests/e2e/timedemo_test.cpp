@@ -123,8 +123,8 @@ TEST(Timedemo, BadArgumentsEndWithOneLineAndExitCodeTwoBeforeAnyWindow) {
   EXPECT_EQ(testsupport::WindowsNamed("Guppex", 0, 0), windowsBefore);
 }
 
-// --level plays a later level as play reaches it and says so; a level the folder lacks is
-// refused in one line, without figures.
+// --level plays a later level as play reaches it and says so, its scenery counted; a level the
+// folder lacks is refused in one line, without figures.
 TEST(Timedemo, LevelPlaysThatLevelOrNamesTheLevelsTheFolderHas) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr);
   testsupport::PlayFolder folder;
@@ -135,6 +135,7 @@ TEST(Timedemo, LevelPlaysThatLevelOrNamesTheLevelsTheFolderHas) {
   EXPECT_EQ((*json)["level"].number, 2);
   EXPECT_TRUE((*json)["settings"]["detail_levels"].flag);
   EXPECT_GT((*json)["fish_triangles_median"].number, 0.0);
+  EXPECT_GT((*json)["scenery_triangles"].number, 0.0) << "level 2's coral";
   const GameRun beyond = RunGame(folder.path(), "--timedemo 10 --size 320x240 --level 99");
   EXPECT_EQ(beyond.code, 1);
   EXPECT_EQ(beyond.out, "");

@@ -76,6 +76,7 @@ TEST(TimedemoReportLine, IsOneJsonObjectWithEveryFigureAndTheRatioOfTheMedians) 
   report.settings = {true, 0, 2, 1, false, true, 16, true, false};
   report.fishTriangles = 107176.0;
   report.handedOverTriangles = 9850.5;
+  report.sceneryTriangles = 31250;
   report.frame = {20.0, 31.5};
   report.update = {0.25, 0.5};
   report.reference = {5.0, 6.0};
@@ -103,6 +104,7 @@ TEST(TimedemoReportLine, IsOneJsonObjectWithEveryFigureAndTheRatioOfTheMedians) 
   EXPECT_FALSE(settings["detail_levels"].flag);
   EXPECT_DOUBLE_EQ((*json)["fish_triangles_median"].number, 107176.0);
   EXPECT_DOUBLE_EQ((*json)["handed_over_triangles_median"].number, 9850.5);
+  EXPECT_EQ((*json)["scenery_triangles"].number, 31250);
   EXPECT_DOUBLE_EQ((*json)["frame_median_ms"].number, 20.0);
   EXPECT_DOUBLE_EQ((*json)["frame_p95_ms"].number, 31.5);
   EXPECT_DOUBLE_EQ((*json)["update_median_ms"].number, 0.25);
