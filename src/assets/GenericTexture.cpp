@@ -19,14 +19,21 @@ GLenum FormatForBytesPerPixel(int bytesPerPixel) {
   }
 }
 
+// The format the texture keeps its texels in. A grey picture is kept as RGB, each texel its grey
+// three times: it samples to the same colour (grey in red, green and blue, alpha 1) in every
+// texture mode and program, and a software renderer samples RGB texels far faster than
+// luminance ones (the caustic images, sampled on every pixel of the floor, the surface and the
+// fish, cost it most of a reference frame as luminance).
+GLint StoredFormat(GLenum format) { return format == GL_LUMINANCE ? GL_RGB8 : GLint(format); }
+
 // Uploads tightly packed rows: rows of 1 or 3 bytes a pixel need not fill 4-byte units, and
 // the default unpack alignment would read past the end of the picture.
 void UploadPixels(GLenum format, GLsizei width, GLsizei height, const void* pixels) {
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE,
-               pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, StoredFormat(format), width, height, 0, format,
+               GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 

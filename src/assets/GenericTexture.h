@@ -9,7 +9,8 @@
 class GenericTexture : public Texture {
  public:
   // Decodes the file and uploads it with driver-built mipmaps: 1 byte per pixel as
-  // GL_LUMINANCE, 3 as GL_RGB, 4 as GL_RGBA, rows in the order the decoder delivers them.
+  // GL_LUMINANCE kept as GL_RGB8 (the grey in red, green and blue), 3 as GL_RGB, 4 as GL_RGBA,
+  // rows in the order the decoder delivers them.
   // False (no picture, no OpenGL texture kept) for a file that does not decode, of any other
   // pixel size, or larger than the driver's largest texture; the reason goes to standard
   // error on one line naming the file.

@@ -17,6 +17,11 @@ Renderer::Renderer(int32_t targetWidth, int32_t targetHeight)
     : targetWidth_(targetWidth), targetHeight_(targetHeight) {
   SetCamera(Vec3{});
   shaderPairs_[0] = ShaderPair::Create();
+  // The floor's own pair only stands in for the general one, which draws the floor as well
+  // when this pair is missing or broken.
+  if (shaderPairs_[0])
+    shaderPairs_[1] = ShaderPair::Create(kFloorVertexShaderPath, kFloorFragmentShaderPath,
+                                         ShaderPair::OnFailure::StandardError);
   afterimage_.Create(targetWidth_, targetHeight_);
   SceneLighting::SetUpFixedFunctionState();
   options_.ApplyTextureFilter();
@@ -25,6 +30,10 @@ Renderer::Renderer(int32_t targetWidth, int32_t targetHeight)
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_TEXTURE_2D);
   if (ShaderPair* pair = shaderPairs_[0].get()) lighting_.SetFragmentConstants(*pair);
+  if (ShaderPair* pair = shaderPairs_[1].get()) {
+    lighting_.SetFragmentConstants(*pair);
+    pair->SetParameter1f(pair->fragmentParams->causticFactor, Caustics::FloorFactor);
+  }
   caustics_.LoadImages();
 }
 
@@ -45,6 +54,8 @@ void Renderer::Resize(int32_t width, int32_t height) {
 
 void Renderer::SetFogColor(const Vec3& colour) {
   lighting_.SetFogColor(colour, shaderPairs_[0].get());
+  if (ShaderPair* pair = shaderPairs_[1].get())
+    pair->SetParameter3fv(pair->fragmentParams->fogColor, lighting_.fogColor());
 }
 
 void Renderer::BeginRender(const FrameDescription& frame) {
@@ -61,8 +72,8 @@ void Renderer::BeginRender(const FrameDescription& frame) {
   // The modelview is the identity here, so this is taken in eye coordinates.
   SceneLighting::LoadLight(frame_.lightPosition);
   caustics_.BeginFrame(frame_.nowMs);
-  if (ShaderPair* pair = shaderPairs_[0].get())
-    pair->SetParameter1f(pair->vertexParams->causticShiftT, frame_.causticShift);
+  for (const std::unique_ptr<ShaderPair>& pair : shaderPairs_)
+    if (pair) pair->SetParameter1f(pair->vertexParams->causticShiftT, frame_.causticShift);
   inFrame_ = true;
 }
 
@@ -76,7 +87,7 @@ void Renderer::BindShadersIfEnabled() {
   boundPair_ = 0;
 }
 
-void Renderer::SetShaderTransform(Transform& objectToWorld) {
+Vec3 Renderer::SetShaderTransform(Transform& objectToWorld) {
   Transform inverse;
   inverse.InverseOf(objectToWorld);
   const float* position = frame_.lightPosition;
@@ -91,6 +102,7 @@ void Renderer::SetShaderTransform(Transform& objectToWorld) {
   pair.SetParameter4fv(params.lightPosition, light4);
   pair.SetParameter3fv(params.eyePosition, eye3);
   pair.SetStateMatrixParameter(params.modelViewProjection);
+  return objectLight;
 }
 
 void Renderer::SetShaderTextured(GLuint texture) {
@@ -101,24 +113,39 @@ void Renderer::SetShaderTextured(GLuint texture) {
 
 void Renderer::DrawFloor(const OceanFloor& floor, const Transform& world) {
   RequireOpenFrame();
-  BindShadersIfEnabled();
+  // The floor's own pair draws the sand under a light direction; without sand, or under a
+  // light at a point, the general pair does.
+  const bool ownPair = options_.shadersEnabled && shaderPairs_[0] && shaderPairs_[1] &&
+                       floor.sand && floor.sand->textureId != 0 &&
+                       frame_.lightPosition[3] == 0.0f;
+  if (ownPair) {
+    if (boundPair_ != 1) shaderPairs_[1]->Bind();
+    boundPair_ = 1;
+  } else {
+    BindShadersIfEnabled();
+  }
   Transform placement = world;
   glPushMatrix();
   glLoadMatrixf(camera_.viewMatrix);
   glMultMatrixf(placement.GetMatrix());
   ShaderPair* pair = boundPair_ != NoPairBound ? shaderPairs_[boundPair_].get() : nullptr;
+  const bool general = pair && boundPair_ == 0;
   if (pair) {
-    SetShaderTransform(placement);
-    SetShaderTextured(floor.sand ? floor.sand->textureId : 0);
-    pair->SetParameter1f(pair->fragmentParams->causticFactor, Caustics::FloorFactor);
-    SetShaderDangerRim(false);
+    const Vec3 towardsLight = SetShaderTransform(placement);
+    if (general) {
+      SetShaderTextured(floor.sand ? floor.sand->textureId : 0);
+      pair->SetParameter1f(pair->fragmentParams->causticFactor, Caustics::FloorFactor);
+      SetShaderDangerRim(false);
+    } else {
+      SceneLighting::SetFloorLight(*pair, towardsLight, placement.scale);
+    }
   }
   // The programs work the fog out per pixel from an offset that is linear across the floor, as
   // is everything else they interpolate, so they need no grid: one square gives the same
   // pixels, where the grid's many small far cells had the pixels along their edges shaded once
   // for every cell that touched them.
   floor.Draw(pair ? options_.shadedFloorCells : OceanFloor::FixedFunctionCells);
-  if (pair) pair->SetParameter1f(pair->fragmentParams->causticFactor, Caustics::FishFactor);
+  if (general) pair->SetParameter1f(pair->fragmentParams->causticFactor, Caustics::FishFactor);
   glPopMatrix();
   // The floor covers the window: sent on now, a software renderer's drawing threads fill it
   // while this thread works through the fish.

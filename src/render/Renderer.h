@@ -101,7 +101,8 @@ class Renderer {
   // The counts of the frame drawn last.
   const DrawQueue& drawQueue() const { return queue_; }
 
-  // Slot 0: the lighting pair, or null when it did not build; slot 1: always null.
+  // Slot 0: the lighting pair, or null when it did not build; slot 1: the floor's own pair,
+  // null when it or the lighting pair did not build (the lighting pair then draws the floor).
   ShaderPair* shaderPair(int slot) const { return shaderPairs_[slot].get(); }
   // The slot whose programs are bound; NoPairBound for none.
   int32_t boundPair() const { return boundPair_; }
@@ -109,7 +110,8 @@ class Renderer {
 
  private:
   void BindShadersIfEnabled();
-  void SetShaderTransform(Transform& objectToWorld);
+  // Returns the light as the bound pair sees it, in the object's own coordinates.
+  Vec3 SetShaderTransform(Transform& objectToWorld);
   // Tells the bound pair whether this draw samples a texture: only a texture object other
   // than 0, with texturing on (wireframe turns it off), is sampled.
   void SetShaderTextured(GLuint texture);

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/Caustics.h"
@@ -83,6 +84,30 @@ void SceneLighting::SetFragmentConstants(ShaderPair& pair) const {
   pair.SetParameter3fv(params.fogColor, fogColor_);
   pair.SetParameter1f(params.fogDensity, FogDensity);
   pair.SetParameter3fv(params.dangerColor, DangerColor);
+}
+
+void SceneLighting::SetFloorLight(ShaderPair& pair, const Vec3& towardsLight, float scale) {
+  const float length = std::sqrt(towardsLight.x * towardsLight.x +
+                                 towardsLight.y * towardsLight.y +
+                                 towardsLight.z * towardsLight.z);
+  // A light of no length lights along the normal, as the general program takes it.
+  const Vec3 unit = length > 0.0f ? Vec3{towardsLight.x / length, towardsLight.y / length,
+                                         towardsLight.z / length}
+                                  : Vec3{0.0f, 1.0f, 0.0f};
+  const float lambert = std::max(unit.y, 0.0f);
+  float colour[3];
+  float specular[3];
+  for (int c = 0; c < 3; ++c) {
+    colour[c] = LightAmbient[c] + LightDiffuse[c] * lambert;
+    specular[c] = lambert > 0.0f ? MaterialSpecular[c] * LightDiffuse[c] : 0.0f;
+  }
+  const float direction[3] = {unit.x, unit.y, unit.z};
+  const float density = FogDensity * scale;
+  const FragmentParams& params = *pair.fragmentParams;
+  pair.SetParameter3fv(params.lightColour, colour);
+  pair.SetParameter3fv(params.lightDirection, direction);
+  pair.SetParameter3fv(params.specular, specular);
+  pair.SetParameter1f(params.fogScale, -density * density * 1.44269504f);
 }
 
 void SceneLighting::SetFogColor(const Vec3& colour, ShaderPair* pair) {

@@ -22,6 +22,12 @@ class SceneLighting {
   // pair's fragment program.
   void SetFragmentConstants(ShaderPair& pair) const;
 
+  // Hands the floor's own pair what is the same at every pixel of the flat floor this frame:
+  // the light's colour on it from the direction towards the light (in the floor's coordinates,
+  // +y up), the highlight's colour (none with the light below) and the fog per squared unit of
+  // the floor's coordinates, which are scale world units each.
+  static void SetFloorLight(ShaderPair& pair, const Vec3& towardsLight, float scale);
+
   // Fog colour (r, g, b) with alpha 1, which is also the clear colour; pair, when there is
   // one, gets it too.
   void SetFogColor(const Vec3& colour, ShaderPair* pair);

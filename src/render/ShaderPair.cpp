@@ -13,6 +13,8 @@
 
 const char* const kVertexShaderPath = "Shaders/PerPixelLighting_v.glsl";
 const char* const kFragmentShaderPath = "Shaders/PerPixelLighting_f.glsl";
+const char* const kFloorVertexShaderPath = "Shaders/FloorLighting_v.glsl";
+const char* const kFloorFragmentShaderPath = "Shaders/FloorLighting_f.glsl";
 
 namespace {
 
@@ -50,16 +52,26 @@ std::string InfoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter,
   return log.data();
 }
 
-// The box names the file first, so a modder sees which program the log lines belong to.
-void Report(const char* caption, const char* path, const std::string& what) {
-  platform::ShowMessageBox(caption, std::string(path) + ":\n" + what, platform::BoxIcon::Error);
+// The box names the file first, so a modder sees which program the log lines belong to. A
+// pair that only stands in for another says it on standard error instead: the game goes on
+// with the same picture, so there is nothing to stop the player for.
+void Report(ShaderPair::OnFailure onFailure, const char* caption, const char* path,
+            const std::string& what) {
+  if (onFailure == ShaderPair::OnFailure::Box) {
+    platform::ShowMessageBox(caption, std::string(path) + ":\n" + what,
+                             platform::BoxIcon::Error);
+    return;
+  }
+  std::fprintf(stderr, "guppex: %s: %s\n", path, what.c_str());
 }
 
-// Compiles the file at path into shader; false after the box when it cannot be read or fails.
-bool CompileFile(GLuint shader, const char* path, const char* caption) {
+// Compiles the file at path into shader; false after the report when it cannot be read or
+// fails.
+bool CompileFile(ShaderPair::OnFailure onFailure, GLuint shader, const char* path,
+                 const char* caption) {
   const std::optional<std::string> source = ReadSource(path);
   if (!source) {
-    Report(caption, path, "The file could not be read.");
+    Report(onFailure, caption, path, "The file could not be read.");
     return false;
   }
   const GLchar* text = source->c_str();
@@ -70,47 +82,53 @@ bool CompileFile(GLuint shader, const char* path, const char* caption) {
   glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
   if (compiled == GL_TRUE) return true;
   const std::string log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
-  Report(caption, path, log.empty() ? "The program did not compile." : log);
+  Report(onFailure, caption, path, log.empty() ? "The program did not compile." : log);
   return false;
 }
 
-// Links program with the shaders attached so far; false after the box when it fails.
-bool Link(GLuint program, const char* path, const char* caption) {
+// Links program with the shaders attached so far; false after the report when it fails.
+bool Link(ShaderPair::OnFailure onFailure, GLuint program, const char* path,
+          const char* caption) {
   glLinkProgram(program);
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (linked == GL_TRUE) return true;
   const std::string log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
-  Report(caption, path, log.empty() ? "The program did not link." : log);
+  Report(onFailure, caption, path, log.empty() ? "The program did not link." : log);
   return false;
 }
 
 }  // namespace
 
 std::unique_ptr<ShaderPair> ShaderPair::Create() {
+  return Create(kVertexShaderPath, kFragmentShaderPath, OnFailure::Box);
+}
+
+std::unique_ptr<ShaderPair> ShaderPair::Create(const char* vertexPath, const char* fragmentPath,
+                                               OnFailure onFailure) {
   std::unique_ptr<ShaderPair> pair(new ShaderPair());
-  if (!pair->Build()) return nullptr;
+  if (!pair->Build(vertexPath, fragmentPath, onFailure)) return nullptr;
   return pair;
 }
 
 // The vertex shader is linked on its own first, so that its link errors (no main, say) are
 // reported as the vertex program's; the fragment shader then joins it and the program is linked
 // again.
-bool ShaderPair::Build() {
+bool ShaderPair::Build(const char* vertexPath, const char* fragmentPath, OnFailure onFailure) {
   if (!HasShaderStage("GL_ARB_vertex_shader") || !HasShaderStage("GL_ARB_fragment_shader"))
     return false;
   program = glCreateProgram();
   if (program == 0) return false;
 
   vertexShader = glCreateShader(GL_VERTEX_SHADER);
-  if (!CompileFile(vertexShader, kVertexShaderPath, kVertexCaption)) return false;
+  if (!CompileFile(onFailure, vertexShader, vertexPath, kVertexCaption)) return false;
   glAttachShader(program, vertexShader);
-  if (!Link(program, kVertexShaderPath, kVertexCaption)) return false;
+  if (!Link(onFailure, program, vertexPath, kVertexCaption)) return false;
 
   fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
-  if (!CompileFile(fragmentShader, kFragmentShaderPath, kFragmentCaption)) return false;
+  if (!CompileFile(onFailure, fragmentShader, fragmentPath, kFragmentCaption)) return false;
   glAttachShader(program, fragmentShader);
-  if (!Link(program, kFragmentShaderPath, kFragmentCaption)) return false;
+  if (!Link(onFailure, program, fragmentPath, kFragmentCaption)) return false;
 
   vertexParams = std::make_unique<VertexParams>(VertexParams{
       glGetUniformLocation(program, "causticShiftT"),
@@ -129,6 +147,9 @@ bool ShaderPair::Build() {
       glGetUniformLocation(program, "untextured"),
       glGetUniformLocation(program, "dangerRim"),
       glGetUniformLocation(program, "dangerColor"),
+      glGetUniformLocation(program, "lightColour"),
+      glGetUniformLocation(program, "lightDirection"),
+      glGetUniformLocation(program, "fogScale"),
   });
   const GLint objectTexture = glGetUniformLocation(program, kObjectTextureName);
   const GLint causticTexture = glGetUniformLocation(program, kCausticTextureName);

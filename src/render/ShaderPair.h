@@ -32,10 +32,18 @@ struct FragmentParams {
   GLint untextured = -1;     // float: 1 draws in the vertex colour alone, 0 samples unit 0
   GLint dangerRim = -1;      // float: 1 rims the draw's silhouette in dangerColor, 0 not
   GLint dangerColor = -1;    // vec3
+  // The floor's own program takes what is the same for every pixel of the flat floor worked
+  // out once a frame instead of the light's colours:
+  GLint lightColour = -1;     // vec3: ambient + diffuse x the floor's Lambert term
+  GLint lightDirection = -1;  // vec3: towards the light, unit length, object coordinates
+  GLint fogScale = -1;        // float: log2 of the fog's visibility per squared object unit
 };
 
 extern const char* const kVertexShaderPath;    // "Shaders/PerPixelLighting_v.glsl"
 extern const char* const kFragmentShaderPath;  // "Shaders/PerPixelLighting_f.glsl"
+// The floor's own, cheaper pair: the same picture for a flat floor under a light direction.
+extern const char* const kFloorVertexShaderPath;    // "Shaders/FloorLighting_v.glsl"
+extern const char* const kFloorFragmentShaderPath;  // "Shaders/FloorLighting_f.glsl"
 
 class ShaderPair {
  public:
@@ -44,6 +52,13 @@ class ShaderPair {
   // and the fragment stage is not tried; a failing fragment stage or link shows one "Pixel
   // shader error" box. A driver without GLSL yields null and no box.
   static std::unique_ptr<ShaderPair> Create();
+
+  // What a pair that fails does: show the boxes above, or, for a pair another one can stand
+  // in for, write the same file and log to standard error as one "guppex: " line.
+  enum class OnFailure { Box, StandardError };
+  // The same for the programs in the two files given.
+  static std::unique_ptr<ShaderPair> Create(const char* vertexPath, const char* fragmentPath,
+                                            OnFailure onFailure);
 
   ~ShaderPair();
   ShaderPair(const ShaderPair&) = delete;
@@ -69,7 +84,7 @@ class ShaderPair {
 
  private:
   ShaderPair() = default;
-  bool Build();
+  bool Build(const char* vertexPath, const char* fragmentPath, OnFailure onFailure);
   template <typename SetUniform>
   void SetOnProgram(SetUniform set);
 };

@@ -481,6 +481,13 @@ const Row kRows[] = {
     {"VertexShaderBroken",
      [](BrokenFolder& f) { f.Write("Shaders/PerPixelLighting_v.glsl", "void main() { oops }\n"); },
      {"Vertex shader error: Shaders/PerPixelLighting_v.glsl: 0:1(20): error: syntax error"}, 0},
+    // The floor's own programs only save work: without them the general ones draw the floor.
+    {"FloorFragmentShaderMissing",
+     [](BrokenFolder& f) { f.Remove("Shaders/FloorLighting_f.glsl"); }, {}, 0, false,
+     "guppex: Shaders/FloorLighting_f.glsl: No such file or directory"},
+    {"FloorVertexShaderBroken",
+     [](BrokenFolder& f) { f.Write("Shaders/FloorLighting_v.glsl", "void main() { oops }\n"); },
+     {}, 0, false, "guppex: Shaders/FloorLighting_v.glsl: 0:1(20): error: syntax error"},
     // music and sounds
     {"MusicMissing", [](BrokenFolder& f) { f.Remove("Audio/music1.ogg"); },
      {"Guppex: Could not open stream for playing."}, 0, false,

@@ -25,7 +25,8 @@ std::string Contents(const std::filesystem::path& path) {
 TEST(DataShaders, ShadersFolderHoldsTheSourcesUnchanged) {
   const std::filesystem::path data(GUPPEX_DATA_DIR);
   const std::filesystem::path sources(GUPPEX_SOURCE_DIR);
-  for (const char* name : {"PerPixelLighting_v.glsl", "PerPixelLighting_f.glsl"}) {
+  for (const char* name : {"PerPixelLighting_v.glsl", "PerPixelLighting_f.glsl",
+                           "FloorLighting_v.glsl", "FloorLighting_f.glsl"}) {
     const std::filesystem::path copy = data / "Shaders" / name;
     const std::filesystem::path source = sources / "shaders" / name;
     ASSERT_TRUE(std::filesystem::exists(copy)) << copy;
@@ -40,8 +41,13 @@ TEST_F(DataShadersGl, ShaderPairBuildsInTheDataFolderWithoutABox) {
   std::filesystem::current_path(GUPPEX_DATA_DIR);
   testsupport::MessageBoxRecorder boxes;
   const bool built = ShaderPair::Create() != nullptr;
+  ::testing::internal::CaptureStderr();
+  const bool floorBuilt = ShaderPair::Create(kFloorVertexShaderPath, kFloorFragmentShaderPath,
+                                             ShaderPair::OnFailure::StandardError) != nullptr;
+  const std::string error = ::testing::internal::GetCapturedStderr();
   std::filesystem::current_path(previous);
   EXPECT_TRUE(built);
+  EXPECT_TRUE(floorBuilt) << error;
   EXPECT_TRUE(boxes.boxes().empty());
 }
 

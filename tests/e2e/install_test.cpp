@@ -74,7 +74,8 @@ TEST_F(InstalledGame, PutsTheProgramItsDataAndItsDesktopFilesBelowThePrefix) {
   // The data folder as the generator writes it, the shaders included.
   for (const char* file : {"game.config", "Models/guppy.xml", "Textures/gamestart.tif",
                            "Textures/icon.png", "Audio/music1.ogg",
-                           "Shaders/PerPixelLighting_v.glsl", "Shaders/PerPixelLighting_f.glsl"})
+                           "Shaders/PerPixelLighting_v.glsl", "Shaders/PerPixelLighting_f.glsl",
+                           "Shaders/FloorLighting_v.glsl", "Shaders/FloorLighting_f.glsl"})
     EXPECT_TRUE(fs::is_regular_file(p / "share/guppex" / file)) << file;
   EXPECT_TRUE(fs::is_regular_file(p / "share/applications/guppex.desktop"));
   EXPECT_TRUE(fs::is_regular_file(p / "share/metainfo/org.guppex.guppex.metainfo.xml"));

@@ -23,6 +23,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -125,12 +126,38 @@ class RendererTest : public testsupport::GlTest {
     dir.Write("Shaders/PerPixelLighting_f.glsl", ProbeFragmentShader);
   }
 
-  // The game's own lighting programs, where the renderer looks for them.
-  void CopyGameShaders() {
+  // The game's own lighting programs, where the renderer looks for them; the floor's own
+  // pair too when floorsOwn says so.
+  void CopyGameShaders(bool floorsOwn = false) {
     std::filesystem::create_directories(dir.path() / "Shaders");
-    for (const char* name : {"PerPixelLighting_v.glsl", "PerPixelLighting_f.glsl"})
+    std::vector<std::string> names = {"PerPixelLighting_v.glsl", "PerPixelLighting_f.glsl"};
+    if (floorsOwn) names.insert(names.end(), {"FloorLighting_v.glsl", "FloorLighting_f.glsl"});
+    for (const std::string& name : names)
       std::filesystem::copy_file(std::string(GUPPEX_SOURCE_DIR) + "/shaders/" + name,
-                                 dir.path() / "Shaders" / name);
+                                 dir.path() / "Shaders" / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // A frame with nothing but a sand floor 4 below the eye, lit from ahead and above so that
+  // its highlight lies in view, turned and scaled as the game's zoom does; the window's pixels.
+  std::vector<Rgba> FloorFrame() {
+    OceanFloor floor(400.0f, 24.0f, 4.0f);
+    Transform zoomed;
+    zoomed.Rotate({0.0f, 1.0f, 0.0f}, DegreesToRadians(20.0f));
+    zoomed.scale = 1.5f;
+    zoomed.dirty |= Transform::ScaleChanged;
+    const float light[4] = {0.2f, 0.6f, -1.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) frame.lightPosition[i] = light[i];
+    frame.causticShift = 3.0f;
+    now += 16;
+    Begin(16, now);
+    renderer->DrawFloor(floor, zoomed);
+    drawnWith = renderer->boundPair();
+    renderer->EndRender();
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < Side; ++y)
+      for (int x = 0; x < Side; ++x) pixels.push_back(target->ReadPixel(x, y));
+    return pixels;
   }
 
   void WriteCausticImages(int count) {
@@ -202,6 +229,7 @@ class RendererTest : public testsupport::GlTest {
   GLWindow overlayWindow;
   std::unique_ptr<Renderer> renderer;
   FrameDescription frame;  // what the next frame hands the renderer
+  int32_t drawnWith = Renderer::NoPairBound;  // the pair FloorFrame drew the floor with
 };
 
 TEST_F(RendererTest, StartsWithTheDriversBestModeAndDefaultOptions) {
@@ -732,6 +760,101 @@ TEST_F(RendererTest, ShadersDrawFishAndFloorWithTheirCausticFactorsWhileEnabled)
   EXPECT_FALSE(PixelNear(fixedFunction, {Byte(0.5f), Byte(0.6f), Byte(0.5f), 0}, 20))
       << "fixed-function light from the next frame on";
   EXPECT_EQ(renderer->boundPair(), Renderer::NoPairBound);
+}
+
+// The floor has programs of its own that do only what a flat floor under a light direction
+// needs; they show the picture the general programs show, highlight, caustic light and fog
+// included, within a step of rounding at every pixel.
+TEST_F(RendererTest, TheFloorsOwnProgramsShowWhatTheGeneralProgramsShow) {
+  std::filesystem::create_directories(dir.path() / "Textures");
+  ASSERT_TRUE(
+      testsupport::WritePicture((dir.path() / "Textures" / "sand.png").string(), 16, 16, 3));
+  WriteCausticImages(2);
+  CopyGameShaders(false);
+  MakeRenderer();
+  ASSERT_EQ(renderer->shaderPair(1), nullptr);
+  const std::vector<Rgba> general = FloorFrame();
+  EXPECT_EQ(drawnWith, 0);
+
+  renderer.reset();
+  CopyGameShaders(true);
+  MakeRenderer();
+  ASSERT_NE(renderer->shaderPair(1), nullptr);
+  const std::vector<Rgba> own = FloorFrame();
+  EXPECT_EQ(drawnWith, 1);
+  EXPECT_TRUE(boxes.boxes().empty());
+
+  // The floor's pixels must be there to compare: the lower half, bright under the highlight.
+  int floorPixels = 0, bright = 0, largest = 0;
+  for (size_t i = 0; i < own.size(); ++i) {
+    floorPixels += PixelNear(general[i], FogPixel, 4) ? 0 : 1;
+    bright += general[i][1] > 200 ? 1 : 0;
+    for (int c = 0; c < 4; ++c)
+      largest = std::max(largest, std::abs(int(own[i][c]) - int(general[i][c])));
+  }
+  EXPECT_GT(floorPixels, Side * Side / 3);
+  EXPECT_GT(bright, 0) << "the highlight is in view";
+  EXPECT_LE(largest, 1) << "steps of 255 between the two pictures";
+
+  // Without sand the general programs draw the floor: the floor's own sample it always.
+  ClearTextureCache();
+  std::filesystem::remove(dir.path() / "Textures" / "sand.png");
+  FloorFrame();
+  EXPECT_EQ(drawnWith, 0);
+}
+
+// The floor's own programs only save work: missing or broken, they leave the floor to the
+// general programs with a line on standard error and no box, the game going on as before. With
+// the general programs broken they are not tried, the floor then drawn without programs too.
+TEST_F(RendererTest, MissingOrBrokenFloorProgramsLeaveTheFloorToTheGeneralOnes) {
+  struct Case {
+    const char* what;
+    const char* file;      // written (or removed when contents is null)
+    const char* contents;
+    const char* errorLine;  // the start of what standard error says
+  };
+  const Case cases[] = {
+      {"vertex file missing", "Shaders/FloorLighting_v.glsl", nullptr,
+       "guppex: Shaders/FloorLighting_v.glsl: No such file or directory"},
+      {"fragment file missing", "Shaders/FloorLighting_f.glsl", nullptr,
+       "guppex: Shaders/FloorLighting_f.glsl: No such file or directory"},
+      {"vertex stage does not compile", "Shaders/FloorLighting_v.glsl", "void main() { oops }\n",
+       "guppex: Shaders/FloorLighting_v.glsl: 0:1(20): error: syntax error"},
+      {"fragment stage does not link", "Shaders/FloorLighting_f.glsl", "#version 120\n",
+       "guppex: Shaders/FloorLighting_f.glsl: "},
+  };
+  std::filesystem::create_directories(dir.path() / "Textures");
+  ASSERT_TRUE(
+      testsupport::WritePicture((dir.path() / "Textures" / "sand.png").string(), 16, 16, 3));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renderer.reset();
+    CopyGameShaders(true);
+    if (c.contents)
+      dir.Write(c.file, c.contents);
+    else
+      std::filesystem::remove(dir.path() / c.file);
+    ::testing::internal::CaptureStderr();
+    MakeRenderer();
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(renderer->shaderPair(0), nullptr);
+    EXPECT_EQ(renderer->shaderPair(1), nullptr);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(error.rfind(c.errorLine, 0), 0u) << error;
+    const std::vector<Rgba> pixels = FloorFrame();
+    EXPECT_EQ(drawnWith, 0);
+    EXPECT_FALSE(PixelNear(pixels[Side / 4 * Side + Middle], FogPixel, 10)) << "the floor shows";
+  }
+
+  renderer.reset();
+  CopyGameShaders(true);
+  dir.Write("Shaders/PerPixelLighting_v.glsl", "void main() { oops }\n");
+  MakeRenderer();
+  EXPECT_EQ(renderer->shaderPair(0), nullptr);
+  EXPECT_EQ(renderer->shaderPair(1), nullptr);
+  EXPECT_EQ(boxes.boxes().size(), 1u) << "the general programs' box alone";
+  FloorFrame();
+  EXPECT_EQ(drawnWith, Renderer::NoPairBound);
 }
 
 // The fixed-function light is loaded when the frame opens, from the frame's own description:
