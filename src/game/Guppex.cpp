@@ -255,6 +255,12 @@ void Guppex::Draw() {
   const Transform view = Zoomed(turn);
 
   const OceanFloor& floor = *oceanFloor();
+  // The surface comes with the scenery: a level without any draws as it always has. It lies
+  // above the eye and the floor below, so neither covers the other, and whatever swims in front
+  // of the surface is drawn after it: drawn first, it goes to a software renderer's drawing
+  // threads with the floor, while this thread works through the fish.
+  if (scenery)
+    renderer->DrawSurface(progress.level->oceanHeight - floor.depth, floor.halfSize, view);
   renderer->DrawFloor(floor, view);
   drawnInstances_.clear();
   drawnDangers_.clear();
@@ -277,10 +283,6 @@ void Guppex::Draw() {
   renderer->DrawInstances(drawnInstances_.data(), drawnInstances_.size(), view,
                           drawnDangers_.data(), progress.player.get(),
                           scenery ? scenery->count() : 0);
-  // The surface comes with the scenery: a level without any draws as it always has. Drawn last,
-  // its pixels behind the fish are never shaded.
-  if (scenery)
-    renderer->DrawSurface(progress.level->oceanHeight - floor.depth, floor.halfSize, view);
   renderer->EndRender();
 
   hud->Draw();

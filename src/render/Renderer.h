@@ -7,9 +7,10 @@
 // while the player is protected, an afterimage that leaves fading trails. The world moves, not the camera: every draw call brings the world
 // transform that carries the player's steering.
 //
-// A frame is BeginRender with the frame's description, DrawFloor once, DrawInstance per fish,
-// piece of scenery and for the player (or DrawInstances for them all), DrawSurface when the
-// level has one, EndRender. The render-option keys act on
+// A frame is BeginRender with the frame's description, DrawSurface when the level has one
+// (first: it is drawn without the depth test, under everything else), DrawFloor once,
+// DrawInstance per fish, piece of scenery and for the player (or DrawInstances for them all),
+// EndRender. The render-option keys act on
 // options(); everything else is the renderer's own, each concern in a part of its own.
 
 #include <cstdint>
@@ -63,7 +64,8 @@ class Renderer {
   void DrawFloor(const OceanFloor& floor, const Transform& world);
 
   // Draws the underside of the sea's surface at height y under world, halfSize to each side,
-  // unlit and fogged, with the caustic image of the frame rippling on it; throws
+  // unlit and fogged, with the caustic image of the frame rippling on it, neither testing nor
+  // writing depths (so before anything it must not cover); throws
   // std::runtime_error when no frame is open.
   void DrawSurface(float y, float halfSize, const Transform& world);
 

@@ -46,10 +46,11 @@ void Draw(float y, float halfSize, GLuint caustic, float shift, uint32_t nowMs,
   if (shown.empty()) return;
   // The lighting bit too: with colour tracking on, the sheet's colour would become the fish's
   // material.
-  // Drawn last, behind nothing: its depths are never needed, and not writing them is a
-  // software renderer's work saved.
+  // Drawn first, over nothing but the cleared window, and in front of nothing: its depths are
+  // neither tested nor kept, a software renderer's work saved on every pixel.
   glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT |
                GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_LIGHTING);
   glDisable(GL_COLOR_MATERIAL);
