@@ -91,6 +91,8 @@ TEST(ProcessSupport, TheLeftoverCheckNamesWhatEscapedTheGroupAndEndsIt) {
   // The shell ends only once the escaping process has its own session (it says so through a
   // pipe after setsid): ended before it got there, it would go with the shell's group and never
   // be a leftover.
+  // The escaping process is a stand-in that lives until the check ends it: nothing waits out
+  // its sleep, which is finite only so that a run that fails halfway cannot leave it for good.
   testsupport::TempDir dir;
   const std::string ready = (dir.path() / "ready").string();
   testsupport::CommandOutput("mkfifo '" + ready + "' || exit 1; " +
@@ -98,7 +100,7 @@ TEST(ProcessSupport, TheLeftoverCheckNamesWhatEscapedTheGroupAndEndsIt) {
                              "' >/dev/null 2>&1 & read -r _ < '" + ready + "'");
   std::vector<std::string> left;
   EXPECT_TRUE(testsupport::WaitUntil(
-      [&] { return Names(left = testsupport::LeftoverProcesses(), "sleep 611"); }, 10000));
+      [&] { return Names(left = testsupport::LeftoverProcesses(), "sleep 611"); }));
   testsupport::EndLeftoverProcesses();
   EXPECT_FALSE(Names(testsupport::LeftoverProcesses(), "sleep 611"));
 
@@ -110,7 +112,7 @@ TEST(ProcessSupport, TheLeftoverCheckNamesWhatEscapedTheGroupAndEndsIt) {
   }
   ASSERT_GT(child, 0);
   EXPECT_TRUE(testsupport::WaitUntil(
-      [&] { return Names(testsupport::LeftoverProcesses(), "sleep 612"); }, 10000));
+      [&] { return Names(testsupport::LeftoverProcesses(), "sleep 612"); }));
   testsupport::EndLeftoverProcesses();
   EXPECT_TRUE(testsupport::LeftoverProcesses().empty());
 }
