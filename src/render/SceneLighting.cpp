@@ -87,13 +87,10 @@ void SceneLighting::SetFragmentConstants(ShaderPair& pair) const {
 }
 
 void SceneLighting::SetFloorLight(ShaderPair& pair, const Vec3& towardsLight, float scale) {
-  const float length = std::sqrt(towardsLight.x * towardsLight.x +
-                                 towardsLight.y * towardsLight.y +
-                                 towardsLight.z * towardsLight.z);
+  Vec3 unit = towardsLight;
+  Normalize(unit);
   // A light of no length lights along the normal, as the general program takes it.
-  const Vec3 unit = length > 0.0f ? Vec3{towardsLight.x / length, towardsLight.y / length,
-                                         towardsLight.z / length}
-                                  : Vec3{0.0f, 1.0f, 0.0f};
+  if (!(Dot(unit, unit) > 0.0f)) unit = {0.0f, 1.0f, 0.0f};
   const float lambert = std::max(unit.y, 0.0f);
   float colour[3];
   float specular[3];
